@@ -1,0 +1,22 @@
+#pragma once
+// The scripted keyboard of the picture tool and the tests. A key with a poll count is
+// pressed during drawing: it is taken by poll number count + 1 after the previous key was
+// taken, or at once by a read. A key without one is pressed only when the program waits.
+#include <cstdint>
+#include <vector>
+
+#include "platform/keyboard.h"
+
+constexpr std::int64_t pressed_when_waiting = -1;
+
+struct ScriptedKey {
+  Key key;
+  std::int64_t after_polls = pressed_when_waiting;
+};
+
+void start_memory_backend(std::vector<ScriptedKey> script, std::int64_t max_polls);
+void memory_wait_for_key();
+void memory_poll();
+
+// Frame addresses of every wait for a key, in order: the stack depth at each wait.
+const std::vector<std::uintptr_t>& memory_wait_depths();

@@ -1,0 +1,23 @@
+#include "platform/services.h"
+#include "render/renderer.h"
+
+Transfer endless_sweep(ProgramState& state) {
+  begin_figure(state);
+  for (;;) {
+    state.angle = state.angle + state.angle_step;
+    const RayDirection ray = aim_ray(state.angle);
+    for (state.radius = 1; state.radius <= 238; state.radius = state.radius + 1) {
+      compute_point(state, ray);
+      choose_point_color(state);
+      // The fade starts again after its colour has gone below 0; the point itself is
+      // still drawn in the colour just computed (a value just below 0 rounds to 0).
+      if (state.point_color < 0) state.point_count = 0;
+      plot_point(state.point_x, state.point_y, state.point_color);
+      state.last_key = poll_key();
+      if (!state.last_key.empty()) {
+        if (interruption_prompt(state) == PromptAnswer::stop) return Transfer::show_panel;
+        break;  // a continue resumes at radius 1 of the next angle
+      }
+    }
+  }
+}

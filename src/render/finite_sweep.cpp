@@ -1,0 +1,43 @@
+#include "platform/services.h"
+#include "render/renderer.h"
+
+Transfer render_figure(ProgramState& state) {
+  if (state.endless_cycle == 1) return endless_sweep(state);
+  begin_figure(state);
+  return finite_sweep(state);
+}
+
+void begin_figure(ProgramState& state) {
+  set_viewport(150, 1, 638, 478, state.internal_color, state.border_color);
+  draw_ellipse(state.center_x, state.center_y, 5);  // in the text colour, 15 at GO
+}
+
+static bool angle_in_sweep(const ProgramState& state) {
+  if (state.sweep_step < 0) return state.angle >= state.sweep_limit;
+  return state.angle <= state.sweep_limit;
+}
+
+Transfer finite_sweep(ProgramState& state) {
+  state.sweep_limit = state.angle_revolution;
+  state.sweep_step = state.angle_step;
+  state.angle = 0;
+  while (angle_in_sweep(state)) {
+    const RayDirection ray = aim_ray(state.angle);
+    for (state.radius = 1; state.radius <= 238; state.radius = state.radius + 1) {
+      compute_point(state, ray);
+      choose_point_color(state);
+      if (state.point_color < 1) state.point_color = 15;
+      plot_point(state.point_x, state.point_y, state.point_color);
+      state.last_key = poll_key();
+      if (!state.last_key.empty() && interruption_prompt(state) == PromptAnswer::stop) {
+        return Transfer::show_panel;
+      }
+    }
+    state.angle = state.angle + state.sweep_step;
+  }
+  state.menu_row = 3;
+  locate(4, 1);
+  set_text_color(15);
+  print_text_line("->");
+  return Transfer::show_panel;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The curve renderer: the finite sweep, the endless cycle, and what both share.
+#include <cstdint>
+
+#include "console/program_state.h"
+
+// The direction of the current ray, taken once at the start of the ray: the sine and
+// cosine of the angle are the same for all of its points.
+struct RayDirection {
+  double sine;
+  double cosine;
+};
+
+RayDirection aim_ray(float angle);
+
+Transfer render_figure(ProgramState& state);
+void begin_figure(ProgramState& state);
+Transfer finite_sweep(ProgramState& state);
+Transfer endless_sweep(ProgramState& state);
+void compute_point(ProgramState& state, const RayDirection& ray);
+void choose_point_color(ProgramState& state);
+
+enum class PromptAnswer { stop, go_on };
+PromptAnswer interruption_prompt(ProgramState& state);
+
+// The random source of the RND colours: 24 bits, 327680 when the program starts.
+extern std::uint32_t random_seed;
+constexpr std::uint32_t starting_random_seed = 327680;
+float next_random();

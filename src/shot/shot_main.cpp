@@ -1,0 +1,3 @@
+#include "shot/shot_run.h"
+
+int main(int argc, char** argv) { return picture_tool(argc, argv); }

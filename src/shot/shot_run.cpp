@@ -1,0 +1,107 @@
+#include "shot/shot_run.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "platform/backend.h"
+#include "platform/picture.h"
+#include "platform/screen.h"
+#include "render/renderer.h"
+#include "shot/key_script.h"
+#include "shot/png_file.h"
+#include "shot/state_report.h"
+
+ProgramRun run_scripted(std::vector<ScriptedKey> keys, std::int64_t max_polls) {
+  reset_screen();
+  random_seed = starting_random_seed;
+  backend = Backend::memory;
+  start_memory_backend(std::move(keys), max_polls);
+  ProgramRun run{ProgramExit{0, ExitReason::end_program}, ProgramState{}, 0};
+  try {
+    run_program(run.state);
+  } catch (const ProgramExit& exit) {
+    run.exit = exit;
+  }
+  run.random_seed = random_seed;
+  return run;
+}
+
+namespace {
+
+constexpr const char* usage =
+    "usage: vorelint-shot [--state] [--max-polls N] KEYS OUT.png\n"
+    "Runs vorelint from start-up with the keys of KEYS and writes the screen to OUT.png.\n"
+    "KEYS: each character is one key press; <lt> is '<'; <enter> <esc> <space> <tab> <bs>;\n"
+    "<up> <down> <left> <right> <home> <end> <pgup> <pgdn> <ins> <del> <f1>...<f10>;\n"
+    "<after N> makes the next key a press during drawing, taken by poll N + 1.\n"
+    "--state       print the program's state after the picture\n"
+    "--max-polls N stop with status 3 after more than N polls with no key (default 100000000)\n"
+    "Exit status: 0 done, 1 the program stopped with an error, 2 bad command line or keys,\n"
+    "3 the poll limit was reached, 4 the picture could not be written.\n";
+
+int usage_error(const std::string& message) {
+  std::fprintf(stderr, "vorelint-shot: %s\n%s", message.c_str(), usage);
+  return 2;
+}
+
+bool parse_count(std::string_view text, std::int64_t& count) {
+  if (text.empty() || text.size() > 18) return false;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+  return error == std::errc() && end == text.data() + text.size() && count >= 0;
+}
+
+int status_of(const ProgramExit& exit) {
+  switch (exit.reason) {
+    case ExitReason::error_stop: return 1;
+    case ExitReason::poll_limit: return 3;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+int picture_tool(int argc, char** argv) {
+  bool report_state = false;
+  std::int64_t max_polls = default_max_polls;
+  std::vector<std::string> operands;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view argument = argv[i];
+    if (argument == "--help") {
+      std::fputs(usage, stdout);
+      return 0;
+    } else if (argument == "--state") {
+      report_state = true;
+    } else if (argument == "--max-polls") {
+      if (i + 1 == argc || !parse_count(argv[i + 1], max_polls)) {
+        return usage_error("--max-polls needs a whole number");
+      }
+      ++i;
+    } else if (argument == "--") {
+      for (++i; i < argc; ++i) operands.emplace_back(argv[i]);
+    } else if (argument.size() > 2 && argument.substr(0, 2) == "--") {
+      return usage_error("unknown option " + std::string(argument));
+    } else {
+      operands.emplace_back(argument);
+    }
+  }
+  if (operands.size() != 2) return usage_error("expected KEYS and OUT.png");
+  KeyScript script = parse_key_script(operands[0]);
+  if (!script.error.empty()) return usage_error("bad KEYS: " + script.error);
+
+  ProgramRun run = run_scripted(std::move(script.keys), max_polls);
+  if (run.exit.reason == ExitReason::poll_limit) {
+    std::fprintf(stderr, "vorelint-shot: more than %lld polls with no key; stopped\n",
+                 static_cast<long long>(max_polls));
+  }
+  std::string error;
+  if (!write_png(operands[1], screen_picture(), error)) {
+    std::fprintf(stderr, "vorelint-shot: %s\n", error.c_str());
+    return 4;
+  }
+  if (report_state) std::fputs(state_report(run.state, run.random_seed).c_str(), stdout);
+  return status_of(run.exit);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Runs the whole program from start-up on the in-memory screen with a scripted keyboard.
+#include <cstdint>
+#include <vector>
+
+#include "console/program_state.h"
+#include "platform/memory_backend.h"
+#include "platform/program_exit.h"
+
+constexpr std::int64_t default_max_polls = 100000000;
+
+struct ProgramRun {
+  ProgramExit exit;
+  ProgramState state;
+  std::uint32_t random_seed;
+};
+
+// Starts the program as a new process would find it: a blank text screen, every field 0,
+// the random source at its start. The screen stays as the run left it.
+ProgramRun run_scripted(std::vector<ScriptedKey> keys, std::int64_t max_polls = default_max_polls);
+
+// The picture tool's command line: vorelint-shot [--state] [--max-polls N] KEYS OUT.png
+int picture_tool(int argc, char** argv);

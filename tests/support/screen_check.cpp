@@ -1,0 +1,64 @@
+#include "support/screen_check.h"
+
+#include <filesystem>
+
+#include "platform/font.h"
+#include "platform/screen.h"
+#include "shot/key_script.h"
+#include "shot/png_file.h"
+
+ProgramRun run_keys(std::string_view script, std::int64_t max_polls) {
+  KeyScript keys = parse_key_script(script);
+  EXPECT_EQ(keys.error, "") << "script: " << script;
+  return run_scripted(keys.keys, max_polls);
+}
+
+::testing::AssertionResult shows_text(int row, int column, std::string_view text, int color) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char* rows = glyph_rows(static_cast<unsigned char>(text[i]));
+    int left = (column - 1 + static_cast<int>(i)) * cell_width;
+    int top = (row - 1) * cell_height;
+    for (int y = 0; y < cell_height; ++y) {
+      for (int x = 0; x < cell_width; ++x) {
+        int expected = (rows[y] & (0x80 >> x)) ? color : 0;
+        int actual = pixel_at(left + x, top + y);
+        if (actual != expected) {
+          return ::testing::AssertionFailure()
+                 << "row " << row << " column " << (column + static_cast<int>(i)) << " ('"
+                 << text[i] << "'): pixel (" << left + x << ", " << top + y << ") is "
+                 << actual << ", expected " << expected;
+        }
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult same_picture(const Picture& actual, const Picture& expected,
+                                        const std::string& name) {
+  if (actual.width == expected.width && actual.height == expected.height &&
+      actual.colors == expected.colors) {
+    return ::testing::AssertionSuccess();
+  }
+  std::filesystem::create_directories(VORELINT_TEST_OUTPUT);
+  std::string base = std::string(VORELINT_TEST_OUTPUT) + "/" + name;
+  std::string error;
+  write_png(base + "-expected.png", expected, error);
+  write_png(base + "-actual.png", actual, error);
+  auto failure = ::testing::AssertionFailure();
+  failure << name << ": pictures differ (" << actual.width << "x" << actual.height << " vs "
+          << expected.width << "x" << expected.height << ")";
+  if (actual.width == expected.width && actual.height == expected.height) {
+    int differing = 0;
+    for (std::size_t i = 0; i < actual.colors.size(); ++i) {
+      if (actual.colors[i] != expected.colors[i]) {
+        if (differing++ == 0) {
+          failure << "; first at (" << i % actual.width << ", " << i / actual.width << "): "
+                  << int(actual.colors[i]) << " instead of " << int(expected.colors[i]);
+        }
+      }
+    }
+    failure << "; " << differing << " pixels differ";
+  }
+  return failure << "; see " << base << "-actual.png";
+}
