@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
+
+#include "platform/cp437.h"
 
 namespace {
 
@@ -62,7 +65,82 @@ bool parse_after(std::string_view name, std::int64_t& count) {
   return true;
 }
 
-std::string at(std::size_t position) { return " at character " + std::to_string(position + 1); }
+// The place of the byte at position, counted in characters: UTF-8 continuation bytes
+// belong to the character before them.
+std::string at(std::string_view script, std::size_t position) {
+  std::size_t characters = 1;
+  for (std::size_t i = 0; i < position; ++i) {
+    if ((static_cast<unsigned char>(script[i]) & 0xC0) != 0x80) ++characters;
+  }
+  return " at character " + std::to_string(characters);
+}
+
+enum class Utf8Fault { none, malformed, truncated };
+
+struct Utf8Character {
+  char32_t code_point = 0;
+  std::size_t length = 0;
+  Utf8Fault fault = Utf8Fault::none;
+};
+
+// The UTF-8 character that starts with the byte at position (0x80 or above). Overlong
+// forms, surrogates and code points beyond U+10FFFF are malformed.
+Utf8Character decode_utf8(std::string_view text, std::size_t position) {
+  auto lead = static_cast<unsigned char>(text[position]);
+  Utf8Character c;
+  char32_t lowest = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    c = {static_cast<char32_t>(lead & 0x1F), 2};
+    lowest = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    c = {static_cast<char32_t>(lead & 0x0F), 3};
+    lowest = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    c = {static_cast<char32_t>(lead & 0x07), 4};
+    lowest = 0x10000;
+  } else {
+    return {0, 0, Utf8Fault::malformed};
+  }
+  for (std::size_t k = 1; k < c.length; ++k) {
+    if (position + k == text.size()) return {0, 0, Utf8Fault::truncated};
+    auto next = static_cast<unsigned char>(text[position + k]);
+    if ((next & 0xC0) != 0x80) return {0, 0, Utf8Fault::malformed};
+    c.code_point = (c.code_point << 6) | (next & 0x3F);
+  }
+  if (c.code_point < lowest || c.code_point > 0x10FFFF ||
+      (c.code_point >= 0xD800 && c.code_point <= 0xDFFF)) {
+    return {0, 0, Utf8Fault::malformed};
+  }
+  return c;
+}
+
+std::string code_point_name(char32_t code_point) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code_point));
+  return name;
+}
+
+// A character beyond ASCII is the key of its code page 437 byte. Reads the character that
+// starts at position into key and moves position to its last byte; gives the error, if any.
+std::string read_utf8_key(std::string_view script, std::size_t& position, Key& key) {
+  Utf8Character character = decode_utf8(script, position);
+  if (character.fault == Utf8Fault::truncated) {
+    return "truncated UTF-8 character" + at(script, position) + ": the keys end inside it";
+  }
+  if (character.fault == Utf8Fault::malformed) {
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(script[position]));
+    return "malformed UTF-8" + at(script, position) + " (byte " + byte + ")";
+  }
+  int byte = unicode_to_cp437(character.code_point);
+  if (byte < 0) {
+    return code_point_name(character.code_point) + at(script, position) +
+           " is not a code page 437 character, so no key gives it";
+  }
+  key = Key{static_cast<std::uint8_t>(byte), 0};
+  position += character.length - 1;
+  return "";
+}
 
 }  // namespace
 
@@ -79,27 +157,27 @@ KeyScript parse_key_script(std::string_view script) {
     Key key;
     unsigned char c = static_cast<unsigned char>(script[i]);
     if (c >= 0x80) {
-      return fail("only ASCII characters are keys; found byte " + std::to_string(c) + at(i));
-    }
-    if (c == '<') {
+      std::string error = read_utf8_key(script, i, key);
+      if (!error.empty()) return fail(error);
+    } else if (c == '<') {
       std::size_t close = script.find('>', i + 1);
-      if (close == std::string_view::npos) return fail("unclosed '<'" + at(i) + " (write <lt> for '<')");
+      if (close == std::string_view::npos) return fail("unclosed '<'" + at(script, i) + " (write <lt> for '<')");
       std::string_view name = script.substr(i + 1, close - i - 1);
       if (name.substr(0, 5) == "after") {
         std::int64_t count = 0;
         if (!parse_after(name, count)) {
-          return fail("<" + std::string(name) + ">" + at(i) +
+          return fail("<" + std::string(name) + ">" + at(script, i) +
                       ": write <after N> with N a whole number of polls");
         }
         if (pending_after != pressed_when_waiting) {
-          return fail("two <after N> in a row" + at(i) + ": each one belongs to the key after it");
+          return fail("two <after N> in a row" + at(script, i) + ": each one belongs to the key after it");
         }
         pending_after = count;
         pending_position = i;
         i = close;
         continue;
       }
-      if (!find_named_key(name, key)) return fail("unknown key name <" + std::string(name) + ">" + at(i));
+      if (!find_named_key(name, key)) return fail("unknown key name <" + std::string(name) + ">" + at(script, i));
       i = close;
     } else {
       key = Key{c, 0};
@@ -108,7 +186,7 @@ KeyScript parse_key_script(std::string_view script) {
     pending_after = pressed_when_waiting;
   }
   if (pending_after != pressed_when_waiting) {
-    return fail("<after N>" + at(pending_position) + " is not followed by a key");
+    return fail("<after N>" + at(script, pending_position) + " is not followed by a key");
   }
   return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The key scripts of the picture tool: every character is one key press, except the
-// names in angle brackets, and <after N>, which makes the next key a press during drawing.
+// The key scripts of the picture tool: every character is one key press (a UTF-8
+// character gives its code page 437 byte), except the names in angle brackets, and
+// <after N>, which makes the next key a press during drawing.
 #include <string>
 #include <string_view>
 #include <vector>

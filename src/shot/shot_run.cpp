@@ -35,7 +35,8 @@ namespace {
 constexpr const char* usage =
     "usage: vorelint-shot [--state] [--max-polls N] KEYS OUT.png\n"
     "Runs vorelint from start-up with the keys of KEYS and writes the screen to OUT.png.\n"
-    "KEYS: each character is one key press; <lt> is '<'; <enter> <esc> <space> <tab> <bs>;\n"
+    "KEYS: each character is one key press (a non-ASCII character gives its code page 437\n"
+    "byte); <lt> is '<'; <enter> <esc> <space> <tab> <bs>;\n"
     "<up> <down> <left> <right> <home> <end> <pgup> <pgdn> <ins> <del> <f1>...<f10>;\n"
     "<after N> makes the next key a press during drawing, taken by poll N + 1.\n"
     "--state       print the program's state after the picture\n"
