@@ -10,11 +10,15 @@ RayDirection aim_ray(float angle) {
   return ray;
 }
 
-void compute_point(ProgramState& s, const RayDirection& ray) {
+// Kept out of line even under link-time optimisation: inlined into a sweep, the compiler
+// holds the fields in x87 registers across the sincos call, which clobbers them all, and
+// saves and restores them as 80-bit values around it; the sweep then takes about 1.3
+// times as long as with the call. For the same reason the radius is read from its field
+// at each use rather than held across the call.
+[[gnu::noinline]] void compute_point(ProgramState& s, const RayDirection& ray) {
   using ext = long double;
-  const ext r = s.radius;
-  s.point_y = static_cast<float>(s.center_y - ext(ray.cosine) * r);
-  s.point_x = static_cast<float>(ext(ray.sine) * r + s.center_x);
+  s.point_y = static_cast<float>(s.center_y - ext(ray.cosine) * s.radius);
+  s.point_x = static_cast<float>(ext(ray.sine) * s.radius + s.center_x);
   // The squares as products: exact to the last bit of the extended format, as a power
   // with exponent 2 is.
   const ext across = (ext(s.focus_distance) - s.point_x) + s.center_x;
@@ -27,8 +31,8 @@ void compute_point(ProgramState& s, const RayDirection& ray) {
   s.bent_angle = static_cast<float>(s.angle - (90.0L - s.bend));
   double sine, cosine;
   ::sincos(static_cast<double>(s.bent_angle), &sine, &cosine);
-  s.point_y = static_cast<float>(s.center_y - ext(cosine) * r);
-  s.point_x = static_cast<float>(ext(sine) * r + s.center_x);
+  s.point_y = static_cast<float>(s.center_y - ext(cosine) * s.radius);
+  s.point_x = static_cast<float>(ext(sine) * s.radius + s.center_x);
 }
 
 void choose_point_color(ProgramState& s) {
