@@ -1,7 +1,7 @@
 #pragma once
 // The seam between the program and what shows the screen and feeds the keys. The
 // backend in use is chosen once, before the program starts.
-enum class Backend { memory };
+enum class Backend { memory, window, terminal };
 
 extern Backend backend;
 

@@ -1,0 +1,124 @@
+// The window's costs: converting one frame of the screen into window pixels, uploading
+// it to the window's texture and showing it, in both modes, and the per-point path when
+// the keyboard poll is the window's. The window opens on SDL's dummy video driver unless
+// SDL_VIDEODRIVER names another (x11 under a real or virtual X server, offscreen).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "platform/window_backend.h"
+#include "platform/window_frame.h"
+#include "point_sweeps.h"
+#include "shot/key_script.h"
+#include "shot/shot_run.h"
+
+namespace {
+
+// The screen after the keys: "886" the default figure, "86" the closing screen.
+void screen_after(const char* keys) { run_scripted(parse_key_script(keys).keys); }
+
+bool window_open(benchmark::State& state) {
+  static const bool opened = [] {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    return open_window();
+  }();
+  if (!opened) state.SkipWithError("the window did not open");
+  return opened;
+}
+
+void Frame_Convert(benchmark::State& state, const char* keys) {
+  screen_after(keys);
+  std::vector<std::uint32_t> pixels(frame_width * frame_height);
+  for (auto _ : state) {
+    convert_frame(pixels.data(), frame_width * 4, true);
+    benchmark::ClobberMemory();
+  }
+}
+
+void Frame_Upload(benchmark::State& state, const char* keys) {
+  if (!window_open(state)) return;
+  screen_after(keys);
+  for (auto _ : state) upload_frame();
+}
+
+// Upload and present: what the window does at each refresh while the program draws.
+void Frame_Show(benchmark::State& state, const char* keys) {
+  if (!window_open(state)) return;
+  screen_after(keys);
+  for (auto _ : state) {
+    screen.changed = true;
+    show_window();
+  }
+}
+
+void count_points(benchmark::State& state, std::int64_t points) {
+  state.counters["points"] =
+      benchmark::Counter(static_cast<double>(points), benchmark::Counter::kIsRate);
+}
+
+// Finite sweeps of the starting figure with the keyboard poll of the given backend.
+double sweep_seconds(Backend poll_backend, ProgramState& program, int sweeps) {
+  backend = poll_backend;
+  const auto begin = std::chrono::steady_clock::now();
+  for (int i = 0; i < sweeps; ++i) path_sweep(program);
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
+  backend = Backend::memory;
+  return took.count();
+}
+
+void Point_PathWithPoll(benchmark::State& state, Backend poll_backend) {
+  if (poll_backend == Backend::window && !window_open(state)) return;
+  ProgramState program = started_program();
+  clear_keys();
+  std::int64_t points = 0;
+  for (auto _ : state) {
+    sweep_seconds(poll_backend, program, 1);
+    points += figure_points(program);
+  }
+  count_points(state, points);
+}
+
+// Both polls in turn within each iteration, so that the ratio compares runs made under
+// the same load: how much slower the per-point path is with the window's poll. Each run
+// draws for about 100 ms, several refresh periods, so that it pays for the frames the
+// window shows while drawing.
+void Point_WindowPollRatio(benchmark::State& state) {
+  if (!window_open(state)) return;
+  ProgramState program = started_program();
+  clear_keys();
+  constexpr int sweeps = 60;
+  double best_memory = 1e300, best_window = 1e300;
+  for (auto _ : state) {
+    best_memory = std::min(best_memory, sweep_seconds(Backend::memory, program, sweeps));
+    best_window = std::min(best_window, sweep_seconds(Backend::window, program, sweeps));
+  }
+  state.counters["window/memory"] = best_window / best_memory;
+  const double points = static_cast<double>(figure_points(program)) * sweeps;
+  state.counters["memory_pps"] = points / best_memory;
+  state.counters["window_pps"] = points / best_window;
+}
+
+// One poll by itself, between the clock looks and with them.
+void Poll_Window(benchmark::State& state) {
+  if (!window_open(state)) return;
+  clear_keys();
+  for (auto _ : state) window_poll();
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(Frame_Convert, graphics, "886");
+BENCHMARK_CAPTURE(Frame_Convert, text, "86");
+BENCHMARK_CAPTURE(Frame_Upload, graphics, "886");
+BENCHMARK_CAPTURE(Frame_Upload, text, "86");
+BENCHMARK_CAPTURE(Frame_Show, graphics, "886");
+BENCHMARK_CAPTURE(Frame_Show, text, "86");
+BENCHMARK_CAPTURE(Point_PathWithPoll, memory, Backend::memory);
+BENCHMARK_CAPTURE(Point_PathWithPoll, window, Backend::window);
+BENCHMARK(Point_WindowPollRatio)->MinTime(2.0);
+BENCHMARK(Poll_Window);
