@@ -1,0 +1,245 @@
+// The terminal backend: frames of the screen written without ever holding up the drawing,
+// keys read and decoded, the cap on points a second held. The terminal's modes and
+// signals are in terminal_session, its pictures in terminal_picture, its keys in
+// terminal_keys.
+#include "platform/terminal_backend.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/ansi_screen.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "platform/terminal_keys.h"
+#include "platform/terminal_pace.h"
+#include "platform/terminal_picture.h"
+#include "platform/terminal_session.h"
+
+namespace {
+
+using Clock = PaceClock;
+
+// About 30 frames a second at most, and chafa's work on them a tenth of the time at most.
+constexpr auto shortest_frame_spacing = std::chrono::milliseconds(33);
+constexpr int frame_work_share = 10;
+// While drawing, keys are read and output written every 2 ms.
+constexpr auto io_spacing = std::chrono::milliseconds(2);
+
+TerminalLook look;
+TermKey* decoder = nullptr;
+std::vector<TerminalInput> inputs;
+Clock::time_point last_input;  // when bytes last came: an incomplete sequence waits from then
+bool input_incomplete = false;
+std::string output;  // the frame being written, from `written` on
+std::size_t written = 0;
+Clock::time_point last_frame;
+Clock::time_point last_io;
+Clock::duration frame_spacing = shortest_frame_spacing;
+bool redraw_needed = true;  // the terminal lost the picture: resized, resumed
+bool clear_needed = true;   // what is on the terminal is not where the next frame goes
+ScreenMode shown_mode = ScreenMode::text;
+int polls_to_look = 1;
+int polls_this_look = 1;
+
+void append_title() { output += "\x1b]2;" + cap_title() + "\x07"; }
+
+void measure_terminal() {
+  TerminalSize size;
+  int width = 0, height = 0;
+  if (terminal_size(size.columns, size.rows, width, height) && width > 0 && height > 0) {
+    size.cell_width = width / size.columns;
+    size.cell_height = height / size.rows;
+  }
+  set_frame_place(place_frame(look.pixels, size));
+  redraw_needed = clear_needed = true;
+}
+
+void handle_session_events() {
+  SessionEvents events = take_session_events();
+  if (events.stop_signal) throw ProgramExit{128 + events.stop_signal, ExitReason::signal};
+  if (events.resumed) {
+    // Back from a stop, on a fresh alternate screen: the frame cut off is not finished.
+    output.clear();
+    written = 0;
+    append_title();
+  }
+  if (events.resized || events.resumed) measure_terminal();
+}
+
+void deliver_inputs() {
+  for (const TerminalInput& input : inputs) {
+    switch (input.kind) {
+      case InputKind::key: push_key(input.key); break;
+      case InputKind::slower: step_cap_down(); append_title(); break;
+      case InputKind::faster: step_cap_up(); append_title(); break;
+    }
+  }
+  inputs.clear();
+}
+
+void read_keys(Clock::time_point now) {
+  char bytes[512];
+  for (;;) {
+    ssize_t count = read(tty_input_fd(), bytes, sizeof bytes);  // never waits
+    if (count > 0) {
+      feed_key_decoder(decoder, std::string_view(bytes, static_cast<std::size_t>(count)), inputs);
+      last_input = now;
+      continue;
+    }
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0 && errno != EAGAIN) stop_run(SIGHUP);  // the terminal is gone
+    break;
+  }
+  input_incomplete = take_pending_keys(decoder, false, inputs);
+  // A lone Esc, or a sequence whose rest never came, counts once its wait is over.
+  if (input_incomplete && now - last_input >= std::chrono::milliseconds(key_decoder_wait_ms(decoder))) {
+    input_incomplete = take_pending_keys(decoder, true, inputs);
+  }
+  deliver_inputs();
+}
+
+void write_some() {
+  if (written < output.size() && !write_to_terminal(output, written)) stop_run(SIGHUP);
+  if (written == output.size()) {
+    output.clear();
+    written = 0;
+  }
+}
+
+bool frame_due(Clock::time_point now) {
+  return (screen.changed || redraw_needed) && output.empty() && now - last_frame >= frame_spacing;
+}
+
+// A frame starts only once the last one is out, so that a slow terminal gets fewer frames
+// and the drawing never waits for it.
+void start_frame(Clock::time_point now) {
+  const Clock::time_point started = Clock::now();
+  // A text screen is written whole on a cleared screen; a picture after other content too.
+  if (clear_needed || screen.mode != shown_mode || screen.mode == ScreenMode::text) {
+    output += "\x1b[0m\x1b[H\x1b[2J";
+    output += clear_pictures_text(look.pixels);
+    clear_needed = false;
+  }
+  if (screen.mode == ScreenMode::text) {
+    output += ansi_text_screen(screen.cells, screen.cursor_row, screen.cursor_column);
+  } else {
+    append_graphics_frame(output);
+  }
+  shown_mode = screen.mode;
+  screen.changed = redraw_needed = false;
+  last_frame = now;
+  frame_spacing = std::max<Clock::duration>(shortest_frame_spacing,
+                                            frame_work_share * (Clock::now() - started));
+  write_some();
+}
+
+Clock::time_point next_deadline(Clock::time_point until) {
+  if (input_incomplete) {
+    until = std::min(until, last_input + std::chrono::milliseconds(key_decoder_wait_ms(decoder)));
+  }
+  if ((screen.changed || redraw_needed) && output.empty()) {
+    until = std::min(until, last_frame + frame_spacing);
+  }
+  return until;
+}
+
+// Sleeps until the deadline, or until a key, a signal or room for output comes.
+void wait_for_events(Clock::time_point deadline) {
+  int timeout = -1;
+  if (deadline != Clock::time_point::max()) {
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    timeout = static_cast<int>(std::clamp<long long>(left, 0, 60'000));
+  }
+  pollfd watched[] = {{tty_input_fd(), POLLIN, 0},
+                      {signal_wake_fd(), POLLIN, 0},
+                      {tty_output_fd(), static_cast<short>(output.empty() ? 0 : POLLOUT), 0}};
+  if (poll(watched, 3, timeout) > 0 && (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
+    stop_run(SIGHUP);
+  }
+}
+
+// One look around while drawing: signals, keys, output, a frame when one is due, and
+// the rest of the time of the points under a cap.
+void look_around() {
+  const int points = polls_this_look;
+  polls_to_look = polls_this_look = polls_per_look();
+  handle_session_events();
+  Clock::time_point now = Clock::now();
+  if (now - last_io >= io_spacing) {
+    last_io = now;
+    read_keys(now);
+    write_some();
+  }
+  if (frame_due(now)) start_frame(now);
+  const Clock::time_point due = points_due(points, now);
+  while (now < due && !key_waiting()) {
+    wait_for_events(next_deadline(due));
+    handle_session_events();
+    now = Clock::now();
+    read_keys(now);
+    write_some();
+    if (frame_due(now)) start_frame(now);
+  }
+}
+
+}  // namespace
+
+bool open_terminal(std::string& cause) {
+  look = open_terminal_pictures();
+  if (!take_terminal(cause, clear_pictures_text(look.pixels))) {
+    close_terminal_pictures();
+    return false;
+  }
+  decoder = new_key_decoder(std::getenv("TERM"), locale_is_utf8());
+  if (!decoder) {
+    give_back_terminal();
+    close_terminal_pictures();
+    cause = "the terminal's keys cannot be read";
+    return false;
+  }
+  measure_terminal();
+  append_title();
+  last_frame = Clock::now() - shortest_frame_spacing;
+  return true;
+}
+
+int close_terminal(const ProgramExit& exit) {
+  // The way out begins by ending whatever picture was being written.
+  output.clear();
+  written = 0;
+  give_back_terminal();
+  // The closing screen stays in the terminal as it stayed on the PC's text screen.
+  if (exit.reason == ExitReason::end_program && screen.mode == ScreenMode::text) {
+    write_all_to_terminal("\x1b[H\x1b[2J" +
+                          ansi_text_screen(screen.cells, screen.cursor_row, screen.cursor_column));
+  }
+  free_key_decoder(decoder);
+  decoder = nullptr;
+  close_terminal_pictures();
+  return exit.status;
+}
+
+void terminal_wait_for_key() {
+  for (;;) {
+    handle_session_events();
+    const Clock::time_point now = Clock::now();
+    read_keys(now);
+    if (key_waiting()) break;
+    if (frame_due(now)) start_frame(now);
+    write_some();
+    wait_for_events(next_deadline(Clock::time_point::max()));
+  }
+  restart_pace(Clock::now());
+  polls_to_look = polls_this_look = polls_per_look();
+}
+
+void terminal_poll() {
+  if (--polls_to_look > 0) return;
+  look_around();
+}

@@ -1,0 +1,68 @@
+#include "platform/terminal_sequences.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr char escape = '\x1b';
+// No key is longer; a control sequence without its end this long is cut off here.
+constexpr std::size_t longest_sequence = 64;
+
+bool in(unsigned char byte, unsigned char low, unsigned char high) {
+  return byte >= low && byte <= high;
+}
+
+// A UTF-8 character: its lead byte and the continuation bytes that follow, as many as the
+// lead asks for; any other byte alone.
+Sequence character(std::string_view bytes, bool utf8) {
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  std::size_t wanted = 1;
+  if (utf8 && in(lead, 0xC2, 0xDF)) wanted = 2;
+  else if (utf8 && in(lead, 0xE0, 0xEF)) wanted = 3;
+  else if (utf8 && in(lead, 0xF0, 0xF4)) wanted = 4;
+  std::size_t length = 1;
+  while (length < wanted && length < bytes.size() &&
+         in(static_cast<unsigned char>(bytes[length]), 0x80, 0xBF)) {
+    ++length;
+  }
+  return {length, length == wanted || length < bytes.size(), true};
+}
+
+// After ESC [: parameter bytes, intermediate bytes, a final byte. Reports begin their
+// parameters with < = > ? and only other sequences have intermediates: neither is a key.
+// ESC [ [ and a letter is a function key of the Linux console.
+Sequence control_sequence(std::string_view bytes) {
+  if (bytes.size() > 2 && bytes[2] == '[') {
+    return {std::min<std::size_t>(bytes.size(), 4), bytes.size() >= 4, true};
+  }
+  bool key = bytes.size() == 2 || !in(static_cast<unsigned char>(bytes[2]), '<', '?');
+  for (std::size_t at = 2; at < bytes.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(bytes[at]);
+    if (in(byte, 0x20, 0x2F)) key = false;
+    else if (in(byte, 0x40, 0x7E)) return {at + 1, true, key};
+    else if (!in(byte, 0x30, 0x3F)) return {at, true, key};  // cut short by another byte
+    if (at + 1 == longest_sequence) return {at + 1, true, false};
+  }
+  return {bytes.size(), false, key};
+}
+
+// An escape sequence, or a lone Esc; with no Esc before it.
+Sequence unprefixed_escape(std::string_view bytes) {
+  if (bytes.size() == 1) return {1, false, true};
+  if (bytes[1] == '[') return control_sequence(bytes);
+  if (bytes[1] == 'O') return {std::min<std::size_t>(bytes.size(), 3), bytes.size() >= 3, true};
+  return {1, true, true};
+}
+
+}  // namespace
+
+Sequence first_sequence(std::string_view bytes, bool utf8) {
+  if (bytes.empty()) return {0, false, true};
+  if (bytes[0] != escape) return character(bytes, utf8);
+  Sequence alone = unprefixed_escape(bytes);
+  if (alone.length > 1 || !alone.complete) return alone;
+  // Esc and a key: Alt with that key (Esc Esc with no sequence after it is one of them).
+  std::string_view rest = bytes.substr(1);
+  Sequence after = rest[0] == escape ? unprefixed_escape(rest) : character(rest, utf8);
+  return {after.length + 1, after.complete, after.key};
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Where one key's bytes end in what a terminal sends: an escape sequence, a UTF-8
+// character or a single byte, with Esc before it for Alt. The key decoder gets one whole
+// sequence at a time, so that how the bytes were split across reads never changes the
+// keys, and never gets the reports that are no keys (libtermkey 0.22 crashes on some).
+#include <cstddef>
+#include <string_view>
+
+struct Sequence {
+  std::size_t length = 0;  // bytes from the start; 0 only for no bytes
+  bool complete = false;   // false: more bytes could still belong to it
+  bool key = true;         // false: a report or control sequence, not a key: dropped
+};
+
+// The sequence at the start of the bytes (not empty). utf8: characters are UTF-8.
+Sequence first_sequence(std::string_view bytes, bool utf8);
