@@ -1,0 +1,87 @@
+# Installing vorelint: the programs, their manual pages, a desktop entry with an icon
+# drawn by the program itself, and a Debian package made with CPack.
+include(GNUInstallDirs)
+
+install(TARGETS vorelint-shot RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Manual pages, compressed as Debian installs them when gzip is there.
+find_program(VORELINT_GZIP gzip)
+set(man_pages vorelint-shot.1)
+if(TARGET vorelint)
+  list(APPEND man_pages vorelint.6)
+endif()
+set(built_man_pages)
+foreach(page ${man_pages})
+  string(REGEX REPLACE ".*\\.([0-9])$" "\\1" section ${page})
+  # The version goes into the page's footer.
+  configure_file(man/${page} ${CMAKE_CURRENT_BINARY_DIR}/man/${page} @ONLY)
+  if(VORELINT_GZIP)
+    set(built ${CMAKE_CURRENT_BINARY_DIR}/man/gz/${page}.gz)
+    add_custom_command(OUTPUT ${built}
+      COMMAND ${CMAKE_COMMAND} -E copy man/${page} man/gz/${page}
+      COMMAND ${VORELINT_GZIP} -9nf man/gz/${page}
+      DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/man/${page}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} VERBATIM)
+    list(APPEND built_man_pages ${built})
+  else()
+    set(built ${CMAKE_CURRENT_BINARY_DIR}/man/${page})
+  endif()
+  install(FILES ${built} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+endforeach()
+add_custom_target(vorelint_man_pages ALL DEPENDS ${built_man_pages})
+
+# The icon is the figure of this key script (Internal color 0, Angle's step 0.011, Focus
+# distance 100, Angle revolution 6.27, RCH), drawn by the picture tool at build time and
+# cut out and scaled by vorelint-icon. The README shows the same figure.
+add_executable(vorelint-icon src/icon/icon_main.cpp src/icon/icon_picture.cpp src/icon/rgba_png.cpp)
+target_link_libraries(vorelint-icon PRIVATE vorelint_shot_lib)
+set(VORELINT_ICON_KEYS "26--------426--------------------426--------------------426++++++++++++++++426-4226")
+set(icon_dir ${CMAKE_CURRENT_BINARY_DIR}/icon)
+add_custom_command(OUTPUT ${icon_dir}/figure.png
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}
+  COMMAND vorelint-shot ${VORELINT_ICON_KEYS} ${icon_dir}/figure.png
+  DEPENDS vorelint-shot ${CMAKE_CURRENT_LIST_FILE} VERBATIM)
+set(icons)
+foreach(size 256 128 64 48 32)
+  set(icon ${icon_dir}/${size}x${size}/vorelint.png)
+  add_custom_command(OUTPUT ${icon}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}/${size}x${size}
+    COMMAND vorelint-icon ${icon_dir}/figure.png ${size} ${icon}
+    DEPENDS vorelint-icon ${icon_dir}/figure.png VERBATIM)
+  list(APPEND icons ${icon})
+  if(TARGET vorelint)
+    install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  endif()
+endforeach()
+add_custom_target(vorelint_icons ALL DEPENDS ${icons})
+
+if(TARGET vorelint)
+  install(TARGETS vorelint RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES desktop/vorelint.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+endif()
+
+# The Debian package: cmake --build BUILD --target package, or cpack -G DEB in BUILD.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME vorelint)
+set(CPACK_PACKAGE_VENDOR "vorelint")
+set(CPACK_PACKAGE_CONTACT "vorelint developers <vorelint@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "full-screen curve-drawing program in 16 VGA colours")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+"vorelint draws families of bent rays, one point at a time, on a 640 x 480
+screen in the 16 colours of a VGA card, driven by a keyboard panel of
+parameters. It shows its screen in a window, or in a terminal where there
+is no display. vorelint-shot runs it with scripted keys and writes the
+screen to a PNG file.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_STRIP_FILES ON)
+find_program(VORELINT_DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(VORELINT_DPKG_SHLIBDEPS)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+else()
+  # Without dpkg-shlibdeps (from dpkg-dev), the libraries that the programs load.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libc6, libgcc-s1, libstdc++6, libpng16-16, libsdl2-2.0-0, libchafa0, libtermkey1")
+endif()
+include(CPack)
