@@ -1,8 +1,8 @@
 // Many drawings in one run: nothing builds up between the panel and the renderer.
-#include <fstream>
 #include <vector>
 
 #include "platform/memory_backend.h"
+#include "support/process_memory.h"
 #include "support/screen_check.h"
 
 namespace {
@@ -25,13 +25,6 @@ std::vector<ScriptedKey> go_stop_script() {
     }
   }
   return keys;
-}
-
-long resident_pages() {
-  std::ifstream statm("/proc/self/statm");
-  long size = 0, resident = -1;
-  statm >> size >> resident;
-  return resident;
 }
 
 }  // namespace
@@ -57,5 +50,5 @@ TEST(Soak, TenThousandGoStopCyclesLeaveStackAndMemoryAsTheyWere) {
     ASSERT_EQ(depths[i], at_prompt ? prompt_depth : panel_depth) << "wait " << i;
   }
   ASSERT_GE(resident_before, 0);
-  EXPECT_LE(resident_after - resident_before, 8) << "resident pages";
+  if (!address_sanitized) EXPECT_LE(resident_after - resident_before, 8) << "resident pages";
 }

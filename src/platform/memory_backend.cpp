@@ -14,6 +14,7 @@ std::int64_t poll_limit = 0;
 // count when it is pressed during drawing, else the limit. One comparison per poll.
 std::int64_t next_attention = 0;
 std::vector<std::uintptr_t> wait_depths;
+KeyObserver key_observer = nullptr;
 
 void plan_next_key() {
   polls_without_key = 0;
@@ -24,6 +25,7 @@ void plan_next_key() {
 }
 
 void press_next_key() {
+  if (key_observer) key_observer();
   push_key(script[next_key].key);
   ++next_key;
   plan_next_key();
@@ -56,3 +58,5 @@ void memory_poll() {
 }
 
 const std::vector<std::uintptr_t>& memory_wait_depths() { return wait_depths; }
+
+void observe_pressed_keys(KeyObserver observer) { key_observer = observer; }

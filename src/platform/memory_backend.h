@@ -20,3 +20,9 @@ void memory_poll();
 
 // Frame addresses of every wait for a key, in order: the stack depth at each wait.
 const std::vector<std::uintptr_t>& memory_wait_depths();
+
+// Called as each scripted key is pressed, just before the program takes it, so that a
+// checker can look at the program's state at every key; nullptr for none. Stays set
+// across start_memory_backend.
+using KeyObserver = void (*)();
+void observe_pressed_keys(KeyObserver observer);

@@ -141,8 +141,9 @@ TerminalLook open_terminal_pictures() {
   forced |= override_from("VORELINT_TERMINAL_COLORS", color_names, color_depths, look.colors);
   // A forced mode needs sequences the database may not list for this terminal.
   if (forced) {
-    chafa_term_info_supplement(term_info,
-                               chafa_term_db_get_fallback_info(chafa_term_db_get_default()));
+    ChafaTermInfo* fallback = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
+    chafa_term_info_supplement(term_info, fallback);
+    chafa_term_info_unref(fallback);
   }
   return look;
 }

@@ -39,7 +39,12 @@ Sequence control_sequence(std::string_view bytes) {
   for (std::size_t at = 2; at < bytes.size(); ++at) {
     const auto byte = static_cast<unsigned char>(bytes[at]);
     if (in(byte, 0x20, 0x2F)) key = false;
-    else if (in(byte, 0x40, 0x7E)) return {at + 1, true, key};
+    else if (in(byte, 0x40, 0x7E)) {
+      // ESC [ code ; modifiers u without its code: libtermkey 0.22 reads outside its
+      // tables for it, so it is no key.
+      if (byte == 'u' && (at == 2 || bytes[2] == ';')) key = false;
+      return {at + 1, true, key};
+    }
     else if (!in(byte, 0x30, 0x3F)) return {at, true, key};  // cut short by another byte
     if (at + 1 == longest_sequence) return {at + 1, true, false};
   }
