@@ -53,15 +53,23 @@ std::string number_text(float value) {
   int p = e + n;
   if (std::abs(e) <= 7 && p <= 7) {
     if (p >= n) {
-      text += d.digits + std::string(p - n, '0');
+      text += d.digits;
+      text.append(p - n, '0');
     } else if (p > 0) {
-      text += d.digits.substr(0, p) + "." + d.digits.substr(p);
+      text.append(d.digits, 0, p);
+      text += '.';
+      text.append(d.digits, p);
     } else {
-      text += "." + std::string(-p, '0') + d.digits;
+      text += '.';
+      text.append(-p, '0');
+      text += d.digits;
     }
   } else {
-    text += d.digits.substr(0, 1);
-    if (n > 1) text += "." + d.digits.substr(1);
+    text += d.digits[0];
+    if (n > 1) {
+      text += '.';
+      text.append(d.digits, 1);
+    }
     int shown = p - 1;
     char exponent[16];
     std::snprintf(exponent, sizeof exponent, "E%c%02d", shown < 0 ? '-' : '+', std::abs(shown));
