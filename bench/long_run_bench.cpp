@@ -15,31 +15,14 @@
 #include <cstdio>
 #include <limits>
 
-#include "console/console.h"
-#include "platform/backend.h"
 #include "platform/memory_backend.h"
-#include "platform/screen.h"
-#include "platform/services.h"
 #include "render/renderer.h"
+#include "started_program.h"
 
 namespace {
 
 constexpr std::int64_t points_per_run = 238000;
 constexpr float far_angle = 500000;
-
-// The program after start-up with the cycle on, as GO leaves it.
-ProgramState cycling_program() {
-  reset_screen();
-  random_seed = starting_random_seed;
-  backend = Backend::memory;
-  start_memory_backend({}, std::numeric_limits<std::int64_t>::max());
-  ProgramState state;
-  start_up(state);
-  state.cycle_text = "YES";
-  state.endless_cycle = 1;
-  set_text_color(15);
-  return state;
-}
 
 // The endless cycle from the angle on, stopped at the prompt after points_per_run points.
 void cycle_from(ProgramState& state, float angle) {
@@ -51,7 +34,7 @@ void cycle_from(ProgramState& state, float angle) {
 }
 
 void LongRun_EndlessPoint(benchmark::State& state) {
-  ProgramState program = cycling_program();
+  ProgramState program = started_program(ColorMode::rnd, Cycle::on);
   const auto angle = static_cast<float>(state.range(0));
   std::int64_t points = 0;
   for (auto _ : state) {
@@ -65,7 +48,7 @@ void LongRun_EndlessPoint(benchmark::State& state) {
 }
 
 void LongRun_AngleRatio(benchmark::State& state) {
-  ProgramState program = cycling_program();
+  ProgramState program = started_program(ColorMode::rnd, Cycle::on);
   double best_near = 1e300, best_far = 1e300;
   auto time = [&](float angle, double& best) {
     auto begin = std::chrono::steady_clock::now();

@@ -6,34 +6,9 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
-#include "console/console.h"
-#include "platform/backend.h"
-#include "platform/memory_backend.h"
-#include "platform/screen.h"
-#include "platform/services.h"
 #include "render/renderer.h"
-
-enum class ColorMode { rnd, rch };
-
-// The program as it stands after start-up, on the memory backend with no keys and a poll
-// limit that is never reached, in the given colour mode: the state the finite sweep finds
-// after GO.
-inline ProgramState started_program(ColorMode mode = ColorMode::rnd) {
-  reset_screen();
-  random_seed = starting_random_seed;
-  backend = Backend::memory;
-  start_memory_backend({}, std::numeric_limits<std::int64_t>::max());
-  ProgramState state;
-  start_up(state);
-  if (mode == ColorMode::rch) {
-    state.curve_colors_text = "RCH";
-    state.random_colors = 0;
-  }
-  set_text_color(15);  // as GO leaves it
-  return state;
-}
+#include "started_program.h"
 
 // The singles that the floor and the naive form read and store: the figure, the current
 // angle and radius, and every rounded result.

@@ -8,24 +8,10 @@
 #include "platform/services.h"
 #include "render/renderer.h"
 #include "support/expected_screen.h"
+#include "support/program_setup.h"
 #include "support/screen_check.h"
 
 namespace {
-
-ProgramState starting_state() {
-  ProgramState s;
-  s.center_x = 250;
-  s.center_y = 240;
-  s.focus_distance = 200;
-  s.angle_step = 0.031f;
-  s.internal_color = 8;
-  s.border_color = 14;
-  s.angle_revolution = 3.14f;
-  s.curve_colors_text = "RND";
-  s.random_colors = 1;
-  s.cycle_text = "NO";
-  return s;
-}
 
 void compute(ProgramState& s, float angle, float radius) {
   s.angle = angle;
@@ -38,10 +24,8 @@ bool same_single(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; 
 
 // A graphics screen with the viewport set and no keys, as GO leaves it.
 void prepare_screen() {
-  reset_screen();
-  set_screen_mode(12);
+  start_screen(12, {}, 100000000);
   set_viewport(150, 1, 638, 478, 8, 14);
-  start_memory_backend({}, 100000000);
   random_seed = starting_random_seed;
 }
 

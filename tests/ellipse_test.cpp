@@ -5,11 +5,10 @@
 #include <set>
 #include <utility>
 
-#include "platform/backend.h"
-#include "platform/memory_backend.h"
 #include "platform/picture.h"
 #include "platform/screen.h"
 #include "platform/services.h"
+#include "support/program_setup.h"
 #include "support/screen_check.h"
 
 namespace {
@@ -64,15 +63,7 @@ void put(Picture& picture, int x, int y, int color) {
       static_cast<std::uint8_t>(color);
 }
 
-class DrawEllipse : public ::testing::Test {
- protected:
-  void SetUp() override {
-    backend = Backend::memory;
-    start_memory_backend({}, 1000);
-    reset_screen();
-    set_screen_mode(12);
-  }
-};
+using DrawEllipse = OnGraphicsScreen;
 
 // The ring of the monogram, worked by hand. k = 179/256 (0.7 * 256 = 179.2). The steps
 // (x, y): (0,11) (1,11) (2,11) (3,11) (4,10) (5,10) (6,9) (7,8) (8,8); k*y for y = 11, 10,

@@ -1,5 +1,7 @@
 // The endless cycle: whole screens of the program against cycles computed in the test.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "console/console.h"
 #include "platform/memory_backend.h"
@@ -7,6 +9,8 @@
 #include "platform/services.h"
 #include "render/renderer.h"
 #include "support/expected_screen.h"
+#include "support/panel_return.h"
+#include "support/program_setup.h"
 #include "support/screen_check.h"
 
 namespace {
@@ -30,6 +34,27 @@ Picture panel_screen(bool fading, bool drawing) {
   return picture;
 }
 
+// Draws the cycle on the picture as the program does, stopping after max_points points;
+// a continue answer after each point numbered in cuts ends that ray there.
+expected::Figure draw_cycle(Picture& picture, bool fading, long max_points,
+                            std::vector<long> cuts = {}) {
+  expected::Figure figure(picture);
+  figure.endless = true;
+  figure.random_colors = !fading;
+  figure.begin();
+  figure.cycle(step, max_points, std::move(cuts));
+  return figure;
+}
+
+// The whole screen after max_points points of the cycle: with the prompt waiting when
+// drawing, else with the panel drawn again.
+Picture cycle_screen(bool fading, bool drawing, long max_points, std::vector<long> cuts = {}) {
+  Picture picture = panel_screen(fading, drawing);
+  draw_cycle(picture, fading, max_points, std::move(cuts));
+  if (drawing) expected::prompt(picture);
+  return picture;
+}
+
 }  // namespace
 
 TEST(EndlessSweep, FirstRaysLieAtOneAndTwoStepsNotAtZero) {
@@ -39,13 +64,7 @@ TEST(EndlessSweep, FirstRaysLieAtOneAndTwoStepsNotAtZero) {
   EXPECT_EQ(run.state.angle, 2 * step);
   EXPECT_EQ(run.state.radius, 238);
   EXPECT_TRUE(shows_text(25, 1, "CONTINUA (S/N)", 4));
-  Picture expected_screen = panel_screen(false, true);
-  expected::Figure figure(expected_screen);
-  figure.endless = true;
-  figure.begin();
-  figure.cycle(step, 476);
-  expected::prompt(expected_screen);
-  EXPECT_TRUE(same_picture(screen_picture(), expected_screen, "endless_two_rays"));
+  EXPECT_TRUE(same_picture(screen_picture(), cycle_screen(false, true, 476), "endless_two_rays"));
 }
 
 TEST(EndlessSweep, ContinueSkipsTheRestOfTheRay) {
@@ -53,13 +72,8 @@ TEST(EndlessSweep, ContinueSkipsTheRestOfTheRay) {
     ProgramRun run = run_keys(cycle_go + "<after 99>x" + answer + "<after 9>x");
     EXPECT_EQ(run.state.angle, 2 * step) << answer;
     EXPECT_EQ(run.state.radius, 10) << answer;
-    Picture expected_screen = panel_screen(false, true);
-    expected::Figure figure(expected_screen);
-    figure.endless = true;
-    figure.begin();
-    figure.cycle(step, 110, {100});
-    expected::prompt(expected_screen);
-    EXPECT_TRUE(same_picture(screen_picture(), expected_screen, "endless_continued"))
+    EXPECT_TRUE(
+        same_picture(screen_picture(), cycle_screen(false, true, 110, {100}), "endless_continued"))
         << answer;
   }
 }
@@ -67,15 +81,9 @@ TEST(EndlessSweep, ContinueSkipsTheRestOfTheRay) {
 TEST(EndlessSweep, StopReturnsToThePanelWithThePartialFigure) {
   for (std::string answer : {"N", "n"}) {
     ProgramRun run = run_keys(cycle_go + "<after 99>x" + answer);
-    EXPECT_EQ(run.exit.reason, ExitReason::keys_used_up);
-    EXPECT_EQ(run.state.menu_row, 3);
-    EXPECT_EQ(run.state.angle, 0);
-    Picture expected_screen = panel_screen(false, false);
-    expected::Figure figure(expected_screen);
-    figure.endless = true;
-    figure.begin();
-    figure.cycle(step, 100);
-    EXPECT_TRUE(same_picture(screen_picture(), expected_screen, "endless_stopped")) << answer;
+    EXPECT_TRUE(stopped_back_in_the_panel(run)) << answer;
+    EXPECT_TRUE(same_picture(screen_picture(), cycle_screen(false, false, 100), "endless_stopped"))
+        << answer;
   }
 }
 
@@ -83,14 +91,7 @@ TEST(EndlessSweep, NewGoStartsTheCycleAgainFromOneStep) {
   ProgramRun run = run_keys(fading_cycle_go + "<after 99>xN" + "886" + "<after 9>x");
   EXPECT_EQ(run.state.angle, step);
   EXPECT_EQ(run.state.point_count, 10);
-  Picture expected_screen = panel_screen(true, true);
-  expected::Figure figure(expected_screen);
-  figure.endless = true;
-  figure.random_colors = false;
-  figure.begin();
-  figure.cycle(step, 10);
-  expected::prompt(expected_screen);
-  EXPECT_TRUE(same_picture(screen_picture(), expected_screen, "endless_again"));
+  EXPECT_TRUE(same_picture(screen_picture(), cycle_screen(true, true, 10), "endless_again"));
 }
 
 // The fade runs through 150,001 points: the count 150,000 is drawn in 0, 150,001 too
@@ -112,12 +113,7 @@ TEST(EndlessSweep, FadingCountRunsThroughACycleOf150001Points) {
     EXPECT_EQ(pixel_at(x, y), c.color) << c.points;
     if (c.points == 150002) {
       Picture expected_screen = panel_screen(true, true);
-      expected::Figure figure(expected_screen);
-      figure.endless = true;
-      figure.random_colors = false;
-      figure.begin();
-      figure.cycle(step, c.points);
-      EXPECT_EQ(figure.point_count, 1);
+      EXPECT_EQ(draw_cycle(expected_screen, true, c.points).point_count, 1);
       expected::prompt(expected_screen);
       EXPECT_TRUE(same_picture(screen_picture(), expected_screen, "endless_fade_cycle"));
     }
@@ -140,19 +136,11 @@ TEST(EndlessSweep, AngleStopsGrowingAt524288) {
   EXPECT_GT(rays, 16000000);
 
   // The cycle itself, from just below: the angle reaches 524,288 and stays there.
-  reset_screen();
-  set_screen_mode(12);
-  start_memory_backend({{{'x', 0}, 4 * 238 - 1}, {{'N', 0}, pressed_when_waiting}}, 1000000);
+  start_screen(12, {{{'x', 0}, 4 * 238 - 1}, {{'N', 0}, pressed_when_waiting}}, 1000000);
   random_seed = starting_random_seed;
   Picture expected_screen = screen_picture();
-  s = ProgramState{};
-  s.center_x = 250;
-  s.center_y = 240;
-  s.focus_distance = 200;
-  s.angle_step = step;
-  s.internal_color = 8;
-  s.border_color = 14;
-  s.random_colors = 1;
+  s = starting_state();
+  s.cycle_text = "YES";
   s.endless_cycle = 1;
   s.angle = 524287.9375f;
   EXPECT_EQ(endless_sweep(s), Transfer::show_panel);

@@ -9,6 +9,8 @@
 #include "platform/services.h"
 #include "render/renderer.h"
 #include "support/expected_screen.h"
+#include "support/panel_return.h"
+#include "support/program_setup.h"
 #include "support/screen_check.h"
 
 namespace {
@@ -34,18 +36,9 @@ Picture interrupted_screen(long points) {
   return picture;
 }
 
-ProgramState starting_state() {
-  ProgramState s;
-  s.center_x = 250;
-  s.center_y = 240;
-  s.focus_distance = 200;
-  s.angle_step = step;
-  s.internal_color = 8;
-  s.border_color = 14;
-  s.angle_revolution = limit;
-  s.curve_colors_text = "RND";
-  s.random_colors = 1;
-  s.cycle_text = "NO";
+// The starting record with GO selected, as the sweep finds it.
+ProgramState state_at_go() {
+  ProgramState s = starting_state();
   s.menu_row = 17;
   return s;
 }
@@ -53,13 +46,11 @@ ProgramState starting_state() {
 // The sweep called directly on a graphics screen as GO leaves it, with keys pressed
 // during drawing (after polls) or when the prompt waits (pressed_when_waiting).
 struct FiniteSweepOnState : ::testing::Test {
-  ProgramState s = starting_state();
+  ProgramState s = state_at_go();
   Picture expected_screen;
 
   void start(std::vector<ScriptedKey> keys = {}) {
-    reset_screen();
-    set_screen_mode(12);
-    start_memory_backend(std::move(keys), 10000000);
+    start_screen(12, std::move(keys), 10000000);
     random_seed = starting_random_seed;
     expected_screen = screen_picture();
     begin_figure(s);
@@ -161,9 +152,7 @@ TEST(FiniteSweep, ContinueAnswersLeaveTheFigureAsIfUninterrupted) {
 TEST(FiniteSweep, StopAnswerLeavesThePartialFigure) {
   for (std::string answer : {"N", "n"}) {
     ProgramRun run = run_keys(go + "<after 5000>x" + answer);
-    EXPECT_EQ(run.exit.reason, ExitReason::keys_used_up);
-    EXPECT_EQ(run.state.menu_row, 3);
-    EXPECT_EQ(run.state.angle, 0);
+    EXPECT_TRUE(stopped_back_in_the_panel(run)) << answer;
     EXPECT_EQ(run.state.point_count, 0);
     Picture expected_screen = expected::start_up_screen(notice_text);
     expected::Figure figure(expected_screen);
@@ -254,7 +243,7 @@ TEST_F(FiniteSweepOnState, StepZeroRepeatsTheRayAtZeroUntilStopped) {
 // The fading colour below 1 is drawn in 15, never in 0, and the count goes on.
 TEST_F(FiniteSweepOnState, FadingColourBelowOneIsDrawnInFifteen) {
   for (float count : {0.0f, 4990.0f, 14990.0f, 134990.0f, 139990.0f, 149990.0f}) {
-    s = starting_state();
+    s = state_at_go();
     s.random_colors = 0;
     s.angle_revolution = 0;
     s.point_count = count;

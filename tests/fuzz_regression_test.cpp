@@ -14,6 +14,7 @@
 #include "../fuzz/key_script_harness.h"
 #include "../fuzz/key_stream_harness.h"
 #include "../fuzz/terminal_keys_harness.h"
+#include "support/program_setup.h"
 
 namespace {
 
@@ -149,16 +150,8 @@ TEST(KeyStreamHarness, RunsEndAsThePollLimitAndTheKeysSay) {
 }
 
 TEST(KeyStreamHarness, NamesEachBrokenRule) {
-  ProgramState valid;
+  ProgramState valid = starting_state();
   valid.menu_row = 3;
-  valid.internal_color = 8;
-  valid.border_color = 14;
-  valid.angle_step = 0.031f;
-  valid.focus_distance = 200;
-  valid.angle_revolution = 3.14f;
-  valid.curve_colors_text = "RND";
-  valid.random_colors = 1;
-  valid.cycle_text = "NO";
   ASSERT_EQ(key_stream::broken_rule(valid), "");
 
   struct Case {

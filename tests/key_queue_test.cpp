@@ -33,6 +33,19 @@ int polls_until_key(int limit) {
   return 0;
 }
 
+// The call ends the run with the status and the reason.
+template <typename Call>
+::testing::AssertionResult ends_the_run(Call call, int status, ExitReason reason) {
+  try {
+    call();
+  } catch (const ProgramExit& exit) {
+    if (exit.status == status && exit.reason == reason) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "ended with status " << exit.status << ", reason "
+                                         << static_cast<int>(exit.reason);
+  }
+  return ::testing::AssertionFailure() << "returned without ending the run";
+}
+
 TEST(ReadKey, GivesOneCharacterAndCodeZeroForAKeyWithout) {
   start({waiting('a'), waiting(0, scan_code::up), waiting(0, 59), waiting(0xEA)});
   EXPECT_EQ(text(read_key()), "a");
@@ -44,13 +57,8 @@ TEST(ReadKey, GivesOneCharacterAndCodeZeroForAKeyWithout) {
 TEST(ReadKey, EndsTheRunWhenTheScriptIsUsedUp) {
   start({waiting('x')});
   read_key();
-  try {
-    read_key();
-    FAIL() << "read_key returned with no key left";
-  } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.status, 0);
-    EXPECT_EQ(exit.reason, ExitReason::keys_used_up);
-  }
+  EXPECT_TRUE(ends_the_run([] { read_key(); }, 0, ExitReason::keys_used_up))
+      << "with no key left";
 }
 
 TEST(ReadKey, TakesKeysInTheOrderTheyWerePressed) {
@@ -109,13 +117,8 @@ INSTANTIATE_TEST_SUITE_P(Counts, KeyAfterPolls, ::testing::Values(0, 1, 2, 7, 10
 TEST(PollLimit, StopsWithStatusThreeOnThePollAfterTheLimit) {
   start({}, 5);
   for (int poll = 1; poll <= 5; ++poll) ASSERT_NO_THROW(poll_key()) << "poll " << poll;
-  try {
-    poll_key();
-    FAIL() << "no stop after the limit";
-  } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.status, 3);
-    EXPECT_EQ(exit.reason, ExitReason::poll_limit);
-  }
+  EXPECT_TRUE(ends_the_run([] { poll_key(); }, 3, ExitReason::poll_limit))
+      << "on the poll after the limit";
 }
 
 TEST(PollLimit, CountsOnlyPollsSinceTheLastKey) {

@@ -60,16 +60,29 @@ class PictureTool : public ::testing::Test {
     return tool;
   }
 
+  // Reads the picture the tool wrote into written; it must be there, width x height.
+  ::testing::AssertionResult wrote_picture(int width, int height) {
+    written = read_png(picture);
+    if (!written) return ::testing::AssertionFailure() << "no picture read from " << picture;
+    if (written->width != width || written->height != height) {
+      return ::testing::AssertionFailure() << "a picture of " << written->width << " x "
+                                           << written->height << ", not " << width << " x "
+                                           << height;
+    }
+    return ::testing::AssertionSuccess();
+  }
+
   // The picture the tool wrote, checked against the same keys run here in the test.
   void expect_same_as_in_process(const std::string& keys) {
-    std::optional<Picture> written = read_png(picture);
-    ASSERT_TRUE(written.has_value());
+    std::optional<Picture> from_tool = read_png(picture);
+    ASSERT_TRUE(from_tool.has_value());
     run_keys(keys);
-    EXPECT_TRUE(same_picture(*written, screen_picture(), "picture-tool"));
+    EXPECT_TRUE(same_picture(*from_tool, screen_picture(), "picture-tool"));
   }
 
   fs::path folder;
   std::string picture;
+  std::optional<Picture> written;
 };
 
 int color_at(const Picture& p, int x, int y) { return p.colors[y * p.width + x]; }
@@ -77,10 +90,7 @@ int color_at(const Picture& p, int x, int y) { return p.colors[y * p.width + x];
 TEST_F(PictureTool, StartUpScreenIsWrittenAsAGraphicsPicture) {
   ToolRun tool = run({"", picture});
   EXPECT_EQ(tool.status, 0) << tool.errors;
-  std::optional<Picture> written = read_png(picture);
-  ASSERT_TRUE(written.has_value());
-  EXPECT_EQ(written->width, 640);
-  EXPECT_EQ(written->height, 480);
+  ASSERT_TRUE(wrote_picture(640, 480));
   EXPECT_EQ(color_at(*written, 149, 240), 14);  // the frame
   EXPECT_EQ(color_at(*written, 639, 479), 14);
   EXPECT_EQ(color_at(*written, 400, 300), 8);   // the viewport's fill
@@ -91,10 +101,7 @@ TEST_F(PictureTool, StartUpScreenIsWrittenAsAGraphicsPicture) {
 TEST_F(PictureTool, DefaultFigureIsDrawnIntoThePicture) {
   ToolRun tool = run({"886", picture});
   EXPECT_EQ(tool.status, 0) << tool.errors;
-  std::optional<Picture> written = read_png(picture);
-  ASSERT_TRUE(written.has_value());
-  EXPECT_EQ(written->width, 640);
-  EXPECT_EQ(written->height, 480);
+  ASSERT_TRUE(wrote_picture(640, 480));
   // Thousands of the 102 x 238 points lie in the viewport, on its fill of colour 8.
   int drawn = 0;
   for (int y = 1; y <= 478; ++y) {
@@ -107,10 +114,7 @@ TEST_F(PictureTool, DefaultFigureIsDrawnIntoThePicture) {
 TEST_F(PictureTool, QuitLeavesATextModePicture) {
   ToolRun tool = run({"86", picture});
   EXPECT_EQ(tool.status, 0) << tool.errors;
-  std::optional<Picture> written = read_png(picture);
-  ASSERT_TRUE(written.has_value());
-  EXPECT_EQ(written->width, 640);
-  EXPECT_EQ(written->height, 400);
+  ASSERT_TRUE(wrote_picture(640, 400));
   expect_same_as_in_process("86");
 }
 
@@ -119,10 +123,7 @@ TEST_F(PictureTool, EndlessCycleStopsAtThePollLimitWithStatusThree) {
   // leaves; "2" selects GO and "6" starts the cycle, which no key ever stops.
   ToolRun tool = run({"--max-polls", "1000", "2222226+426", picture});
   EXPECT_EQ(tool.status, 3) << tool.errors;
-  std::optional<Picture> written = read_png(picture);
-  ASSERT_TRUE(written.has_value());
-  EXPECT_EQ(written->width, 640);
-  EXPECT_EQ(written->height, 480);
+  ASSERT_TRUE(wrote_picture(640, 480));
 }
 
 TEST_F(PictureTool, BadCommandLinesStopWithStatusTwoAndWriteNothing) {

@@ -1,11 +1,10 @@
 // Entering a screen mode and clearing the screen: what each resets and what it keeps.
 #include <algorithm>
 
-#include "platform/backend.h"
-#include "platform/memory_backend.h"
 #include "platform/picture.h"
 #include "platform/screen.h"
 #include "platform/services.h"
+#include "support/program_setup.h"
 #include "support/screen_check.h"
 
 namespace {
@@ -25,15 +24,7 @@ void scribble() {
   print_text("abc");
 }
 
-class SetScreenMode : public ::testing::Test {
- protected:
-  void SetUp() override {
-    backend = Backend::memory;
-    start_memory_backend({}, 1000);
-    reset_screen();
-    set_screen_mode(12);
-  }
-};
+using SetScreenMode = OnGraphicsScreen;
 
 TEST_F(SetScreenMode, GraphicsModeResetsEverything) {
   scribble();

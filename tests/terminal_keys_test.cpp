@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/scoped_variable.h"
+
 namespace {
 
 // Each input as a word: a printable character itself, another character #code, a key
@@ -177,23 +179,6 @@ TEST(TerminalKeys, RawInputTakesEachByteAsLatin1) {
   EXPECT_EQ(key_texts(decode_terminal_bytes("\xe9\xa3z", "xterm", false)), "#130 #156 z");
 }
 
-// Sets an environment variable for the test's time, then puts it back.
-struct ScopedVariable {
-  std::string name;
-  bool had;
-  std::string old;
-  ScopedVariable(const char* variable, const char* value) : name(variable) {
-    const char* now = std::getenv(variable);
-    had = now != nullptr;
-    if (had) old = now;
-    if (value) setenv(variable, value, 1);
-    else unsetenv(variable);
-  }
-  ~ScopedVariable() {
-    if (had) setenv(name.c_str(), old.c_str(), 1);
-    else unsetenv(name.c_str());
-  }
-};
 
 TEST(TerminalKeys, LocaleDecidesUtf8) {
   ScopedVariable lc_all("LC_ALL", nullptr), lc_ctype("LC_CTYPE", nullptr), lang("LANG", nullptr);

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "platform/screen.h"
+#include "support/scoped_variable.h"
 
 namespace {
 
@@ -63,22 +63,6 @@ TEST(TerminalPicture, TinyTerminalsStillGetAPictureOfOneCellAtLeast) {
   }
 }
 
-// Sets an environment variable for the test's time, then puts it back.
-struct ScopedVariable {
-  std::string name;
-  bool had;
-  std::string old;
-  ScopedVariable(const char* variable, const char* value) : name(variable) {
-    const char* now = std::getenv(variable);
-    had = now != nullptr;
-    if (had) old = now;
-    setenv(variable, value, 1);
-  }
-  ~ScopedVariable() {
-    if (had) setenv(name.c_str(), old.c_str(), 1);
-    else unsetenv(name.c_str());
-  }
-};
 
 TEST(TerminalPicture, EachRowOfSymbolsGoesToItsOwnPlace) {
   ScopedVariable term("TERM", "xterm-256color");

@@ -1,19 +1,11 @@
 // Printing at the text cursor: whole 8 x 16 cells in mode 12, character cells with their
 // attribute in mode 0, and where the cursor goes afterwards.
-#include "platform/backend.h"
-#include "platform/memory_backend.h"
 #include "platform/screen.h"
 #include "platform/services.h"
+#include "support/program_setup.h"
 #include "support/screen_check.h"
 
 namespace {
-
-void start_in_mode(float mode) {
-  backend = Backend::memory;
-  start_memory_backend({}, 1000);
-  reset_screen();
-  set_screen_mode(mode);
-}
 
 // Paints the cells of a text row in one colour, so that a test sees which pixels a print
 // replaced.
@@ -34,10 +26,16 @@ bool cell_painted(int row, int column, int color) {
   return true;
 }
 
-class GraphicsText : public ::testing::Test {
- protected:
-  void SetUp() override { start_in_mode(12); }
-};
+// The text cursor stands at (row, column).
+::testing::AssertionResult cursor_at(int row, int column) {
+  if (screen.cursor_row == row && screen.cursor_column == column) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "the cursor is at (" << screen.cursor_row << ", "
+                                       << screen.cursor_column << ")";
+}
+
+using GraphicsText = OnGraphicsScreen;
 
 TEST_F(GraphicsText, EachCharacterReplacesItsWholeCell) {
   paint_row(5, 9);
@@ -47,16 +45,14 @@ TEST_F(GraphicsText, EachCharacterReplacesItsWholeCell) {
   EXPECT_TRUE(shows_text(5, 10, "Ab \xEA", 14));
   EXPECT_TRUE(cell_painted(5, 9, 9));
   EXPECT_TRUE(cell_painted(5, 14, 9));
-  EXPECT_EQ(screen.cursor_row, 5);
-  EXPECT_EQ(screen.cursor_column, 14);
+  EXPECT_TRUE(cursor_at(5, 14));
 }
 
 TEST_F(GraphicsText, PrintTextLineEndsAtColumnOneOfTheNextRow) {
   locate(7, 30);
   print_text_line("GO");
   EXPECT_TRUE(shows_text(7, 30, "GO", 15));
-  EXPECT_EQ(screen.cursor_row, 8);
-  EXPECT_EQ(screen.cursor_column, 1);
+  EXPECT_TRUE(cursor_at(8, 1));
   print_text("->");
   EXPECT_TRUE(shows_text(8, 1, "->", 15));
 }
@@ -66,23 +62,20 @@ TEST_F(GraphicsText, EmptyLineOnlyMovesTheCursor) {
   locate(3, 5);
   print_text_line("");
   EXPECT_TRUE(cell_painted(3, 5, 6));
-  EXPECT_EQ(screen.cursor_row, 4);
-  EXPECT_EQ(screen.cursor_column, 1);
+  EXPECT_TRUE(cursor_at(4, 1));
 }
 
 TEST_F(GraphicsText, ShortLocateKeepsTheColumn) {
   locate(7, 20);
   locate(9);
-  EXPECT_EQ(screen.cursor_row, 9);
-  EXPECT_EQ(screen.cursor_column, 20);
+  EXPECT_TRUE(cursor_at(9, 20));
   print_text("x");
   EXPECT_TRUE(shows_text(9, 20, "x", 15));
 }
 
 TEST_F(GraphicsText, LocateRoundsHalvesToEven) {
   locate(2.5f, 3.5f);
-  EXPECT_EQ(screen.cursor_row, 2);
-  EXPECT_EQ(screen.cursor_column, 4);
+  EXPECT_TRUE(cursor_at(2, 4));
 }
 
 TEST_F(GraphicsText, NumbersPrintTheirTextWithTheClosingBlank) {
@@ -95,8 +88,7 @@ TEST_F(GraphicsText, NumbersPrintTheirTextWithTheClosingBlank) {
   locate(12, 3);
   print_number_line(-1.5f);
   EXPECT_TRUE(shows_text(12, 3, "-1.5 ", 12));
-  EXPECT_EQ(screen.cursor_row, 13);
-  EXPECT_EQ(screen.cursor_column, 1);
+  EXPECT_TRUE(cursor_at(13, 1));
 }
 
 TEST_F(GraphicsText, LastRowAndColumnAreUsable) {
@@ -107,7 +99,7 @@ TEST_F(GraphicsText, LastRowAndColumnAreUsable) {
 
 class TextModeCells : public ::testing::TestWithParam<int> {
  protected:
-  void SetUp() override { start_in_mode(0); }
+  void SetUp() override { start_screen(0); }
 };
 
 TEST_P(TextModeCells, HoldTheCharacterAndTheTextColour) {
@@ -127,14 +119,13 @@ TEST_P(TextModeCells, HoldTheCharacterAndTheTextColour) {
 INSTANTIATE_TEST_SUITE_P(Attributes, TextModeCells, ::testing::Range(0, 32));
 
 TEST(TextModeLines, PrintTextLineGoesToTheNextRow) {
-  start_in_mode(0);
+  start_screen(0);
   locate(25, 1);
   EXPECT_EQ(screen.cursor_row, 25);
   locate(9, 24);
   set_text_color(25);
   print_text_line("Thanks");
-  EXPECT_EQ(screen.cursor_row, 10);
-  EXPECT_EQ(screen.cursor_column, 1);
+  EXPECT_TRUE(cursor_at(10, 1));
   EXPECT_EQ(cell_at(9, 24).character, 'T');
   EXPECT_EQ(cell_at(9, 29).character, 's');
   EXPECT_EQ(cell_at(9, 29).attribute, 25);

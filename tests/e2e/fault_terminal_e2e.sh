@@ -33,27 +33,9 @@ if ! command -v tmux >/dev/null; then
 fi
 
 socket=vorelint-fault-$$
-tmx() { tmux -L "$socket" -f /dev/null "$@"; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/terminal.sh"
 trap 'tmx kill-server 2>/dev/null || true' EXIT
 
-wait_for() {
-  local timeout=$1; shift
-  local deadline=$(($(date +%s%N) + ${timeout%.*} * 1000000000))
-  until "$@"; do
-    (($(date +%s%N) < deadline)) || return 1
-    sleep 0.05
-  done
-}
-pane() { tmx capture-pane -p -t "$1" 2>/dev/null; }
-pane_says() { pane "$1" | grep -qF -- "$2"; }
-pane_format() { tmx display-message -p -t "$1" "$2" 2>/dev/null; }
-alternate_is() { [[ $(pane_format "$1" '#{alternate_on}') == "$2" ]]; }
-program_pid() { pgrep -P "$(pane_format "$1" '#{pane_pid}')" | head -1; }
-picture_moves() {
-  local first; first=$(pane "$1")
-  sleep 0.2
-  [[ -n "${first//[[:space:]]/}" && "$(pane "$1")" != "$first" ]]
-}
 # The picture stands still: the drawing waits for the prompt's answer.
 picture_still() {
   local first; first=$(pane "$1")
@@ -62,12 +44,6 @@ picture_still() {
 }
 gone() { ! kill -0 "$1" 2>/dev/null; }
 
-start() {
-  local name=$1 command=$2
-  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u VORELINT_TERMINAL_PIXELS \
-    -u VORELINT_TERMINAL_COLORS TERM=xterm-256color tmux -L "$socket" -f /dev/null \
-    new-session -d -s "$name" -x 100 -y 40 "$command"
-}
 # The shell keeps a handler for SIGHUP, so that it outlives the hangup to write the
 # program's status; the program gets the default action back when it starts.
 # The standard output stays the terminal, is closed, or is a pipe.
@@ -84,12 +60,10 @@ run_line() {
 }
 status_of() { sed -n 's/^status=//p' "$out/$1/status" 2>/dev/null; }
 
-endless_go='2222226+426'
-
 # --- The terminal hangs up mid-drawing: the pseudo-terminal goes away under the program.
 mkdir -p "$out/hangup"
 rm -f "$out/hangup/status"
-start hangup "sh -c '$(run_line hangup)'"
+start hangup 100 40 "sh -c '$(run_line hangup)'"
 if wait_for 5 alternate_is hangup 1; then
   tmx send-keys -t hangup -l "$endless_go"
   wait_for 5 picture_moves hangup || fail "hangup: the figure is not drawn"
@@ -113,7 +87,7 @@ fi
 at_prompt_by() {
   local name=$1 signal=$2 expected=$3
   mkdir -p "$out/$name"
-  start "$name" "sh -c '$(run_line "$name")'"
+  start "$name" 100 40 "sh -c '$(run_line "$name")'"
   wait_for 5 alternate_is "$name" 1 || { fail "$name: no alternate screen"; return; }
   tmx send-keys -t "$name" -l "$endless_go"
   wait_for 5 picture_moves "$name" || { fail "$name: the figure is not drawn"; return; }
@@ -138,7 +112,7 @@ not_a_terminal() {
   local name=$1
   mkdir -p "$out/$name"
   rm -f "$out/$name/status"
-  start "$name" "sh -c '$(run_line "$name" "$name")'"
+  start "$name" 100 40 "sh -c '$(run_line "$name" "$name")'"
   if ! wait_for 5 test -s "$out/$name/status"; then
     fail "standard output $name: the program did not end"
     return

@@ -9,16 +9,14 @@ set -euo pipefail
 : "${VORELINT:?path of the vorelint program}" "${VORELINT_SHOT:?path of vorelint-shot}"
 out=${VORELINT_TEST_OUTPUT:-$(mktemp -d)}
 mkdir -p "$out"
-for tool in Xvfb xdotool import convert compare python3; do
-  command -v "$tool" >/dev/null || { echo "fault_window_e2e: $tool is missing"; exit 1; }
-done
+source "$(dirname "${BASH_SOURCE[0]}")/lib/window.sh"
+need_tools Xvfb xdotool import convert compare python3
 
 work=$(mktemp -d)
-servers=()
 program_pid=""
 cleanup() {
   [[ -n "$program_pid" ]] && kill -KILL "$program_pid" 2>/dev/null || true
-  for server in "${servers[@]}"; do kill "$server" 2>/dev/null || true; done
+  stop_x_servers
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -26,26 +24,6 @@ trap cleanup EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 ok() { echo "ok: $*"; }
-
-wait_until() {
-  local seconds=$1
-  shift
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-}
-
-# A fresh X server; its pid in server_pid, DISPLAY set to it.
-start_server() {
-  rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>>"$work/xvfb.log" &
-  server_pid=$!
-  servers+=("$server_pid")
-  wait_until 10 grep -q '[0-9]' "$work/display" || { echo "Xvfb did not start"; exit 1; }
-  export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
-}
 
 # Starts vorelint with its standard output as given: a file, closed, or a pipe whose
 # reader, head -c0, is gone at once.
@@ -58,21 +36,13 @@ start_program() {
     pipe) "$VORELINT" 2>"$work/stderr" > >(head -c0) & ;;
   esac
   program_pid=$!
-  window=$(timeout 10 xdotool search --sync --onlyvisible --name '^VORELINT') || {
+  find_window || {
     fail "no window: $(cat "$work/stderr")"
     return 1
   }
-  window=${window%%$'\n'*}
-  xdotool windowfocus --sync "$window"
 }
 
 press() { xdotool key --window "$window" "$@" 2>/dev/null || true; }
-
-ended() {
-  local state
-  state=$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null) || return 0
-  [[ "$state" == Z ]]
-}
 
 # Waits at most three seconds for the end; gives the status in status.
 wait_for_end() {
@@ -89,65 +59,14 @@ wait_for_end() {
 }
 
 # The panel column (with the prompt row) of the window against the picture tool's.
-panel_shows() {
-  import -window "$window" "$work/window.png" 2>/dev/null || return 1
-  convert "$work/window.png" -sample 640x480! -crop 149x480+0+0 +repage "$work/actual.png"
-  [[ "$(compare -metric AE "$work/actual.png" "$work/expected.png" null: 2>&1)" == 0 ]]
-}
 expect_panel() {
-  local name=$1 keys=$2 status=0
-  "$VORELINT_SHOT" --max-polls 100000 "$keys" "$work/expected.png" 2>/dev/null || status=$?
-  ((status == 0 || status == 3)) || { fail "vorelint-shot '$keys' ended with $status"; return 1; }
-  convert "$work/expected.png" -sample 640x480! -crop 149x480+0+0 +repage "$work/expected.png"
-  if ! wait_until 15 panel_shows; then
-    cp "$work/actual.png" "$out/$name-actual.png"
-    cp "$work/expected.png" "$out/$name-expected.png"
-    fail "$name: the window does not show the panel of '$keys'"
-    return 1
-  fi
-}
-
-# Asks the window to close, as a window manager's close button does.
-close_window() {
-  python3 - "$window" <<'PYTHON'
-import ctypes, sys
-x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
-x11.XOpenDisplay.restype = ctypes.c_void_p
-x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x11.XInternAtom.restype = ctypes.c_ulong
-x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                           ctypes.c_void_p]
-x11.XFlush.argtypes = [ctypes.c_void_p]
-x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-
-class ClientMessage(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
-                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
-                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
-
-class XEvent(ctypes.Union):
-    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
-
-display = x11.XOpenDisplay(None)
-window = int(sys.argv[1])
-event = XEvent()
-event.xclient.type = 33  # ClientMessage
-event.xclient.window = window
-event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
-event.xclient.format = 32
-event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
-x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
-x11.XFlush(display)
-x11.XCloseDisplay(display)
-PYTHON
+  window_shows "$1" "$2" 149x480+0+0 "$out" || { fail "$1: $why"; return 1; }
 }
 
 endless_go=(2 2 2 2 2 2 6 plus 4 2 6)  # Infinitive cicle to YES, then GO
 endless_keys='2222226+426'
 
-start_server
+start_x_server
 
 # --- Closed while the prompt waits for its answer.
 if start_program file; then
@@ -197,14 +116,14 @@ if start_program file; then
 fi
 
 # --- The X server gone mid-drawing.
-start_server
+start_x_server
 if start_program file; then
   press "${endless_go[@]}"
   sleep 0.5
   kill "$server_pid"
   expect_error_end "X server gone mid-drawing"
 fi
-start_server
+start_x_server
 
 # --- A standard output that is closed, or a pipe whose reader has gone, at QUIT: the
 # window keeps the closing screen until a key, and nothing is written.

@@ -19,44 +19,17 @@ if ! command -v tmux >/dev/null; then
 fi
 
 socket=vorelint-e2e-$$
-tmx() { tmux -L "$socket" -f /dev/null "$@"; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/terminal.sh"
 trap 'tmx kill-server 2>/dev/null || true' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 check() { local what=$1; shift; if "$@"; then echo "ok: $what"; else fail "$what"; fi; }
 
-# Polls until the command succeeds; false after the timeout (seconds, may be a fraction).
-wait_for() {
-  local timeout=$1; shift
-  local deadline=$(($(date +%s%N) + ${timeout%.*} * 1000000000))
-  until "$@"; do
-    (($(date +%s%N) < deadline)) || return 1
-    sleep 0.05
-  done
-}
-pane() { tmx capture-pane -p -t "$1" 2>/dev/null; }
 pane_row() { pane "$1" | sed -n "$2p"; }
-pane_says() { pane "$1" | grep -qF -- "$2"; }
 row_is() { [[ "$(pane_row "$1" "$2")" == "$3" ]]; }
-pane_format() { tmx display-message -p -t "$1" "$2" 2>/dev/null; }
-alternate_is() { [[ $(pane_format "$1" '#{alternate_on}') == "$2" ]]; }
 title_is() { [[ $(pane_format "$1" '#{pane_title}') == "$2" ]]; }
-program_pid() { pgrep -P "$(pane_format "$1" '#{pane_pid}')" | head -1; }
-picture_moves() {
-  local first; first=$(pane "$1")
-  sleep 0.2
-  [[ -n "${first//[[:space:]]/}" && "$(pane "$1")" != "$first" ]]
-}
 show_pane() { echo "--- pane $1:"; pane "$1" | sed -n '1,25p'; }
 
-# A detached session of the size running the command, with no display server at hand
-# (inside the panes TERM is tmux's own).
-start() {
-  local name=$1 width=$2 height=$3 command=$4
-  env -u DISPLAY -u WAYLAND_DISPLAY -u VORELINT_TERMINAL_PIXELS -u VORELINT_TERMINAL_COLORS \
-    TERM=xterm-256color tmux -L "$socket" -f /dev/null \
-    new-session -d -s "$name" -x "$width" -y "$height" "$command"
-}
 # The shell in the pane: the terminal's modes before and after, the status at the end.
 # Ctrl+C goes to the shell too: its trap (a handler, so the program gets the default
 # action back) keeps it alive to report.
@@ -65,9 +38,6 @@ run_line() {
   printf 'trap : INT; ulimit -c 0; cd %q; stty -g >before; %q; echo "status=$?"; stty -g >after; sleep 30' \
     "$out/$name" "$VORELINT"
 }
-
-# From start-up: "Infinitive cicle" (six rows down) to YES, then GO, which never ends.
-endless_go='2222226+426'
 
 # --- QUIT after an edit, an endless GO, a cap step, an interruption and its answer.
 mkdir -p "$out/quit"

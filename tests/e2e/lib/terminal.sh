@@ -1,0 +1,40 @@
+# Helpers of the terminal scripts: a tmux server of the script's own, detached sessions
+# with no display server at hand, and what their panes show. Sourced; the script sets
+# socket (the tmux server's name).
+
+tmx() { tmux -L "$socket" -f /dev/null "$@"; }
+
+# Polls until the command succeeds; false after the timeout (seconds, may be a fraction).
+wait_for() {
+  local timeout=$1; shift
+  local deadline=$(($(date +%s%N) + ${timeout%.*} * 1000000000))
+  until "$@"; do
+    (($(date +%s%N) < deadline)) || return 1
+    sleep 0.05
+  done
+}
+
+# A detached session of the size running the command, with no display server at hand
+# (inside the panes TERM is tmux's own).
+start() {
+  local name=$1 width=$2 height=$3 command=$4
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u VORELINT_TERMINAL_PIXELS \
+    -u VORELINT_TERMINAL_COLORS TERM=xterm-256color tmux -L "$socket" -f /dev/null \
+    new-session -d -s "$name" -x "$width" -y "$height" "$command"
+}
+
+pane() { tmx capture-pane -p -t "$1" 2>/dev/null; }
+pane_says() { pane "$1" | grep -qF -- "$2"; }
+pane_format() { tmx display-message -p -t "$1" "$2" 2>/dev/null; }
+alternate_is() { [[ $(pane_format "$1" '#{alternate_on}') == "$2" ]]; }
+program_pid() { pgrep -P "$(pane_format "$1" '#{pane_pid}')" | head -1; }
+
+# The picture changes within a fifth of a second: the drawing goes on.
+picture_moves() {
+  local first; first=$(pane "$1")
+  sleep 0.2
+  [[ -n "${first//[[:space:]]/}" && "$(pane "$1")" != "$first" ]]
+}
+
+# From start-up: "Infinitive cicle" (six rows down) to YES, then GO, which never ends.
+endless_go='2222226+426'

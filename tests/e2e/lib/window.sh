@@ -1,0 +1,137 @@
+# Helpers of the window scripts: X servers, the program's window, its picture against the
+# picture tool's, and closing it as a window manager does. Sourced; the script sets work
+# (a scratch folder) and, to use window_shows, VORELINT_SHOT.
+
+# Exits with a message unless every tool named is at hand.
+need_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "${0##*/}: $tool is missing"; exit 1; }
+  done
+}
+
+# Runs "$@" until it succeeds or the seconds run out.
+wait_until() {
+  local seconds=$1
+  shift
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+# True once the process has ended (a child that has ended stays a zombie until waited for).
+ended() {
+  local state
+  state=$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null) || return 0
+  [[ "$state" == Z ]]
+}
+
+# A fresh X server: its pid in server_pid and added to servers, DISPLAY set to it. Xvfb
+# picks a free display itself and writes its number once it takes connections.
+servers=()
+start_x_server() {
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>>"$work/xvfb.log" &
+  server_pid=$!
+  servers+=("$server_pid")
+  wait_until 10 grep -q '[0-9]' "$work/display" ||
+    { echo "${0##*/}: Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
+  export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
+}
+
+stop_x_servers() {
+  local server
+  for server in "${servers[@]}"; do kill "$server" 2>/dev/null || true; done
+}
+
+# Waits for the program's window; its id in window, focused.
+find_window() {
+  window=$(timeout 10 xdotool search --sync --onlyvisible --name '^VORELINT') || return 1
+  window=${window%%$'\n'*}
+  xdotool windowfocus --sync "$window"
+}
+
+# OUT: the window's picture at 640 x 480 (at 2x each 2 x 2 block is one screen pixel), or
+# its region CROP if given.
+window_picture() {
+  local out=$1 crop=${2:-}
+  local region=()
+  [[ -z "$crop" ]] || region=(-crop "$crop" +repage)
+  import -window "$window" "$work/window.png" 2>/dev/null &&
+    convert "$work/window.png" -sample 640x480! "${region[@]}" "$out"
+}
+
+# OUT: the picture tool's screen for KEYS at 640 x 480 as the window shows it (the text
+# screen's 400 rows stretched to 480, each frame row showing the nearest text row), or its
+# region CROP. An endless drawing stops at the poll limit (status 3), its panel as it
+# stands; any other status but 0 fails, the status in shot_status.
+tool_picture() {
+  local keys=$1 out=$2 crop=${3:-}
+  local region=()
+  [[ -z "$crop" ]] || region=(-crop "$crop" +repage)
+  shot_status=0
+  "$VORELINT_SHOT" --max-polls 100000 "$keys" "$out" 2>/dev/null || shot_status=$?
+  ((shot_status == 0 || shot_status == 3)) || return 1
+  convert "$out" -sample 640x480! "${region[@]}" "$out"
+}
+
+# True when the window (its region CROP, if given) shows $work/expected.png to the pixel.
+shows_expected() {
+  window_picture "$work/actual.png" "${1:-}" || return 1
+  [[ "$(compare -metric AE "$work/actual.png" "$work/expected.png" null: 2>&1)" == 0 ]]
+}
+
+# Waits until the window shows the picture tool's picture of KEYS (in the region CROP, if
+# given). If it does not, leaves both pictures in the folder PICTURES as NAME-actual.png
+# and NAME-expected.png, and fails with the reason in why.
+window_shows() {
+  local name=$1 keys=$2 crop=$3 pictures=$4
+  if ! tool_picture "$keys" "$work/expected.png" "$crop"; then
+    why="vorelint-shot '$keys' ended with $shot_status"
+    return 1
+  fi
+  wait_until 15 shows_expected "$crop" && return 0
+  cp "$work/actual.png" "$pictures/$name-actual.png" 2>/dev/null || true
+  cp "$work/expected.png" "$pictures/$name-expected.png"
+  why="the window does not show $name (keys '$keys'); pictures in $pictures"
+  return 1
+}
+
+# Asks the window to close, as a window manager's close button does.
+close_window() {
+  python3 - "$window" <<'PYTHON'
+import ctypes, sys
+x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                           ctypes.c_void_p]
+x11.XFlush.argtypes = [ctypes.c_void_p]
+x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+class XEvent(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+display = x11.XOpenDisplay(None)
+window = int(sys.argv[1])
+event = XEvent()
+event.xclient.type = 33  # ClientMessage
+event.xclient.window = window
+event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.xclient.format = 32
+event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+x11.XFlush(display)
+x11.XCloseDisplay(display)
+PYTHON
+}
