@@ -28,45 +28,30 @@ void edit_item(ProgramState& state, float value_row, Action plus, Action minus,
   }
 }
 
-void raise_border_color(ProgramState& s) {
-  s.border_color = s.border_color + 1;
-  if (s.border_color > 15) s.border_color = 15;
+// A "+" adds the step and stores the single; above the bound the field takes the clamp
+// value. A "-" adds the negative step; below the bound, its clamp value.
+void step_up(float& field, float step, float bound, float clamp) {
+  field = field + step;
+  if (field > bound) field = clamp;
 }
-void lower_border_color(ProgramState& s) {
-  s.border_color = s.border_color + -1.0f;
-  if (s.border_color < 0) s.border_color = 0;
+void step_down(float& field, float step, float bound, float clamp) {
+  field = field + -step;
+  if (field < bound) field = clamp;
 }
-void raise_internal_color(ProgramState& s) {
-  s.internal_color = s.internal_color + 1;
-  if (s.internal_color > 15) s.internal_color = 15;
-}
-void lower_internal_color(ProgramState& s) {
-  s.internal_color = s.internal_color + -1.0f;
-  if (s.internal_color < 0) s.internal_color = 0;
-}
-void raise_angle_step(ProgramState& s) {
-  s.angle_step = s.angle_step + 0.001f;
-  if (s.angle_step > 1) s.angle_step = 1;
-}
+
+void raise_border_color(ProgramState& s) { step_up(s.border_color, 1, 15, 15); }
+void lower_border_color(ProgramState& s) { step_down(s.border_color, 1, 0, 0); }
+void raise_internal_color(ProgramState& s) { step_up(s.internal_color, 1, 15, 15); }
+void lower_internal_color(ProgramState& s) { step_down(s.internal_color, 1, 0, 0); }
+void raise_angle_step(ProgramState& s) { step_up(s.angle_step, 0.001f, 1, 1); }
 // The lower bound is 0.005 but the clamp value 0.001: a step below 0.005 is reached only
 // by "+" from 0.001.
-void lower_angle_step(ProgramState& s) {
-  s.angle_step = s.angle_step + -0.001f;
-  if (s.angle_step < 0.005f) s.angle_step = 0.001f;
-}
-void raise_focus_distance(ProgramState& s) {
-  s.focus_distance = s.focus_distance + 5;
-  if (s.focus_distance > 500) s.focus_distance = 500;
-}
-void lower_focus_distance(ProgramState& s) {
-  s.focus_distance = s.focus_distance + -5.0f;
-  if (s.focus_distance < 0) s.focus_distance = 0;
-}
+void lower_angle_step(ProgramState& s) { step_down(s.angle_step, 0.001f, 0.005f, 0.001f); }
+void raise_focus_distance(ProgramState& s) { step_up(s.focus_distance, 5, 500, 500); }
+void lower_focus_distance(ProgramState& s) { step_down(s.focus_distance, 5, 0, 0); }
+// No upper limit.
 void raise_angle_revolution(ProgramState& s) { s.angle_revolution = s.angle_revolution + 0.19625f; }
-void lower_angle_revolution(ProgramState& s) {
-  s.angle_revolution = s.angle_revolution + -0.19625f;
-  if (s.angle_revolution < 0) s.angle_revolution = 0;
-}
+void lower_angle_revolution(ProgramState& s) { step_down(s.angle_revolution, 0.19625f, 0, 0); }
 void choose_random_colors(ProgramState& s) {
   s.curve_colors_text = "RND";
   s.random_colors = 1;

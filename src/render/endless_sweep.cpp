@@ -12,9 +12,7 @@ Transfer endless_sweep(ProgramState& state) {
       // The fade starts again after its colour has gone below 0; the point itself is
       // still drawn in the colour just computed (a value just below 0 rounds to 0).
       if (state.point_color < 0) state.point_count = 0;
-      plot_point(state.point_x, state.point_y, state.point_color);
-      state.last_key = poll_key();
-      if (!state.last_key.empty()) {
+      if (plot_and_poll(state)) {
         if (interruption_prompt(state) == PromptAnswer::stop) return Transfer::show_panel;
         break;  // a continue resumes at radius 1 of the next angle
       }

@@ -27,9 +27,7 @@ Transfer finite_sweep(ProgramState& state) {
       compute_point(state, ray);
       choose_point_color(state);
       if (state.point_color < 1) state.point_color = 15;
-      plot_point(state.point_x, state.point_y, state.point_color);
-      state.last_key = poll_key();
-      if (!state.last_key.empty() && interruption_prompt(state) == PromptAnswer::stop) {
+      if (plot_and_poll(state) && interruption_prompt(state) == PromptAnswer::stop) {
         return Transfer::show_panel;
       }
     }

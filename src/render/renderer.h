@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "console/program_state.h"
+#include "platform/services.h"
 
 // The direction of the current ray, taken once at the start of the ray: the sine and
 // cosine of the angle are the same for all of its points.
@@ -19,6 +20,14 @@ Transfer finite_sweep(ProgramState& state);
 Transfer endless_sweep(ProgramState& state);
 void compute_point(ProgramState& state, const RayDirection& ray);
 void choose_point_color(ProgramState& state);
+
+// The last two steps of every point: plot it in its colour, then poll the keyboard; true
+// when a key was waiting.
+inline bool plot_and_poll(ProgramState& state) {
+  plot_point(state.point_x, state.point_y, state.point_color);
+  state.last_key = poll_key();
+  return !state.last_key.empty();
+}
 
 enum class PromptAnswer { stop, go_on };
 PromptAnswer interruption_prompt(ProgramState& state);
