@@ -11,7 +11,9 @@
 #include "platform/backend.h"
 #include "platform/keyboard.h"
 #include "platform/program_exit.h"
+#include "platform/quoted.h"
 #include "platform/screen.h"
+#include "platform/standard_output.h"
 #include "platform/terminal_backend.h"
 #include "platform/window_backend.h"
 
@@ -32,13 +34,14 @@ int answer_command_line(int argc, char** argv) {
   if (argc == 1) return -1;
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     std::fputs(usage, stdout);
-    return 0;
+    return close_standard_output("vorelint");
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
     std::puts("vorelint " VORELINT_VERSION);
-    return 0;
+    return close_standard_output("vorelint");
   }
-  std::fprintf(stderr, "vorelint: unexpected argument '%s'\n%s", argv[1], usage);
+  std::fprintf(stderr, "vorelint: unexpected argument %s\n%s",
+               quoted(argv[1], quoted_most).c_str(), usage);
   return 2;
 }
 

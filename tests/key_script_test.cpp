@@ -93,25 +93,28 @@ TEST(KeyScript, AfterTakesEighteenDigits) {
 struct BadScript {
   const char* what;
   std::string script;
-  const char* message_part;  // the error names the fault
+  std::string message_part;  // the error names the fault
 };
 
 const BadScript bad_scripts[] = {
-    {"unknown name", "88<foo>6", "unknown key name <foo> at character 3"},
-    {"upper-case name", "<F1>", "unknown key name <F1>"},
-    {"upper-case enter", "<Enter>", "unknown key name <Enter>"},
-    {"empty name", "<>", "unknown key name <>"},
-    {"f0", "<f0>", "unknown key name <f0>"},
-    {"f11", "<f11>", "unknown key name <f11>"},
-    {"f01", "<f01>", "unknown key name <f01>"},
+    {"unknown name", "88<foo>6", "unknown key name \"<foo>\" at character 3"},
+    {"upper-case name", "<F1>", "unknown key name \"<F1>\""},
+    {"upper-case enter", "<Enter>", "unknown key name \"<Enter>\""},
+    {"empty name", "<>", "unknown key name \"<>\""},
+    {"f0", "<f0>", "unknown key name \"<f0>\""},
+    {"f11", "<f11>", "unknown key name \"<f11>\""},
+    {"f01", "<f01>", "unknown key name \"<f01>\""},
+    {"escape sequence in a name", "<\x1b[2J>", "unknown key name \"<\\x1B[2J>\" at character 1"},
+    {"long name, cut", "<" + std::string(100000, 'k') + ">",
+     "\"<" + std::string(60 - 1, 'k') + "\"... (100002 bytes) at character 1"},
     {"unclosed", "88<enter", "unclosed '<' at character 3"},
     {"lone less-than", "<", "unclosed '<'"},
-    {"after without count", "<after>x", "<after>"},
-    {"after with negative count", "<after -1>x", "<after -1>"},
-    {"after with letters", "<after x>x", "<after x>"},
-    {"after with two blanks", "<after  5>x", "<after  5>"},
-    {"after with a trailing blank", "<after 5 >x", "<after 5 >"},
-    {"after with a fraction", "<after 1.5>x", "<after 1.5>"},
+    {"after without count", "<after>x", "\"<after>\""},
+    {"after with negative count", "<after -1>x", "\"<after -1>\""},
+    {"after with letters", "<after x>x", "\"<after x>\""},
+    {"after with two blanks", "<after  5>x", "\"<after  5>\""},
+    {"after with a trailing blank", "<after 5 >x", "\"<after 5 >\""},
+    {"after with a fraction", "<after 1.5>x", "\"<after 1.5>\""},
     {"after with nineteen digits", "<after 1234567890123456789>x", "whole number"},
     {"after at the end", "886<after 10>", "<after N> at character 4 is not followed by a key"},
     {"two afters in a row", "<after 1><after 2>x", "two <after N> in a row at character 10"},

@@ -50,5 +50,7 @@ TEST(Soak, TenThousandGoStopCyclesLeaveStackAndMemoryAsTheyWere) {
     ASSERT_EQ(depths[i], at_prompt ? prompt_depth : panel_depth) << "wait " << i;
   }
   ASSERT_GE(resident_before, 0);
-  if (!address_sanitized) EXPECT_LE(resident_after - resident_before, 8) << "resident pages";
+  if (!address_sanitized) {
+    EXPECT_LE(resident_after - resident_before, 8) << "resident pages";
+  }
 }

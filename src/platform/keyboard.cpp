@@ -28,6 +28,8 @@ bool push_key(Key key) {
 
 bool key_waiting() { return head != tail; }
 
+unsigned key_room() { return queue_size - (tail - head); }
+
 void clear_keys() { head = tail = 0; }
 
 ShortText read_key() {

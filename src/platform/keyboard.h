@@ -13,6 +13,9 @@ constexpr std::uint8_t up = 72, down = 80, left = 75, right = 77, home = 71, end
                        page_up = 73, page_down = 81, insert = 82, del = 83, f1 = 59;
 }
 
-bool push_key(Key key);  // false when full: the key is dropped, as a PC's buffer does
+// False when full: the key is not queued. A backend that can hold keys back asks for room
+// first, so that nothing typed is lost.
+bool push_key(Key key);
 bool key_waiting();
+unsigned key_room();  // how many more keys the queue takes
 void clear_keys();

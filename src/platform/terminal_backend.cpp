@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <deque>
 #include <vector>
 
 #include "platform/ansi_screen.h"
@@ -31,9 +32,12 @@ constexpr int frame_work_share = 10;
 // While drawing, keys are read and output written every 2 ms.
 constexpr auto io_spacing = std::chrono::milliseconds(2);
 
+TerminalType type;
 TerminalLook look;
 TermKey* decoder = nullptr;
-std::vector<TerminalInput> inputs;
+// Decoded, not yet in the key queue: while any wait, the terminal is not read, and the
+// rest of what was typed waits in the terminal's own buffer.
+std::deque<TerminalInput> inputs;
 Clock::time_point last_input;  // when bytes last came: an incomplete sequence waits from then
 bool input_incomplete = false;
 std::string output;  // the frame being written, from `written` on
@@ -47,7 +51,9 @@ ScreenMode shown_mode = ScreenMode::text;
 int polls_to_look = 1;
 int polls_this_look = 1;
 
-void append_title() { output += "\x1b]2;" + cap_title() + "\x07"; }
+void append_title() {
+  if (!type.title_start.empty()) output += type.title_start + cap_title() + type.title_end;
+}
 
 void measure_terminal() {
   TerminalSize size;
@@ -73,33 +79,43 @@ void handle_session_events() {
 }
 
 void deliver_inputs() {
-  for (const TerminalInput& input : inputs) {
+  while (!inputs.empty()) {
+    const TerminalInput& input = inputs.front();
     switch (input.kind) {
-      case InputKind::key: push_key(input.key); break;
+      case InputKind::key:
+        if (!push_key(input.key)) return;  // the queue is full: the rest waits
+        break;
       case InputKind::slower: step_cap_down(); append_title(); break;
       case InputKind::faster: step_cap_up(); append_title(); break;
     }
+    inputs.pop_front();
   }
-  inputs.clear();
 }
 
+void decode(std::string_view bytes, bool force) {
+  std::vector<TerminalInput> decoded;
+  if (!bytes.empty()) feed_key_decoder(decoder, bytes, decoded);
+  input_incomplete = take_pending_keys(decoder, force, decoded);
+  inputs.insert(inputs.end(), decoded.begin(), decoded.end());
+}
+
+// Reads one buffer of what was typed, when the keys of the last one are all queued.
 void read_keys(Clock::time_point now) {
-  char bytes[512];
-  for (;;) {
-    ssize_t count = read(tty_input_fd(), bytes, sizeof bytes);  // never waits
-    if (count > 0) {
-      feed_key_decoder(decoder, std::string_view(bytes, static_cast<std::size_t>(count)), inputs);
-      last_input = now;
-      continue;
-    }
-    if (count < 0 && errno == EINTR) continue;
+  deliver_inputs();
+  if (inputs.empty()) {
+    char bytes[512];
+    ssize_t count;
+    do count = read(tty_input_fd(), bytes, sizeof bytes);  // never waits
+    while (count < 0 && errno == EINTR);
     if (count < 0 && errno != EAGAIN) stop_run(SIGHUP);  // the terminal is gone
-    break;
-  }
-  input_incomplete = take_pending_keys(decoder, false, inputs);
-  // A lone Esc, or a sequence whose rest never came, counts once its wait is over.
-  if (input_incomplete && now - last_input >= std::chrono::milliseconds(key_decoder_wait_ms(decoder))) {
-    input_incomplete = take_pending_keys(decoder, true, inputs);
+    if (count > 0) {
+      decode(std::string_view(bytes, static_cast<std::size_t>(count)), false);
+      last_input = now;
+    } else if (input_incomplete &&
+               now - last_input >= std::chrono::milliseconds(key_decoder_wait_ms(decoder))) {
+      // A lone Esc, or a sequence whose rest never came, counts once its wait is over.
+      decode({}, true);
+    }
   }
   deliver_inputs();
 }
@@ -156,7 +172,9 @@ void wait_for_events(Clock::time_point deadline) {
     auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     timeout = static_cast<int>(std::clamp<long long>(left, 0, 60'000));
   }
-  pollfd watched[] = {{tty_input_fd(), POLLIN, 0},
+  // Keys decoded but not queued: the terminal is not read until they are.
+  const short reading = inputs.empty() ? POLLIN : 0;
+  pollfd watched[] = {{tty_input_fd(), reading, 0},
                       {signal_wake_fd(), POLLIN, 0},
                       {tty_output_fd(), static_cast<short>(output.empty() ? 0 : POLLOUT), 0}};
   if (poll(watched, 3, timeout) > 0 && (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
@@ -191,12 +209,14 @@ void look_around() {
 }  // namespace
 
 bool open_terminal(std::string& cause) {
+  const char* term = std::getenv("TERM");
+  if (!read_terminal_type(term, type, cause)) return false;
   look = open_terminal_pictures();
-  if (!take_terminal(cause, clear_pictures_text(look.pixels))) {
+  if (!take_terminal(cause, type, clear_pictures_text(look.pixels))) {
     close_terminal_pictures();
     return false;
   }
-  decoder = new_key_decoder(std::getenv("TERM"), locale_is_utf8());
+  decoder = new_key_decoder(term, locale_is_utf8());
   if (!decoder) {
     give_back_terminal();
     close_terminal_pictures();

@@ -7,6 +7,8 @@ namespace {
 constexpr char escape = '\x1b';
 // No key is longer; a control sequence without its end this long is cut off here.
 constexpr std::size_t longest_sequence = 64;
+// No number in a key's sequence has more digits: the largest is a code point, 1114111.
+constexpr std::size_t longest_number = 7;
 
 bool in(unsigned char byte, unsigned char low, unsigned char high) {
   return byte >= low && byte <= high;
@@ -28,6 +30,24 @@ Sequence character(std::string_view bytes, bool utf8) {
   return {length, length == wanted || length < bytes.size(), true};
 }
 
+// The parameters of a key's control sequence: numbers of a few digits between
+// semicolons. libtermkey 0.22 reads a longer number into an overflowing integer and
+// indexes its tables with it (a crash), and leaves the key unfilled for sub-parameters
+// (colons) and for ESC [ code ; modifiers u without its code or with a code past
+// Unicode; none of these is a key that a terminal sends unasked.
+bool plain_parameters(std::string_view parameters, unsigned char final_byte) {
+  std::size_t digits = 0;
+  for (char c : parameters) {
+    if (c == ';') digits = 0;
+    else if (c < '0' || c > '9' || ++digits > longest_number) return false;
+  }
+  if (final_byte != 'u') return true;
+  const std::string_view code = parameters.substr(0, parameters.find(';'));
+  long value = 0;
+  for (char c : code) value = value * 10 + (c - '0');
+  return !code.empty() && value <= 0x10FFFF;
+}
+
 // After ESC [: parameter bytes, intermediate bytes, a final byte. Reports begin their
 // parameters with < = > ? and only other sequences have intermediates: neither is a key.
 // ESC [ [ and a letter is a function key of the Linux console.
@@ -40,10 +60,7 @@ Sequence control_sequence(std::string_view bytes) {
     const auto byte = static_cast<unsigned char>(bytes[at]);
     if (in(byte, 0x20, 0x2F)) key = false;
     else if (in(byte, 0x40, 0x7E)) {
-      // ESC [ code ; modifiers u without its code: libtermkey 0.22 reads outside its
-      // tables for it, so it is no key.
-      if (byte == 'u' && (at == 2 || bytes[2] == ';')) key = false;
-      return {at + 1, true, key};
+      return {at + 1, true, key && plain_parameters(bytes.substr(2, at - 2), byte)};
     }
     else if (!in(byte, 0x30, 0x3F)) return {at, true, key};  // cut short by another byte
     if (at + 1 == longest_sequence) return {at + 1, true, false};

@@ -1,6 +1,8 @@
 #include "platform/terminal_session.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
@@ -9,16 +11,18 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
 
-// Entering: ST (after a stop, a picture may have been cut off), the alternate screen, the
-// window title saved (xterm's title stack), the cursor hidden, no wrap at the right edge
-// (a picture row ends at the last column).
-constexpr const char* enter_text = "\x1b\\\x1b[?1049h\x1b[22;0t\x1b[?25l\x1b[?7l\x1b[0m\x1b[H\x1b[2J";
-// Leaving: ST first, which ends a picture cut off halfway, then everything undone.
-constexpr const char* leave_text = "\x1b\\\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l\x1b[23;0t";
+// What is written on taking the terminal and on giving it back, put together before the
+// run, since a signal handler may not build them.
+std::string enter_text;
+std::string leave_text;
+// A string terminator ends a picture cut off halfway; written only then, since a
+// terminal that sees one where nothing began may complain of it.
+constexpr char string_terminator[] = "\x1b\\";
 
 const int stop_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 const int crash_signals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
@@ -31,8 +35,7 @@ int output_fd = STDOUT_FILENO;
 int wake_pipe[2] = {-1, -1};
 int held_stderr = -1;  // where stderr goes meanwhile
 int real_stderr = -1;
-char leave[256];
-std::size_t leave_length = 0;
+volatile std::sig_atomic_t picture_cut = 0;  // the terminal is inside a picture's sequence
 
 std::atomic<int> stop_number{0};
 std::atomic<int> resized{0};
@@ -84,7 +87,9 @@ void release_stderr() {
 void restore_now() {
   if (!taken) return;
   taken = 0;
-  write_fully(output_fd, leave, leave_length);
+  if (picture_cut) write_fully(output_fd, string_terminator, sizeof string_terminator - 1);
+  picture_cut = 0;
+  write_fully(output_fd, leave_text.data(), leave_text.size());
   tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
   tcflush(STDIN_FILENO, TCIFLUSH);
   release_stderr();
@@ -100,7 +105,7 @@ void apply_modes() {
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
   tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-  write_fully(output_fd, enter_text, std::strlen(enter_text));
+  write_fully(output_fd, enter_text.data(), enter_text.size());
   hold_stderr();
   taken = 1;
 }
@@ -153,7 +158,30 @@ void on_crash(int number) {
   raise(number);
 }
 
+// The sanitizers end the program with their report without a signal, and exit() ends it
+// without the way out of the run: both still give the terminal back, and let the held
+// messages through. Each sanitizer runtime loaded (gcc's AddressSanitizer and
+// UndefinedBehaviorSanitizer are two) keeps a death callback of its own.
+void restore_at_end() { restore_now(); }
+
+int watch_runtime(dl_phdr_info* info, std::size_t, void*) {
+  void* library = dlopen(info->dlpi_name[0] ? info->dlpi_name : nullptr, RTLD_LAZY | RTLD_NOLOAD);
+  if (!library) return 0;
+  using SetCallback = void (*)(void (*)());
+  if (auto set = reinterpret_cast<SetCallback>(dlsym(library, "__sanitizer_set_death_callback"))) {
+    set(restore_at_end);
+  }
+  dlclose(library);
+  return 0;
+}
+
 void install_handlers() {
+  static bool ends_watched = false;
+  if (!ends_watched) {
+    std::atexit(restore_at_end);
+    dl_iterate_phdr(watch_runtime, nullptr);
+    ends_watched = true;
+  }
   for (int number : stop_signals) install(number, on_stop, SA_RESTART);
   for (int number : crash_signals) install(number, on_crash, SA_RESETHAND);
   install(SIGWINCH, on_resize, SA_RESTART);
@@ -204,18 +232,16 @@ void open_terminal_files() {
 
 }  // namespace
 
-bool take_terminal(std::string& cause, const char* clear_pictures) {
+bool take_terminal(std::string& cause, const TerminalType& type, const char* clear_pictures) {
   if (!isatty(STDIN_FILENO)) cause = "standard input is not a terminal";
   else if (!isatty(STDOUT_FILENO)) cause = "standard output is not a terminal";
   else if (tcgetattr(STDIN_FILENO, &saved_modes) != 0) cause = std::strerror(errno);
   else if (pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) cause = std::strerror(errno);
   if (!cause.empty()) return false;
-  // The way out is put together now: a signal handler may not build it.
-  std::size_t picture_length = std::strlen(clear_pictures);
-  std::memcpy(leave, leave_text, 2);
-  std::memcpy(leave + 2, clear_pictures, picture_length);
-  std::strcpy(leave + 2 + picture_length, leave_text + 2);
-  leave_length = std::strlen(leave);
+  // The alternate screen, the cursor hidden, no wrap at the right edge (a picture row
+  // ends at the last column); on the way out, everything undone.
+  enter_text = type.enter_alternate + type.hide_cursor + type.no_wrap + "\x1b[0m\x1b[H\x1b[2J";
+  leave_text = clear_pictures + ("\x1b[0m" + type.wrap) + type.show_cursor + type.leave_alternate;
   open_terminal_files();
   HoldSuspension hold;
   active = true;
@@ -258,6 +284,7 @@ int signal_wake_fd() { return wake_pipe[0]; }
 bool write_to_terminal(const std::string& text, std::size_t& written) {
   HoldSuspension hold;
   if (!taken) return true;  // suspended: what is left of the picture is dropped later
+  bool open = true;
   while (written < text.size()) {
     ssize_t count = write(output_fd, text.data() + written, text.size() - written);
     if (count > 0) {
@@ -265,10 +292,12 @@ bool write_to_terminal(const std::string& text, std::size_t& written) {
     } else if (count < 0 && errno == EINTR) {
       continue;
     } else {
-      return count < 0 && errno == EAGAIN;
+      open = count < 0 && errno == EAGAIN;
+      break;
     }
   }
-  return true;
+  picture_cut = written < text.size();
+  return open;
 }
 
 void write_all_to_terminal(const std::string& text) {

@@ -7,6 +7,8 @@
 #include <csignal>
 #include <string>
 
+#include "platform/terminal_type.h"
+
 struct SessionEvents {
   int stop_signal = 0;   // the signal that ends the run, or 0
   bool resized = false;  // the terminal changed its size
@@ -15,7 +17,7 @@ struct SessionEvents {
 
 // Takes the terminal on standard input and output; false with the cause when it is none.
 // clear_pictures: the sequence that removes pictures the plain clear leaves (may be empty).
-bool take_terminal(std::string& cause, const char* clear_pictures);
+bool take_terminal(std::string& cause, const TerminalType& type, const char* clear_pictures);
 // Gives it back: the alternate screen left, colours reset, cursor shown, line mode and
 // echo back, stderr's held messages written. Does nothing when it is not taken.
 void give_back_terminal();

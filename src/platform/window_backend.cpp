@@ -18,6 +18,7 @@
 #include "platform/window_frame.h"
 #include "platform/window_keys.h"
 #include "platform/window_speed.h"
+#include "platform/window_x11.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ Clock::duration refresh_period = std::chrono::microseconds(16667);
 // of the drawing's time.
 Clock::duration present_interval = refresh_period;
 constexpr int drawing_per_present = 10;
+constexpr unsigned max_keys_per_event = SDL_TEXTINPUTEVENT_TEXT_SIZE;
 bool redraw_needed = true;  // the window lost its picture: exposed, resized, toggled
 bool shown_blink_visible = true;
 volatile std::sig_atomic_t caught_signal = 0;
@@ -60,20 +62,48 @@ bool fail(const char* what) {
   return false;
 }
 
-// Starts SDL's video on a display. Unless SDL_VIDEODRIVER names one, SDL would fall back
-// to its drivers without a display (offscreen, dummy) and show the window to nobody, so
-// the drivers are tried one by one without those; the message names why each failed.
-bool start_video() {
-  if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) return SDL_Init(SDL_INIT_VIDEO) == 0;
-  std::string causes;
-  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
-    const std::string name = SDL_GetVideoDriver(i);
-    if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-    causes += (causes.empty() ? "" : "; ") + name + ": " + SDL_GetError();
+// The video driver for each display that the environment names, and how to name it.
+struct NamedDisplay {
+  const char* driver;
+  const char* variable;
+  const char* kind;
+};
+constexpr NamedDisplay named_displays[] = {{"x11", "DISPLAY", "X display"},
+                                           {"wayland", "WAYLAND_DISPLAY", "Wayland display"}};
+
+// Why the display cannot be tried, or "" when it can. libwayland finds a relative display
+// name only in XDG_RUNTIME_DIR, and says so on stderr without a prefix when it is unset.
+std::string untried_because(const NamedDisplay& named, const char* value) {
+  if (std::string(named.driver) == "wayland" && value[0] != '/' && !SDL_getenv("XDG_RUNTIME_DIR")) {
+    return "XDG_RUNTIME_DIR is not set";
   }
-  SDL_SetError("%s", causes.empty() ? "no video driver" : causes.c_str());
+  return "";
+}
+
+// Starts SDL's video on the display that SDL_VIDEODRIVER, DISPLAY or WAYLAND_DISPLAY
+// names, trying only those: SDL's own choice would go on to drivers without a display
+// (offscreen, dummy) or to the console's screen (KMSDRM). The message says which
+// display could not be opened and why.
+bool start_video() {
+  if (const char* forced = SDL_getenv("SDL_VIDEODRIVER")) {
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+    SDL_SetError("SDL_VIDEODRIVER=%s: %s", forced, std::string(SDL_GetError()).c_str());
+    return false;
+  }
+  std::string causes;
+  for (const NamedDisplay& named : named_displays) {
+    const char* value = SDL_getenv(named.variable);
+    if (!value || !*value) continue;
+    std::string cause = untried_because(named, value);
+    if (cause.empty()) {
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, named.driver);
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+      cause = SDL_GetError();
+    }
+    causes += (causes.empty() ? "" : "; ") + std::string("cannot open the ") + named.kind +
+              " '" + value + "' (" + named.variable + "): " + cause;
+  }
+  SDL_SetError("%s", causes.empty() ? "no display named" : causes.c_str());
   return false;
 }
 
@@ -174,10 +204,13 @@ void handle_event(const SDL_Event& event) {
 }
 
 // Takes the events that are queued: one SDL_PumpEvents, then the queue alone (each
-// SDL_PollEvent would pump again).
+// SDL_PollEvent would pump again). While the key queue has no room for the most keys one
+// event can give (a text event: a key a byte), the events wait in SDL's queue, so that
+// no key is lost.
 void take_queued_events() {
   SDL_Event event;
-  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+  while (key_room() >= max_keys_per_event &&
+         SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     handle_event(event);
   }
 }
@@ -214,7 +247,8 @@ bool open_window() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   SDL_SetMainReady();
-  if (!start_video()) return fail("no display");
+  if (!start_video()) return fail("no window");
+  if (std::string(SDL_GetCurrentVideoDriver()) == "x11") watch_x11_faults(SDL_getenv("DISPLAY"));
   const int scale = window_scale();
   window = SDL_CreateWindow(window_title().c_str(), SDL_WINDOWPOS_CENTERED,
                             SDL_WINDOWPOS_CENTERED, frame_width * scale, frame_height * scale,

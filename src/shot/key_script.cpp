@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/cp437.h"
+#include "platform/quoted.h"
 
 namespace {
 
@@ -166,7 +167,7 @@ KeyScript parse_key_script(std::string_view script) {
       if (name.substr(0, 5) == "after") {
         std::int64_t count = 0;
         if (!parse_after(name, count)) {
-          return fail("<" + std::string(name) + ">" + at(script, i) +
+          return fail(quoted("<" + std::string(name) + ">", quoted_most) + at(script, i) +
                       ": write <after N> with N a whole number of polls");
         }
         if (pending_after != pressed_when_waiting) {
@@ -177,7 +178,10 @@ KeyScript parse_key_script(std::string_view script) {
         i = close;
         continue;
       }
-      if (!find_named_key(name, key)) return fail("unknown key name <" + std::string(name) + ">" + at(script, i));
+      if (!find_named_key(name, key)) {
+        return fail("unknown key name " + quoted("<" + std::string(name) + ">", quoted_most) +
+                    at(script, i));
+      }
       i = close;
     } else {
       key = Key{c, 0};

@@ -9,10 +9,13 @@
 #include "console/console.h"
 #include "platform/backend.h"
 #include "platform/picture.h"
+#include "platform/quoted.h"
 #include "platform/screen.h"
+#include "platform/standard_output.h"
 #include "render/renderer.h"
 #include "shot/key_script.h"
 #include "shot/png_file.h"
+#include "shot/replaced_file.h"
 #include "shot/state_report.h"
 
 ProgramRun run_scripted(std::vector<ScriptedKey> keys, std::int64_t max_polls) {
@@ -33,7 +36,7 @@ ProgramRun run_scripted(std::vector<ScriptedKey> keys, std::int64_t max_polls) {
 namespace {
 
 constexpr const char* usage =
-    "usage: vorelint-shot [--state] [--max-polls N] KEYS OUT.png\n"
+    "usage: vorelint-shot [--state] [--max-polls N] KEYS OUT.png | --help | --version\n"
     "Runs vorelint from start-up with the keys of KEYS and writes the screen to OUT.png.\n"
     "KEYS: each character is one key press (a non-ASCII character gives its code page 437\n"
     "byte); <lt> is '<'; <enter> <esc> <space> <tab> <bs>;\n"
@@ -73,7 +76,10 @@ int picture_tool(int argc, char** argv) {
     std::string_view argument = argv[i];
     if (argument == "--help") {
       std::fputs(usage, stdout);
-      return 0;
+      return close_standard_output("vorelint-shot");
+    } else if (argument == "--version") {
+      std::puts("vorelint-shot " VORELINT_VERSION);
+      return close_standard_output("vorelint-shot");
     } else if (argument == "--state") {
       report_state = true;
     } else if (argument == "--max-polls") {
@@ -84,7 +90,7 @@ int picture_tool(int argc, char** argv) {
     } else if (argument == "--") {
       for (++i; i < argc; ++i) operands.emplace_back(argv[i]);
     } else if (argument.size() > 2 && argument.substr(0, 2) == "--") {
-      return usage_error("unknown option " + std::string(argument));
+      return usage_error("unknown option " + quoted(argument, quoted_most));
     } else {
       operands.emplace_back(argument);
     }
@@ -93,16 +99,21 @@ int picture_tool(int argc, char** argv) {
   KeyScript script = parse_key_script(operands[0]);
   if (!script.error.empty()) return usage_error("bad KEYS: " + script.error);
 
+  std::string error;
+  if (!can_replace(operands[1], error)) {  // found out now, not after a long run
+    std::fprintf(stderr, "vorelint-shot: %s\n", error.c_str());
+    return 4;
+  }
   ProgramRun run = run_scripted(std::move(script.keys), max_polls);
   if (run.exit.reason == ExitReason::poll_limit) {
     std::fprintf(stderr, "vorelint-shot: more than %lld polls with no key; stopped\n",
                  static_cast<long long>(max_polls));
   }
-  std::string error;
   if (!write_png(operands[1], screen_picture(), error)) {
     std::fprintf(stderr, "vorelint-shot: %s\n", error.c_str());
     return 4;
   }
   if (report_state) std::fputs(state_report(run.state, run.random_seed).c_str(), stdout);
+  if (close_standard_output("vorelint-shot") != 0) return 1;
   return status_of(run.exit);
 }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/quoted.h"
+
 namespace {
 
 void add_number(std::string& report, const char* name, double value) {
@@ -11,19 +13,7 @@ void add_number(std::string& report, const char* name, double value) {
 }
 
 void add_text(std::string& report, const char* name, const ShortText& text) {
-  report += name;
-  report += " \"";
-  for (char c : text.view()) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte >= 0x7F || c == '"' || c == '\\') {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      report += escaped;
-    } else {
-      report += c;
-    }
-  }
-  report += "\"\n";
+  report += std::string(name) + " " + quoted(text.view()) + "\n";
 }
 
 }  // namespace

@@ -25,6 +25,24 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 ok() { echo "ok: $*"; }
 
+# --- A display named that gives no window: one message, vorelint's own, naming it, and
+# no library's lines. No X server answers on the display; Wayland has no runtime folder.
+no_window() {
+  local what=$1 expected=$2 status=0; shift 2
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR "$@" timeout 10 \
+    "$VORELINT" </dev/null >/dev/null 2>"$work/no-window.err" || status=$?
+  if ((status != 1)); then
+    fail "$what: status $status, expected 1"
+  elif ! grep -qF -- "$expected" "$work/no-window.err" || grep -qv '^vorelint: ' "$work/no-window.err"; then
+    fail "$what: the message does not name $expected, or is not all vorelint's: $(cat "$work/no-window.err")"
+  else
+    ok "$what: status 1 and: $(head -1 "$work/no-window.err")"
+  fi
+}
+no_window "an X display that does not answer" "the X display ':99' (DISPLAY)" DISPLAY=:99
+no_window "a Wayland display without XDG_RUNTIME_DIR" "the Wayland display 'wayland-9'" \
+  WAYLAND_DISPLAY=wayland-9
+
 # Starts vorelint with its standard output as given: a file, closed, or a pipe whose
 # reader, head -c0, is gone at once.
 start_program() {
@@ -102,6 +120,8 @@ expect_error_end() {
     fail "$what: status $status, expected an error status from 1 to 127"
   elif [[ ! -s "$work/stderr" ]]; then
     fail "$what: status $status but no message"
+  elif ! grep -q "^vorelint: .*$2" "$work/stderr" || grep -qv '^vorelint: ' "$work/stderr"; then
+    fail "$what: the message is not all vorelint's own, naming \"$2\": $(head -3 "$work/stderr")"
   else
     ok "$what: status $status at once, with the message: $(head -1 "$work/stderr")"
   fi
@@ -112,7 +132,7 @@ if start_program file; then
   press "${endless_go[@]}"
   sleep 0.5
   xdotool windowclose "$window" 2>/dev/null || true
-  expect_error_end "window destroyed mid-drawing"
+  expect_error_end "window destroyed mid-drawing" "the window on the X display"
 fi
 
 # --- The X server gone mid-drawing.
@@ -121,7 +141,7 @@ if start_program file; then
   press "${endless_go[@]}"
   sleep 0.5
   kill "$server_pid"
-  expect_error_end "X server gone mid-drawing"
+  expect_error_end "X server gone mid-drawing" "was lost"
 fi
 start_x_server
 

@@ -1,0 +1,16 @@
+#pragma once
+// What the terminal type named by TERM can do, from its terminfo entry: the sequences
+// for the alternate screen, the cursor, line wrap and the title. A type without an entry
+// on this machine is taken to be the ANSI terminal that every terminal of today is.
+#include <string>
+
+struct TerminalType {
+  std::string enter_alternate = "\x1b[?1049h", leave_alternate = "\x1b[?1049l";
+  std::string hide_cursor = "\x1b[?25l", show_cursor = "\x1b[?25h";
+  std::string no_wrap = "\x1b[?7l", wrap = "\x1b[?7h";
+  std::string title_start = "\x1b]2;", title_end = "\x07";  // both empty: no title
+};
+
+// False, with the cause naming the type, for a terminal that cannot show the screen:
+// one that cannot place its cursor or has no colours (TERM=dumb, vt100 and the like).
+bool read_terminal_type(const char* term, TerminalType& type, std::string& cause);

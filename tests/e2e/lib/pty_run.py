@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""Runs a command on a pseudo-terminal of its own, types the given bytes into it as fast
+as the terminal takes them (a write blocks while the terminal's input buffer is full,
+as a paste into a real terminal does), keeps everything the command writes, and exits
+with the command's status: 128 + N for a signal, 124 when it outlived the timeout.
+
+  pty_run.py [--timeout S] [--size COLSxROWS] [--type FILE]... [--output FILE]
+             [--modes FILE] -- CMD...
+
+Each --type FILE is typed in turn, after --pause seconds (default 0.5) of waiting.
+"""
+import argparse
+import fcntl
+import os
+import pty
+import select
+import signal
+import struct
+import sys
+import termios
+import time
+
+
+def arguments():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--timeout", type=float, default=60)
+    parser.add_argument("--size", default="100x40")
+    parser.add_argument("--type", action="append", default=[])
+    parser.add_argument("--pause", type=float, default=0.5)
+    parser.add_argument("--output")
+    parser.add_argument("--modes", help="file for the terminal's line mode and echo at the end")
+    parser.add_argument("command", nargs="+")
+    return parser.parse_args()
+
+
+def main():
+    args = arguments()
+    columns, rows = (int(n) for n in args.size.split("x"))
+    pid, master = pty.fork()
+    if pid == 0:
+        os.execvp(args.command[0], args.command)
+    fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
+    os.set_blocking(master, False)
+    pending = [open(name, "rb").read() for name in args.type]
+    typing, next_typing = b"", time.monotonic() + args.pause
+    output = bytearray()
+    deadline = time.monotonic() + args.timeout
+    status = None
+    while status is None:
+        now = time.monotonic()
+        if now > deadline:
+            os.kill(pid, signal.SIGKILL)
+            os.waitpid(pid, 0)
+            status = 124
+            break
+        if not typing and pending and now >= next_typing:
+            typing = pending.pop(0)
+        want_write = [master] if typing else []
+        readable, writable, _ = select.select([master], want_write, [], 0.05)
+        if readable:
+            try:
+                chunk = os.read(master, 65536)
+                output += chunk
+            except OSError:
+                chunk = b""
+            if not chunk:
+                _, raw = os.waitpid(pid, 0)
+                status = os.waitstatus_to_exitcode(raw)
+        if writable and typing:
+            try:
+                count = os.write(master, typing[:4096])
+                typing = typing[count:]
+                if not typing:
+                    next_typing = time.monotonic() + args.pause
+            except BlockingIOError:
+                pass
+        if status is None:
+            done, raw = os.waitpid(pid, os.WNOHANG)
+            if done:
+                status = os.waitstatus_to_exitcode(raw)
+    if args.modes:
+        lflag = termios.tcgetattr(master)[3]
+        with open(args.modes, "w") as file:
+            file.write("icanon=%d echo=%d\n" % (bool(lflag & termios.ICANON), bool(lflag & termios.ECHO)))
+    if args.output:
+        with open(args.output, "wb") as file:
+            file.write(output)
+    if status < 0:
+        status = 128 - status
+    sys.exit(status)
+
+
+main()
