@@ -6,13 +6,15 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
-#include "platform/window_backend.h"
-#include "platform/window_frame.h"
+#include "backends/memory/memory_backend.h"
+#include "screen/keyboard.h"
+#include "screen/port.h"
+#include "screen/screen.h"
+#include "backends/window/window_backend.h"
+#include "backends/window/window_frame.h"
 #include "point_sweeps.h"
 #include "shot/key_script.h"
 #include "shot/shot_run.h"
@@ -22,13 +24,24 @@ namespace {
 // The screen after the keys: "886" the default figure, "86" the closing screen.
 void screen_after(const char* keys) { run_scripted(parse_key_script(keys).keys); }
 
+enum class Face { memory, window };
+Port window_port;
+
 bool window_open(benchmark::State& state) {
   static const bool opened = [] {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    return open_window();
+    if (!open_window()) return false;
+    window_port = port;
+    return true;
   }();
   if (!opened) state.SkipWithError("the window did not open");
   return opened;
+}
+
+// The scripted keyboard with no keys, or the window's, as the port.
+void use_port(Face face) {
+  start_memory_backend({}, std::numeric_limits<std::int64_t>::max());
+  if (face == Face::window) port = window_port;
 }
 
 void Frame_Convert(benchmark::State& state, const char* keys) {
@@ -61,23 +74,23 @@ void count_points(benchmark::State& state, std::int64_t points) {
       benchmark::Counter(static_cast<double>(points), benchmark::Counter::kIsRate);
 }
 
-// Finite sweeps of the starting figure with the keyboard poll of the given backend.
-double sweep_seconds(Backend poll_backend, ProgramState& program, int sweeps) {
-  backend = poll_backend;
+// Finite sweeps of the starting figure with the keyboard poll of the given face.
+double sweep_seconds(Face face, ProgramState& program, int sweeps) {
+  use_port(face);
   const auto begin = std::chrono::steady_clock::now();
   for (int i = 0; i < sweeps; ++i) path_sweep(program);
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
-  backend = Backend::memory;
+  use_port(Face::memory);
   return took.count();
 }
 
-void Point_PathWithPoll(benchmark::State& state, Backend poll_backend) {
-  if (poll_backend == Backend::window && !window_open(state)) return;
+void Point_PathWithPoll(benchmark::State& state, Face face) {
+  if (face == Face::window && !window_open(state)) return;
   ProgramState program = started_program();
   clear_keys();
   std::int64_t points = 0;
   for (auto _ : state) {
-    sweep_seconds(poll_backend, program, 1);
+    sweep_seconds(face, program, 1);
     points += figure_points(program);
   }
   count_points(state, points);
@@ -94,8 +107,8 @@ void Point_WindowPollRatio(benchmark::State& state) {
   constexpr int sweeps = 60;
   double best_memory = 1e300, best_window = 1e300;
   for (auto _ : state) {
-    best_memory = std::min(best_memory, sweep_seconds(Backend::memory, program, sweeps));
-    best_window = std::min(best_window, sweep_seconds(Backend::window, program, sweeps));
+    best_memory = std::min(best_memory, sweep_seconds(Face::memory, program, sweeps));
+    best_window = std::min(best_window, sweep_seconds(Face::window, program, sweeps));
   }
   state.counters["window/memory"] = best_window / best_memory;
   const double points = static_cast<double>(figure_points(program)) * sweeps;
@@ -107,7 +120,7 @@ void Point_WindowPollRatio(benchmark::State& state) {
 void Poll_Window(benchmark::State& state) {
   if (!window_open(state)) return;
   clear_keys();
-  for (auto _ : state) window_poll();
+  for (auto _ : state) window_port.poll();
 }
 
 }  // namespace
@@ -118,7 +131,7 @@ BENCHMARK_CAPTURE(Frame_Upload, graphics, "886");
 BENCHMARK_CAPTURE(Frame_Upload, text, "86");
 BENCHMARK_CAPTURE(Frame_Show, graphics, "886");
 BENCHMARK_CAPTURE(Frame_Show, text, "86");
-BENCHMARK_CAPTURE(Point_PathWithPoll, memory, Backend::memory);
-BENCHMARK_CAPTURE(Point_PathWithPoll, window, Backend::window);
+BENCHMARK_CAPTURE(Point_PathWithPoll, memory, Face::memory);
+BENCHMARK_CAPTURE(Point_PathWithPoll, window, Face::window);
 BENCHMARK(Point_WindowPollRatio)->MinTime(2.0);
 BENCHMARK(Poll_Window);

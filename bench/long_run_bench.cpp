@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "platform/memory_backend.h"
+#include "backends/memory/memory_backend.h"
 #include "render/renderer.h"
 #include "started_program.h"
 

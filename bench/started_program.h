@@ -4,10 +4,9 @@
 #include <limits>
 
 #include "console/console.h"
-#include "platform/backend.h"
-#include "platform/memory_backend.h"
-#include "platform/screen.h"
-#include "platform/services.h"
+#include "backends/memory/memory_backend.h"
+#include "screen/screen.h"
+#include "screen/services.h"
 #include "render/renderer.h"
 
 enum class ColorMode { rnd, rch };
@@ -19,7 +18,6 @@ enum class Cycle { off, on };
 inline ProgramState started_program(ColorMode mode = ColorMode::rnd, Cycle cycle = Cycle::off) {
   reset_screen();
   random_seed = starting_random_seed;
-  backend = Backend::memory;
   start_memory_backend({}, std::numeric_limits<std::int64_t>::max());
   ProgramState state;
   start_up(state);

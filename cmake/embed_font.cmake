@@ -20,5 +20,5 @@ endif()
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${glyphs}")
 file(WRITE "${OUT}"
   "// Generated at build time from the system console font; do not edit.\n"
-  "#include \"platform/font.h\"\n"
+  "#include \"screen/font.h\"\n"
   "const unsigned char font_glyphs[256 * 16] = {${bytes}};\n")

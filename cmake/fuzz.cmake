@@ -35,11 +35,8 @@ function(vorelint_fuzz_target name library)
   add_dependencies(vorelint_fuzz fuzz_${name})
 endfunction()
 
-vorelint_fuzz_target(key_stream vorelint_core)
+# The program's targets link the memory backend only; the terminal decoder's, the
+# decoder alone.
+vorelint_fuzz_target(key_stream "vorelint_core;vorelint_memory")
 vorelint_fuzz_target(key_script vorelint_shot_lib)
-get_target_property(platform_sources vorelint_platform SOURCES)
-if(platform_sources MATCHES "terminal_keys\\.cpp")
-  vorelint_fuzz_target(terminal_keys vorelint_platform)
-else()
-  message(STATUS "No terminal backend in this build: fuzz_terminal_keys is not built")
-endif()
+vorelint_fuzz_target(terminal_keys vorelint_terminal_keys)

@@ -6,10 +6,7 @@ install(TARGETS vorelint-shot RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Manual pages, compressed as Debian installs them when gzip is there.
 find_program(VORELINT_GZIP gzip)
-set(man_pages vorelint-shot.1)
-if(TARGET vorelint)
-  list(APPEND man_pages vorelint.6)
-endif()
+set(man_pages vorelint-shot.1 vorelint.6)
 set(built_man_pages)
 foreach(page ${man_pages})
   string(REGEX REPLACE ".*\\.([0-9])$" "\\1" section ${page})
@@ -49,16 +46,12 @@ foreach(size 256 128 64 48 32)
     COMMAND vorelint-icon ${icon_dir}/figure.png ${size} ${icon}
     DEPENDS vorelint-icon ${icon_dir}/figure.png VERBATIM)
   list(APPEND icons ${icon})
-  if(TARGET vorelint)
-    install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
-  endif()
+  install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 add_custom_target(vorelint_icons ALL DEPENDS ${icons})
 
-if(TARGET vorelint)
-  install(TARGETS vorelint RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES desktop/vorelint.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-endif()
+install(TARGETS vorelint RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES desktop/vorelint.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
 # The Debian package: cmake --build BUILD --target package, or cpack -G DEB in BUILD.
 set(CPACK_GENERATOR DEB)

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "screen/cp437.h"
 #include "shot/key_script.h"
 
 namespace key_script {

@@ -19,10 +19,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "platform/backend.h"
-#include "platform/memory_backend.h"
-#include "platform/program_exit.h"
-#include "platform/screen.h"
+#include "backends/memory/memory_backend.h"
+#include "screen/program_exit.h"
+#include "screen/screen.h"
 #include "render/renderer.h"
 
 namespace key_stream {
@@ -145,7 +144,6 @@ inline Verdict run(const std::uint8_t* data, std::size_t size) {
   Script script = decode(data, size);
   reset_screen();
   random_seed = starting_random_seed;
-  backend = Backend::memory;
   start_memory_backend(std::move(script.keys), script.max_polls);
   checked_state = ProgramState{};
   verdict = Verdict{};

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/terminal_keys.h"
+#include "backends/terminal/terminal_keys.h"
 
 namespace terminal_keys {
 
@@ -69,7 +69,7 @@ inline std::string decode_fault(const Input& input) {
     }
   }
   // The same bytes in two reads give the same keys: a read ends anywhere in a sequence.
-  TermKey* decoder = new_key_decoder(input.term, input.utf8);
+  TerminalKeyDecoder* decoder = new_key_decoder(input.term, input.utf8);
   if (!decoder) return "no decoder for " + std::string(input.term);
   std::vector<TerminalInput> split;
   feed_key_decoder(decoder, input.bytes.substr(0, input.cut), split);

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "console/console.h"
-#include "platform/ansi_screen.h"
-#include "platform/screen.h"
-#include "platform/services.h"
+#include "backends/common/ansi_screen.h"
+#include "screen/screen.h"
+#include "screen/services.h"
 #include "support/screen_check.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "console/console.h"
-#include "platform/memory_backend.h"
-#include "platform/screen.h"
-#include "platform/services.h"
+#include "backends/memory/memory_backend.h"
+#include "screen/screen.h"
+#include "screen/services.h"
 #include "support/screen_check.h"
 
 namespace {

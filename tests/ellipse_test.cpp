@@ -5,9 +5,9 @@
 #include <set>
 #include <utility>
 
-#include "platform/picture.h"
-#include "platform/screen.h"
-#include "platform/services.h"
+#include "screen/picture.h"
+#include "screen/screen.h"
+#include "screen/services.h"
 #include "support/program_setup.h"
 #include "support/screen_check.h"
 

@@ -5,11 +5,10 @@
 #include <ostream>
 #include <string>
 
-#include "platform/backend.h"
-#include "platform/memory_backend.h"
-#include "platform/program_exit.h"
-#include "platform/screen.h"
-#include "platform/services.h"
+#include "backends/memory/memory_backend.h"
+#include "screen/program_exit.h"
+#include "screen/screen.h"
+#include "screen/services.h"
 #include "support/screen_check.h"
 
 namespace {
@@ -21,7 +20,6 @@ struct ServiceCall {
 };
 
 void start_in_mode(float mode) {
-  backend = Backend::memory;
   start_memory_backend({}, 1000);
   reset_screen();
   set_screen_mode(mode);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "platform/screen.h"
+#include "screen/screen.h"
 #include "support/screen_check.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "console/console.h"
-#include "platform/memory_backend.h"
-#include "platform/screen.h"
-#include "platform/services.h"
+#include "backends/memory/memory_backend.h"
+#include "screen/screen.h"
+#include "screen/services.h"
 #include "render/renderer.h"
 #include "support/expected_screen.h"
 #include "support/panel_return.h"

@@ -1,56 +1,20 @@
-// The inputs of the fuzz targets as tests: every seed of fuzz/corpus and every input that
-// once broke a rule (fuzz/regressions) is judged again exactly as the fuzz target judges
-// it, with the harness the fuzz target runs. Also the harness itself: the bytes it turns
+// The inputs of the key stream and key script fuzz targets as tests: every seed of
+// fuzz/corpus and every input that once broke a rule (fuzz/regressions) is judged again
+// exactly as the fuzz target judges it, with the harness the fuzz target runs. Also the harness itself: the bytes it turns
 // into keys, and that it names each broken rule.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "../fuzz/key_script_harness.h"
 #include "../fuzz/key_stream_harness.h"
-#include "../fuzz/terminal_keys_harness.h"
+#include "support/fuzz_inputs.h"
 #include "support/program_setup.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const fs::path fuzz_dir = fs::path(__FILE__).parent_path().parent_path() / "fuzz";
-
-struct Input {
-  std::string name;
-  std::string bytes;
-};
-
-// The seeds and the regression inputs of a fuzz target.
-std::vector<Input> inputs_of(const std::string& target) {
-  std::vector<Input> inputs;
-  for (const char* kind : {"corpus", "regressions"}) {
-    const fs::path dir = fuzz_dir / kind / target;
-    if (!fs::is_directory(dir)) continue;
-    for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
-      std::ifstream file(entry.path(), std::ios::binary);
-      inputs.push_back({std::string(kind) + "/" + target + "/" + entry.path().filename().string(),
-                        std::string(std::istreambuf_iterator<char>(file), {})});
-    }
-  }
-  return inputs;
-}
-
-const std::uint8_t* bytes_of(const std::string& text) {
-  return reinterpret_cast<const std::uint8_t*>(text.data());
-}
-
-std::vector<std::uint8_t> bytes(std::initializer_list<int> values) {
-  std::vector<std::uint8_t> out;
-  for (int v : values) out.push_back(static_cast<std::uint8_t>(v));
-  return out;
-}
+using namespace fuzz_inputs;
 
 TEST(FuzzRegression, KeyStreamInputsKeepTheStateRulesAtEveryKey) {
   const std::vector<Input> inputs = inputs_of("key_stream");
@@ -67,27 +31,6 @@ TEST(FuzzRegression, KeyScriptInputsGiveAPlacedErrorOrKeysThatWriteBack) {
   ASSERT_FALSE(inputs.empty()) << "no inputs in " << fuzz_dir;
   for (const Input& input : inputs) {
     EXPECT_EQ(key_script::parse_fault(input.bytes), "") << input.name;
-  }
-}
-
-// Each input runs in a child process: a decoder that crashes fails this test only.
-TEST(FuzzRegression, TerminalInputsDecodeAlikeWholeOrReadInTwo) {
-  const std::vector<Input> inputs = inputs_of("terminal_keys");
-  ASSERT_FALSE(inputs.empty()) << "no inputs in " << fuzz_dir;
-  for (const Input& input : inputs) {
-    const terminal_keys::Input decoded =
-        terminal_keys::decode(bytes_of(input.bytes), input.bytes.size());
-    EXPECT_EXIT(
-        {
-          std::string fault = terminal_keys::decode_fault(decoded);
-          if (!fault.empty()) {
-            std::fprintf(stderr, "%s\n", fault.c_str());
-            std::exit(1);
-          }
-          std::exit(0);
-        },
-        ::testing::ExitedWithCode(0), "")
-        << input.name << " (TERM=" << decoded.term << ")";
   }
 }
 

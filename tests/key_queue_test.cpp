@@ -5,11 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/backend.h"
-#include "platform/keyboard.h"
-#include "platform/memory_backend.h"
-#include "platform/program_exit.h"
-#include "platform/services.h"
+#include "screen/keyboard.h"
+#include "backends/memory/memory_backend.h"
+#include "screen/program_exit.h"
+#include "screen/services.h"
 
 namespace {
 
@@ -19,7 +18,6 @@ ScriptedKey after(std::int64_t polls, unsigned char code, std::uint8_t scan = 0)
 }
 
 void start(std::vector<ScriptedKey> script, std::int64_t max_polls = 1000000) {
-  backend = Backend::memory;
   start_memory_backend(std::move(script), max_polls);
 }
 

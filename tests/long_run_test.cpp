@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "platform/backend.h"
-#include "platform/memory_backend.h"
-#include "platform/screen.h"
-#include "platform/services.h"
+#include "backends/memory/memory_backend.h"
+#include "screen/screen.h"
+#include "screen/services.h"
 #include "render/renderer.h"
 #include "support/expected_screen.h"
 #include "support/process_memory.h"
@@ -42,7 +41,6 @@ TEST(LongRun, AngleStopsGrowingAt524288AndTheSameRayIsDrawnOnAndOn) {
 
   reset_screen();
   random_seed = starting_random_seed;
-  backend = Backend::memory;
   // A key at the last point of the twentieth ray, then the stop answer.
   start_memory_backend({key_after('x', rays * ray_points - 1), waiting('N')}, 1 << 20);
   ProgramState state;

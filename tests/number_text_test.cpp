@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/number_text.h"
+#include "screen/number_text.h"
 
 namespace {
 

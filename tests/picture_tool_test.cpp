@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen.h"
-#include "shot/png_file.h"
+#include "screen/screen.h"
+#include "files/png_file.h"
 #include "support/screen_check.h"
 
 namespace {

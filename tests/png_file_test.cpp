@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shot/png_file.h"
+#include "files/png_file.h"
 
 namespace {
 

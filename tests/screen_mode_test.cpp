@@ -1,9 +1,9 @@
 // Entering a screen mode and clearing the screen: what each resets and what it keeps.
 #include <algorithm>
 
-#include "platform/picture.h"
-#include "platform/screen.h"
-#include "platform/services.h"
+#include "screen/picture.h"
+#include "screen/screen.h"
+#include "screen/services.h"
 #include "support/program_setup.h"
 #include "support/screen_check.h"
 

@@ -1,7 +1,7 @@
 // Many drawings in one run: nothing builds up between the panel and the renderer.
 #include <vector>
 
-#include "platform/memory_backend.h"
+#include "backends/memory/memory_backend.h"
 #include "support/process_memory.h"
 #include "support/screen_check.h"
 

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "platform/screen.h"
+#include "screen/screen.h"
 #include "support/expected_screen.h"
 #include "support/screen_check.h"
 

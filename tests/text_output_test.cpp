@@ -1,7 +1,7 @@
 // Printing at the text cursor: whole 8 x 16 cells in mode 12, character cells with their
 // attribute in mode 0, and where the cursor goes afterwards.
-#include "platform/screen.h"
-#include "platform/services.h"
+#include "screen/screen.h"
+#include "screen/services.h"
 #include "support/program_setup.h"
 #include "support/screen_check.h"
 

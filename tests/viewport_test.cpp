@@ -4,11 +4,10 @@
 #include <limits>
 #include <ostream>
 
-#include "platform/backend.h"
-#include "platform/memory_backend.h"
-#include "platform/picture.h"
-#include "platform/screen.h"
-#include "platform/services.h"
+#include "backends/memory/memory_backend.h"
+#include "screen/picture.h"
+#include "screen/screen.h"
+#include "screen/services.h"
 #include "support/screen_check.h"
 
 namespace {
@@ -37,7 +36,6 @@ Picture viewport_picture(const Corners& v) {
 }
 
 void start_graphics() {
-  backend = Backend::memory;
   start_memory_backend({}, 1000);
   reset_screen();
   set_screen_mode(12);

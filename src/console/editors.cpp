@@ -1,6 +1,6 @@
 // The editors of the panel's items and GO.
 #include "console/console.h"
-#include "platform/services.h"
+#include "screen/services.h"
 
 namespace {
 

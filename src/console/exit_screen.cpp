@@ -1,5 +1,5 @@
 #include "console/console.h"
-#include "platform/services.h"
+#include "screen/services.h"
 
 static void show_line(float color, float row, float column, const char* text) {
   set_text_color(color);

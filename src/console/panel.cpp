@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "console/console.h"
-#include "platform/rounding.h"
-#include "platform/services.h"
+#include "screen/rounding.h"
+#include "screen/services.h"
 
 // The stored single times the scale, exact in extended precision and never rounded to
 // single first, rounded down; the quotient rounded to single. Rounding the product to

@@ -1,7 +1,7 @@
 #pragma once
 // Everything the program knows, in one record with one instance for the whole run.
 // Numbers are single precision, also where they hold colours, rows, flags and counts.
-#include "platform/short_text.h"
+#include "screen/short_text.h"
 
 struct ProgramState {
   float center_x = 0;

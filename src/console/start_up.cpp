@@ -1,5 +1,5 @@
 #include "console/console.h"
-#include "platform/services.h"
+#include "screen/services.h"
 
 Transfer start_up(ProgramState& state) {
   set_screen_mode(12);

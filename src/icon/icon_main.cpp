@@ -7,8 +7,8 @@
 
 #include "icon_picture.h"
 #include "rgba_png.h"
-#include "platform/screen.h"
-#include "shot/png_file.h"
+#include "screen/screen.h"
+#include "files/png_file.h"
 
 int main(int argc, char** argv) {
   int size = 0;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/screen.h"
+#include "screen/screen.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/picture.h"
+#include "screen/picture.h"
 
 struct RgbaImage {
   int size = 0;                     // width and height

@@ -1,4 +1,4 @@
-#include "platform/services.h"
+#include "screen/services.h"
 #include "render/renderer.h"
 
 Transfer endless_sweep(ProgramState& state) {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "console/program_state.h"
-#include "platform/services.h"
+#include "screen/services.h"
 
 // The direction of the current ray, taken once at the start of the ray: the sine and
 // cosine of the angle are the same for all of its points.

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/cp437.h"
-#include "platform/quoted.h"
+#include "screen/cp437.h"
+#include "files/quoted.h"
 
 namespace {
 

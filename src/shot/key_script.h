@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/memory_backend.h"
+#include "backends/memory/memory_backend.h"
 
 struct KeyScript {
   std::vector<ScriptedKey> keys;

@@ -7,21 +7,19 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "platform/backend.h"
-#include "platform/picture.h"
-#include "platform/quoted.h"
-#include "platform/screen.h"
-#include "platform/standard_output.h"
+#include "screen/picture.h"
+#include "files/quoted.h"
+#include "screen/screen.h"
+#include "files/standard_output.h"
 #include "render/renderer.h"
 #include "shot/key_script.h"
-#include "shot/png_file.h"
-#include "shot/replaced_file.h"
+#include "files/png_file.h"
+#include "files/replaced_file.h"
 #include "shot/state_report.h"
 
 ProgramRun run_scripted(std::vector<ScriptedKey> keys, std::int64_t max_polls) {
   reset_screen();
   random_seed = starting_random_seed;
-  backend = Backend::memory;
   start_memory_backend(std::move(keys), max_polls);
   ProgramRun run{ProgramExit{0, ExitReason::end_program}, ProgramState{}, 0};
   try {

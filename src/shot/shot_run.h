@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "console/program_state.h"
-#include "platform/memory_backend.h"
-#include "platform/program_exit.h"
+#include "backends/memory/memory_backend.h"
+#include "screen/program_exit.h"
 
 constexpr std::int64_t default_max_polls = 100000000;
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/quoted.h"
+#include "files/quoted.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/font.h"
-#include "platform/picture.h"
+#include "screen/font.h"
+#include "screen/picture.h"
 
 namespace expected {
 

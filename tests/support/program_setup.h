@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "console/program_state.h"
-#include "platform/backend.h"
-#include "platform/memory_backend.h"
-#include "platform/screen.h"
-#include "platform/services.h"
+#include "backends/memory/memory_backend.h"
+#include "screen/screen.h"
+#include "screen/services.h"
 
 // The record as start-up leaves it: the starting figure, random colours, no cycle. Written
 // out here rather than taken from start_up, so that a test starting from it does not lean
@@ -36,7 +35,6 @@ inline ProgramState starting_state() {
 // default) and the poll limit.
 inline void start_screen(float mode = 12, std::vector<ScriptedKey> keys = {},
                          std::int64_t max_polls = 1000) {
-  backend = Backend::memory;
   start_memory_backend(std::move(keys), max_polls);
   reset_screen();
   set_screen_mode(mode);

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "platform/font.h"
-#include "platform/screen.h"
+#include "screen/font.h"
+#include "screen/screen.h"
 #include "shot/key_script.h"
-#include "shot/png_file.h"
+#include "files/png_file.h"
 
 ProgramRun run_keys(std::string_view script, std::int64_t max_polls) {
   KeyScript keys = parse_key_script(script);

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/picture.h"
+#include "screen/picture.h"
 #include "shot/shot_run.h"
 
 // Runs the program from start-up with the keys of a picture-tool key script.

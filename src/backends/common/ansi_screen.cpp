@@ -1,0 +1,59 @@
+#include "backends/common/ansi_screen.h"
+
+#include "screen/cp437.h"
+
+namespace {
+
+bool blank(const TextCell& cell) { return cell.character == ' ' || cell.character == 0; }
+
+const TextCell* row_cells(const TextCells& cells, int row) {
+  return &cells[(row - 1) * text_columns];
+}
+
+int row_length(const TextCells& cells, int row) {
+  int length = text_columns;
+  while (length > 0 && blank(row_cells(cells, row)[length - 1])) --length;
+  return length;
+}
+
+// The PC's colour numbers run blue-green-red, the ANSI ones red-green-blue.
+std::string sgr(int attribute) {
+  constexpr int ansi_of_pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  const int color = attribute & 15;
+  const int code = (color < 8 ? 30 : 90) + ansi_of_pc[color & 7];
+  return std::string("\x1b[0;") + (attribute >= 16 ? "5;" : "") + std::to_string(code) + "m";
+}
+
+void append_row(std::string& out, const TextCells& cells, int row) {
+  const TextCell* cell = row_cells(cells, row);
+  int shown_attribute = -1;  // the colour in force: none yet on this row
+  const int length = row_length(cells, row);
+  for (int column = 0; column < length; ++column) {
+    // A blank shows no colour, so it keeps the one in force.
+    if (!blank(cell[column]) && cell[column].attribute != shown_attribute) {
+      shown_attribute = cell[column].attribute;
+      out += sgr(shown_attribute);
+    }
+    append_utf8(out, cp437_to_unicode[cell[column].character]);
+  }
+  if (shown_attribute >= 0) out += "\x1b[0m";
+  out += "\r\n";
+}
+
+}  // namespace
+
+std::string ansi_text_screen(const TextCells& cells, int cursor_row, int cursor_column) {
+  int last_row = cursor_row - 1;
+  for (int row = text_mode_rows; row > last_row; --row) {
+    if (row_length(cells, row) > 0) last_row = row;
+  }
+  std::string out;
+  for (int row = 1; row <= last_row; ++row) append_row(out, cells, row);
+  if (cursor_row <= last_row) out += "\x1b[" + std::to_string(last_row + 1 - cursor_row) + "A";
+  if (cursor_column > 1) out += "\x1b[" + std::to_string(cursor_column) + "G";
+  return out;
+}
+
+std::string ansi_closing_screen() {
+  return "\x1b[H\x1b[2J" + ansi_text_screen(screen.cells, screen.cursor_row, screen.cursor_column);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The cap on points per second that Ctrl+F11 and Ctrl+F12 step down and up in every face
+// that a person sees: full speed, then 1,000,000, 100,000, 10,000 and 1,000. A backend
+// looks at the clock every polls_per_look() polls and holds the drawing until the points
+// polled since are due.
+#include <chrono>
+#include <string>
+
+using PaceClock = std::chrono::steady_clock;
+
+void slow_down();
+void speed_up();
+bool speed_capped();
+// "VORELINT", with the cap when there is one: "VORELINT - 10,000 points per second".
+std::string speed_title();
+
+// How many polls go by between two looks at the clock: a millisecond's points under a
+// cap, so that the rate holds to the millisecond, and at full speed seldom enough that a
+// poll costs next to nothing.
+int polls_per_look();
+// Forgets the points before a wait for a key, so that the drawing does not hurry to catch up.
+void restart_pace(PaceClock::time_point now);
+// When the points polled since the last look are due under the cap: now at full speed,
+// and now again when the drawing is far behind (the program was busy elsewhere).
+PaceClock::time_point points_due(int points, PaceClock::time_point now);

@@ -1,0 +1,29 @@
+#pragma once
+// The scripted keyboard of the picture tool and the tests. A key with a poll count is
+// pressed during drawing: it is taken by poll number count + 1 after the previous key was
+// taken, or at once by a read. A key without one is pressed only when the program waits.
+#include <cstdint>
+#include <vector>
+
+#include "screen/keyboard.h"
+
+constexpr std::int64_t pressed_when_waiting = -1;
+
+struct ScriptedKey {
+  Key key;
+  std::int64_t after_polls = pressed_when_waiting;
+};
+
+// Makes the scripted keyboard the port, with an empty key queue. A wait for a key after
+// the last key ends the run (keys_used_up); more than max_polls polls without a key too
+// (poll_limit). Nobody is at this keyboard: an error stop waits for no key.
+void start_memory_backend(std::vector<ScriptedKey> script, std::int64_t max_polls);
+
+// Frame addresses of every wait for a key, in order: the stack depth at each wait.
+const std::vector<std::uintptr_t>& memory_wait_depths();
+
+// Called as each scripted key is pressed, just before the program takes it, so that a
+// checker can look at the program's state at every key; nullptr for none. Stays set
+// across start_memory_backend.
+using KeyObserver = void (*)();
+void observe_pressed_keys(KeyObserver observer);

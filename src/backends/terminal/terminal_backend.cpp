@@ -1,0 +1,267 @@
+// The terminal backend: frames of the screen written without ever holding up the drawing,
+// keys read and decoded, the cap on points a second held. The terminal's modes and
+// signals are in terminal_session, its pictures in terminal_picture, its keys in
+// terminal_keys.
+#include "backends/terminal/terminal_backend.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <deque>
+#include <vector>
+
+#include "backends/common/ansi_screen.h"
+#include "backends/common/speed_cap.h"
+#include "screen/keyboard.h"
+#include "screen/port.h"
+#include "screen/program_exit.h"
+#include "screen/screen.h"
+#include "backends/terminal/terminal_keys.h"
+#include "backends/terminal/terminal_picture.h"
+#include "backends/terminal/terminal_session.h"
+
+namespace {
+
+using Clock = PaceClock;
+
+// About 30 frames a second at most, and chafa's work on them a tenth of the time at most.
+constexpr auto shortest_frame_spacing = std::chrono::milliseconds(33);
+constexpr int frame_work_share = 10;
+// While drawing, keys are read and output written every 2 ms.
+constexpr auto io_spacing = std::chrono::milliseconds(2);
+
+TerminalType type;
+PictureFormat format;
+TerminalKeyDecoder* decoder = nullptr;
+// Decoded, not yet in the key queue: while any wait, the terminal is not read, and the
+// rest of what was typed waits in the terminal's own buffer.
+std::deque<TerminalInput> inputs;
+Clock::time_point last_input;  // when bytes last came: an incomplete sequence waits from then
+bool input_incomplete = false;
+std::string output;  // the frame being written, from `written` on
+std::size_t written = 0;
+Clock::time_point last_frame;
+Clock::time_point last_io;
+Clock::duration frame_spacing = shortest_frame_spacing;
+bool redraw_needed = true;  // the terminal lost the picture: resized, resumed
+bool clear_needed = true;   // what is on the terminal is not where the next frame goes
+ScreenMode shown_mode = ScreenMode::text;
+int polls_to_look = 1;
+int polls_this_look = 1;
+
+void append_title() {
+  if (!type.title_start.empty()) output += type.title_start + speed_title() + type.title_end;
+}
+
+void measure_terminal() {
+  TerminalSize size;
+  int width = 0, height = 0;
+  if (terminal_size(size.columns, size.rows, width, height) && width > 0 && height > 0) {
+    size.cell_width = width / size.columns;
+    size.cell_height = height / size.rows;
+  }
+  set_frame_place(place_frame(format.pixels, size));
+  redraw_needed = clear_needed = true;
+}
+
+void handle_session_events() {
+  SessionEvents events = take_session_events();
+  if (events.stop_signal) throw ProgramExit{128 + events.stop_signal, ExitReason::signal};
+  if (events.resumed) {
+    // Back from a stop, on a fresh alternate screen: the frame cut off is not finished.
+    output.clear();
+    written = 0;
+    append_title();
+  }
+  if (events.resized || events.resumed) measure_terminal();
+}
+
+void deliver_inputs() {
+  while (!inputs.empty()) {
+    const TerminalInput& input = inputs.front();
+    switch (input.kind) {
+      case InputKind::key:
+        if (!push_key(input.key)) return;  // the queue is full: the rest waits
+        break;
+      case InputKind::slower: slow_down(); append_title(); break;
+      case InputKind::faster: speed_up(); append_title(); break;
+    }
+    inputs.pop_front();
+  }
+}
+
+void decode(std::string_view bytes, bool force) {
+  std::vector<TerminalInput> decoded;
+  if (!bytes.empty()) feed_key_decoder(decoder, bytes, decoded);
+  input_incomplete = take_pending_keys(decoder, force, decoded);
+  inputs.insert(inputs.end(), decoded.begin(), decoded.end());
+}
+
+// Reads one buffer of what was typed, when the keys of the last one are all queued.
+void read_keys(Clock::time_point now) {
+  deliver_inputs();
+  if (inputs.empty()) {
+    char bytes[512];
+    ssize_t count;
+    do count = read(tty_input_fd(), bytes, sizeof bytes);  // never waits
+    while (count < 0 && errno == EINTR);
+    if (count < 0 && errno != EAGAIN) record_hangup();  // the terminal is gone
+    if (count > 0) {
+      decode(std::string_view(bytes, static_cast<std::size_t>(count)), false);
+      last_input = now;
+    } else if (input_incomplete &&
+               now - last_input >= std::chrono::milliseconds(key_decoder_wait_ms(decoder))) {
+      // A lone Esc, or a sequence whose rest never came, counts once its wait is over.
+      decode({}, true);
+    }
+  }
+  deliver_inputs();
+}
+
+void write_some() {
+  if (written < output.size() && !write_to_terminal(output, written)) record_hangup();
+  if (written == output.size()) {
+    output.clear();
+    written = 0;
+  }
+}
+
+bool frame_due(Clock::time_point now) {
+  return (screen.changed || redraw_needed) && output.empty() && now - last_frame >= frame_spacing;
+}
+
+// A frame starts only once the last one is out, so that a slow terminal gets fewer frames
+// and the drawing never waits for it.
+void start_frame(Clock::time_point now) {
+  const Clock::time_point started = Clock::now();
+  // A text screen is written whole on a cleared screen; a picture after other content too.
+  if (clear_needed || screen.mode != shown_mode || screen.mode == ScreenMode::text) {
+    output += "\x1b[0m\x1b[H\x1b[2J";
+    output += clear_pictures_text(format.pixels);
+    clear_needed = false;
+  }
+  if (screen.mode == ScreenMode::text) {
+    output += ansi_text_screen(screen.cells, screen.cursor_row, screen.cursor_column);
+  } else {
+    append_graphics_frame(output);
+  }
+  shown_mode = screen.mode;
+  screen.changed = redraw_needed = false;
+  last_frame = now;
+  frame_spacing = std::max<Clock::duration>(shortest_frame_spacing,
+                                            frame_work_share * (Clock::now() - started));
+  write_some();
+}
+
+Clock::time_point next_deadline(Clock::time_point until) {
+  if (input_incomplete) {
+    until = std::min(until, last_input + std::chrono::milliseconds(key_decoder_wait_ms(decoder)));
+  }
+  if ((screen.changed || redraw_needed) && output.empty()) {
+    until = std::min(until, last_frame + frame_spacing);
+  }
+  return until;
+}
+
+// Sleeps until the deadline, or until a key, a signal or room for output comes.
+void wait_for_events(Clock::time_point deadline) {
+  int timeout = -1;
+  if (deadline != Clock::time_point::max()) {
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    timeout = static_cast<int>(std::clamp<long long>(left, 0, 60'000));
+  }
+  // Keys decoded but not queued: the terminal is not read until they are.
+  const short reading = inputs.empty() ? POLLIN : 0;
+  pollfd watched[] = {{tty_input_fd(), reading, 0},
+                      {signal_wake_fd(), POLLIN, 0},
+                      {tty_output_fd(), static_cast<short>(output.empty() ? 0 : POLLOUT), 0}};
+  if (poll(watched, 3, timeout) > 0 && (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
+    record_hangup();
+  }
+}
+
+// Attends to the terminal while drawing: signals, keys, output, a frame when one is due, and
+// the rest of the time of the points under a cap.
+void attend_to_terminal() {
+  const int points = polls_this_look;
+  polls_to_look = polls_this_look = polls_per_look();
+  handle_session_events();
+  Clock::time_point now = Clock::now();
+  if (now - last_io >= io_spacing) {
+    last_io = now;
+    read_keys(now);
+    write_some();
+  }
+  if (frame_due(now)) start_frame(now);
+  const Clock::time_point due = points_due(points, now);
+  while (now < due && !key_waiting()) {
+    wait_for_events(next_deadline(due));
+    handle_session_events();
+    now = Clock::now();
+    read_keys(now);
+    write_some();
+    if (frame_due(now)) start_frame(now);
+  }
+}
+
+void terminal_wait_for_key() {
+  for (;;) {
+    handle_session_events();
+    const Clock::time_point now = Clock::now();
+    read_keys(now);
+    if (key_waiting()) break;
+    if (frame_due(now)) start_frame(now);
+    write_some();
+    wait_for_events(next_deadline(Clock::time_point::max()));
+  }
+  restart_pace(Clock::now());
+  polls_to_look = polls_this_look = polls_per_look();
+}
+
+void terminal_poll() {
+  if (--polls_to_look > 0) return;
+  attend_to_terminal();
+}
+
+int close_terminal(const ProgramExit& exit) {
+  // The way out begins by ending whatever picture was being written.
+  output.clear();
+  written = 0;
+  give_back_terminal();
+  // The closing screen stays in the terminal as it stayed on the PC's text screen.
+  if (exit.reason == ExitReason::end_program && screen.mode == ScreenMode::text) {
+    write_all_to_terminal(ansi_closing_screen());
+  }
+  free_key_decoder(decoder);
+  decoder = nullptr;
+  close_terminal_pictures();
+  return exit.status;
+}
+
+}  // namespace
+
+bool open_terminal(std::string& cause) {
+  const char* term = std::getenv("TERM");
+  if (!read_terminal_type(term, type, cause)) return false;
+  format = open_terminal_pictures();
+  if (!take_terminal(cause, type, clear_pictures_text(format.pixels))) {
+    close_terminal_pictures();
+    return false;
+  }
+  decoder = new_key_decoder(term, locale_is_utf8());
+  if (!decoder) {
+    give_back_terminal();
+    close_terminal_pictures();
+    cause = "the terminal's keys cannot be read";
+    return false;
+  }
+  measure_terminal();
+  append_title();
+  last_frame = Clock::now() - shortest_frame_spacing;
+  port = Port{terminal_wait_for_key, terminal_poll, true, close_terminal};
+  return true;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The window that shows the screen to a person and feeds the key queue from the keyboard.
+// Closing the window ends the program at once with status 0; SIGINT and SIGTERM end it
+// with 128 + the signal. At QUIT the closing screen is written to the terminal the
+// program was started from, or, from a launcher, shown in the window until a key.
+
+// Opens the window and makes it the port; false, with the cause on stderr, when there is
+// no display.
+bool open_window();
+
+// Shows the screen as it stands now.
+void show_window();
+// Converts the screen into the window's texture, as showing it does when it changed.
+void upload_frame();

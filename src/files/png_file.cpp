@@ -1,0 +1,107 @@
+#include "files/png_file.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "screen/screen.h"
+#include "files/quoted.h"
+#include "files/replaced_file.h"
+
+namespace {
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// libpng's own writer says only "Write Error"; this one keeps the cause.
+void write_bytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<ReplacedFile*>(png_get_io_ptr(png));
+  if (std::fwrite(data, 1, length, out->file) != length) {
+    out->write_error = errno != 0 ? errno : EIO;
+    png_error(png, "write error");
+  }
+}
+
+void flush_bytes(png_structp png) {
+  auto* out = static_cast<ReplacedFile*>(png_get_io_ptr(png));
+  if (std::fflush(out->file) != 0) {
+    out->write_error = errno;
+    png_error(png, "write error");
+  }
+}
+
+// libpng's errors come back as the cause of the failed write; its own messages on stderr
+// would only repeat them without the cause.
+[[noreturn]] void give_up(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void ignore_warning(png_structp, png_const_charp) {}
+
+// 4 bits a pixel: each pixel's value is its colour number in the 16-entry palette.
+// Returns false when libpng gave up (its error jumps back here).
+bool encode(png_structp png, png_infop info, ReplacedFile& out, const Picture& picture) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_write_fn(png, &out, write_bytes, flush_bytes);
+  png_set_IHDR(png, info, picture.width, picture.height, 4, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color colors[16];
+  for (int i = 0; i < 16; ++i) {
+    colors[i] = png_color{palette[i].red, palette[i].green, palette[i].blue};
+  }
+  png_set_PLTE(png, info, colors, 16);
+  png_write_info(png, info);
+  png_set_packing(png);
+  for (int y = 0; y < picture.height; ++y) {
+    png_write_row(png, picture.colors.data() + static_cast<std::size_t>(y) * picture.width);
+  }
+  png_write_end(png, nullptr);
+  return true;
+}
+}  // namespace
+
+bool write_png(const std::string& path, const Picture& picture, std::string& error) {
+  ReplacedFile out;
+  if (!begin_replacing(path, out, error)) return false;
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, give_up, ignore_warning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  const bool encoded = info && encode(png, info, out, picture);
+  png_destroy_write_struct(&png, &info);
+  if (!encoded && out.write_error == 0) {
+    abandon_replacing(out);
+    error = "cannot write " + quoted(path, quoted_path_most) + ": PNG encoding failed";
+    return false;
+  }
+  return finish_replacing(out, error);
+}
+
+std::optional<Picture> read_png(const std::string& path) {
+  File file(std::fopen(path.c_str(), "rb"));
+  if (!file) return std::nullopt;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  Picture picture;
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return std::nullopt;
+  }
+  png_init_io(png, file.get());
+  png_read_info(png, info);
+  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return std::nullopt;
+  }
+  png_set_packing(png);
+  png_read_update_info(png, info);
+  picture.width = static_cast<int>(png_get_image_width(png, info));
+  picture.height = static_cast<int>(png_get_image_height(png, info));
+  picture.colors.resize(static_cast<std::size_t>(picture.width) * picture.height);
+  for (int y = 0; y < picture.height; ++y) {
+    png_read_row(png, picture.colors.data() + static_cast<std::size_t>(y) * picture.width,
+                 nullptr);
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  return picture;
+}

@@ -1,0 +1,87 @@
+#include "files/replaced_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "files/quoted.h"
+
+namespace {
+
+std::string folder_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string cannot_write(const std::string& path, int error_number) {
+  return "cannot write " + quoted(path, quoted_path_most) + ": " + std::strerror(error_number);
+}
+
+// The mode a new file of the name would get, or the one the existing file has.
+mode_t mode_for(const std::string& path) {
+  struct stat existing {};
+  if (stat(path.c_str(), &existing) == 0) return existing.st_mode & 07777;
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+bool can_replace(const std::string& path, std::string& error) {
+  struct stat existing {};
+  if (stat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
+    error = cannot_write(path, EISDIR);
+    return false;
+  }
+  if (access(folder_of(path).c_str(), W_OK | X_OK) != 0) {
+    error = cannot_write(path, errno);
+    return false;
+  }
+  return true;
+}
+
+bool begin_replacing(const std::string& path, ReplacedFile& out, std::string& error) {
+  if (!can_replace(path, error)) return false;
+  out = ReplacedFile{path, path + ".XXXXXX"};
+  const std::size_t slash = path.rfind('/');
+  out.temporary.insert(slash == std::string::npos ? 0 : slash + 1, ".");  // a hidden file
+  const int fd = mkstemp(out.temporary.data());
+  if (fd < 0) {
+    error = cannot_write(path, errno);
+    return false;
+  }
+  fchmod(fd, mode_for(path));
+  out.file = fdopen(fd, "wb");
+  if (!out.file) {
+    error = cannot_write(path, errno);
+    close(fd);
+    unlink(out.temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool finish_replacing(ReplacedFile& out, std::string& error) {
+  int failure = out.write_error;
+  if (std::fflush(out.file) != 0 && failure == 0) failure = errno;
+  if (std::ferror(out.file) && failure == 0) failure = EIO;
+  if (fsync(fileno(out.file)) != 0 && failure == 0 && errno != EINVAL) failure = errno;
+  if (std::fclose(out.file) != 0 && failure == 0) failure = errno;
+  out.file = nullptr;
+  if (failure == 0 && std::rename(out.temporary.c_str(), out.path.c_str()) != 0) failure = errno;
+  if (failure == 0) return true;
+  unlink(out.temporary.c_str());
+  error = cannot_write(out.path, failure);
+  return false;
+}
+
+void abandon_replacing(ReplacedFile& out) {
+  if (out.file) std::fclose(out.file);
+  out.file = nullptr;
+  unlink(out.temporary.c_str());
+}

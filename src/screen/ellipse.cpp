@@ -1,0 +1,72 @@
+// Ellipses and circles by the midpoint method, with the screen's aspect rule.
+#include <cmath>
+
+#include "screen/program_exit.h"
+#include "screen/rounding.h"
+#include "screen/screen.h"
+#include "screen/services.h"
+
+namespace {
+
+// Pixel coordinates of ellipse centres are limited as on the original (16-bit) screen.
+constexpr int coordinate_limit = 32767;
+
+int checked(float value, int lowest, int highest) {
+  if (screen.mode != ScreenMode::graphics || !may_round_into(value, lowest, highest)) {
+    illegal_function_call("draw_ellipse");
+  }
+  int number = round_half_even(value);
+  if (number < lowest || number > highest) illegal_function_call("draw_ellipse");
+  return number;
+}
+
+void set_ellipse_pixel(int x, int y, std::uint8_t color) {
+  const Viewport& v = screen.viewport;
+  int px = x + v.left;
+  int py = y + v.top;
+  if (px >= v.left && px <= v.right && py >= v.top && py <= v.bottom) pixel_at(px, py) = color;
+}
+
+// k/256 of an offset, halves rounded up.
+int scaled(int k, int offset) { return (k * offset + 128) >> 8; }
+
+}  // namespace
+
+void draw_ellipse(float x, float y, float radius) {
+  draw_ellipse(x, y, radius, static_cast<float>(screen.text_color), 1.0f);
+}
+
+void draw_ellipse(float x, float y, float radius, float color, float aspect) {
+  int x0 = checked(x, -coordinate_limit, coordinate_limit);
+  int y0 = checked(y, -coordinate_limit, coordinate_limit);
+  int r = checked(radius, 0, coordinate_limit);
+  auto c = static_cast<std::uint8_t>(checked(color, 0, 15));
+  if (!(aspect > 0 && std::isfinite(aspect))) illegal_function_call("draw_ellipse");
+  // The aspect, or its inverse when above 1, to the nearest 1/256; above 1 it scales the
+  // horizontal offsets instead of the vertical ones.
+  bool wide = aspect > 1;
+  long double ratio = wide ? 1.0L / aspect : static_cast<long double>(aspect);
+  int k = static_cast<int>(std::floor(ratio * 256 + 0.5L));
+  auto set_four = [&](int dx, int dy) {
+    int h = wide ? scaled(k, dx) : dx;
+    int v = wide ? dy : scaled(k, dy);
+    set_ellipse_pixel(x0 + h, y0 + v, c);
+    set_ellipse_pixel(x0 - h, y0 + v, c);
+    set_ellipse_pixel(x0 + h, y0 - v, c);
+    set_ellipse_pixel(x0 - h, y0 - v, c);
+  };
+  int px = 0, py = r, d = 1 - r;
+  for (;;) {
+    set_four(px, py);
+    set_four(py, px);
+    if (px >= py) break;
+    if (d < 0) {
+      d += 2 * px + 3;
+    } else {
+      d += 2 * (px - py) + 5;
+      --py;
+    }
+    ++px;
+  }
+  screen.changed = true;
+}
