@@ -65,7 +65,7 @@ bool floor_computes_the_same_points() {
   for (program.angle = 0; program.angle <= program.angle_revolution;
        program.angle = program.angle + program.angle_step) {
     const RayDirection ray = aim_ray(program.angle);
-    for (program.radius = 1; program.radius <= 238; program.radius = program.radius + 1) {
+    for (program.radius = 1; program.radius <= ray_points; program.radius = program.radius + 1) {
       compute_point(program, ray);
       same = same && next + 1 < expected.size() &&
              std::memcmp(&program.point_x, &expected[next], sizeof(float)) == 0 &&

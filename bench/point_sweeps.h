@@ -69,7 +69,7 @@ std::int64_t floor_sweep(const ProgramState& start, Keep keep) {
   for (p.angle = 0; p.angle <= start.angle_revolution; p.angle = p.angle + start.angle_step) {
     RayDirection ray;
     ::sincos(static_cast<double>(p.angle), &ray.sine, &ray.cosine);
-    for (p.radius = 1; p.radius <= 238; p.radius = p.radius + 1) {
+    for (p.radius = 1; p.radius <= ray_points; p.radius = p.radius + 1) {
       floor_point(p, ray);
       keep(p.point_x, p.point_y);
       ++points;
@@ -84,7 +84,7 @@ std::int64_t naive_sweep(const ProgramState& start, Keep keep) {
   PointRecord p{start.center_x, start.center_y, start.focus_distance, 0, 0, 0, 0, 0, 0, 0};
   std::int64_t points = 0;
   for (p.angle = 0; p.angle <= start.angle_revolution; p.angle = p.angle + start.angle_step) {
-    for (p.radius = 1; p.radius <= 238; p.radius = p.radius + 1) {
+    for (p.radius = 1; p.radius <= ray_points; p.radius = p.radius + 1) {
       naive_point(p);
       keep(p.point_x, p.point_y);
       ++points;
@@ -102,7 +102,7 @@ inline std::int64_t arithmetic_sweep(ProgramState& s) {
   std::int64_t points = 0;
   for (s.angle = 0; s.angle <= s.sweep_limit; s.angle = s.angle + s.sweep_step) {
     const RayDirection ray = aim_ray(s.angle);
-    for (s.radius = 1; s.radius <= 238; s.radius = s.radius + 1) {
+    for (s.radius = 1; s.radius <= ray_points; s.radius = s.radius + 1) {
       compute_point(s, ray);
       choose_point_color(s);
       benchmark::DoNotOptimize(s);
@@ -112,13 +112,13 @@ inline std::int64_t arithmetic_sweep(ProgramState& s) {
   return points;
 }
 
-// The number of points of the finite sweep: 238 for every angle of its loop.
+// The number of points of the finite sweep: ray_points for every angle of its loop.
 inline std::int64_t figure_points(const ProgramState& start) {
   std::int64_t rays = 0;
   for (float angle = 0; angle <= start.angle_revolution; angle = angle + start.angle_step) {
     ++rays;
   }
-  return rays * 238;
+  return rays * static_cast<std::int64_t>(ray_points);
 }
 
 // The whole per-point path: the program's own finite sweep on the memory backend. Its

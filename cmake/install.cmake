@@ -4,25 +4,20 @@ include(GNUInstallDirs)
 
 install(TARGETS vorelint-shot RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# Manual pages, compressed as Debian installs them when gzip is there.
-find_program(VORELINT_GZIP gzip)
+# Manual pages, compressed as Debian installs them (gzip is found with the font).
 set(man_pages vorelint-shot.1 vorelint.6)
 set(built_man_pages)
 foreach(page ${man_pages})
   string(REGEX REPLACE ".*\\.([0-9])$" "\\1" section ${page})
   # The version goes into the page's footer.
   configure_file(man/${page} ${CMAKE_CURRENT_BINARY_DIR}/man/${page} @ONLY)
-  if(VORELINT_GZIP)
-    set(built ${CMAKE_CURRENT_BINARY_DIR}/man/gz/${page}.gz)
-    add_custom_command(OUTPUT ${built}
-      COMMAND ${CMAKE_COMMAND} -E copy man/${page} man/gz/${page}
-      COMMAND ${VORELINT_GZIP} -9nf man/gz/${page}
-      DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/man/${page}
-      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} VERBATIM)
-    list(APPEND built_man_pages ${built})
-  else()
-    set(built ${CMAKE_CURRENT_BINARY_DIR}/man/${page})
-  endif()
+  set(built ${CMAKE_CURRENT_BINARY_DIR}/man/gz/${page}.gz)
+  add_custom_command(OUTPUT ${built}
+    COMMAND ${CMAKE_COMMAND} -E copy man/${page} man/gz/${page}
+    COMMAND ${GZIP_PROGRAM} -9nf man/gz/${page}
+    DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/man/${page}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} VERBATIM)
+  list(APPEND built_man_pages ${built})
   install(FILES ${built} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
 endforeach()
 add_custom_target(vorelint_man_pages ALL DEPENDS ${built_man_pages})

@@ -9,6 +9,9 @@ Transfer start_up(ProgramState& state);
 Transfer show_panel(ProgramState& state);
 Transfer menu_loop(ProgramState& state);
 void draw_arrows(ProgramState& state);
+// The figure's viewport defined afresh: filled with the internal colour, framed in the
+// border colour (which erases any figure in it).
+void set_figure_viewport(const ProgramState& state);
 
 // The values the panel shows for the step and the revolution: truncated, never rounded.
 float shown_angle_step(const ProgramState& state);

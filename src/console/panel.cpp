@@ -86,10 +86,15 @@ static const Handler handlers[10] = {
     show_exit_screen,
 };
 
+void set_figure_viewport(const ProgramState& state) {
+  set_viewport(figure_left, figure_top, figure_right, figure_bottom, state.internal_color,
+               state.border_color);
+}
+
 static void run_handler(ProgramState& state) {
   float item = (state.menu_row - 1) / 2;
   handlers[round_half_even(item)](state);
-  set_viewport(150, 1, 638, 478, state.internal_color, state.border_color);
+  set_figure_viewport(state);
 }
 
 Transfer menu_loop(ProgramState& state) {

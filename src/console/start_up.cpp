@@ -27,6 +27,6 @@ Transfer start_up(ProgramState& state) {
   // The ring around the monogram, in screen coordinates: no viewport is set yet.
   draw_ellipse(15, 423, 11, 13, 0.7f);
 
-  set_viewport(150, 1, 638, 478, state.internal_color, state.border_color);
+  set_figure_viewport(state);
   return Transfer::show_panel;
 }

@@ -6,7 +6,7 @@ Transfer endless_sweep(ProgramState& state) {
   for (;;) {
     state.angle = state.angle + state.angle_step;
     const RayDirection ray = aim_ray(state.angle);
-    for (state.radius = 1; state.radius <= 238; state.radius = state.radius + 1) {
+    for (state.radius = 1; state.radius <= ray_points; state.radius = state.radius + 1) {
       compute_point(state, ray);
       choose_point_color(state);
       // The fade starts again after its colour has gone below 0; the point itself is

@@ -1,3 +1,4 @@
+#include "console/console.h"
 #include "screen/services.h"
 #include "render/renderer.h"
 
@@ -8,7 +9,7 @@ Transfer render_figure(ProgramState& state) {
 }
 
 void begin_figure(ProgramState& state) {
-  set_viewport(150, 1, 638, 478, state.internal_color, state.border_color);
+  set_figure_viewport(state);
   draw_ellipse(state.center_x, state.center_y, 5);  // in the text colour, 15 at GO
 }
 
@@ -23,7 +24,7 @@ Transfer finite_sweep(ProgramState& state) {
   state.angle = 0;
   while (angle_in_sweep(state)) {
     const RayDirection ray = aim_ray(state.angle);
-    for (state.radius = 1; state.radius <= 238; state.radius = state.radius + 1) {
+    for (state.radius = 1; state.radius <= ray_points; state.radius = state.radius + 1) {
       compute_point(state, ray);
       choose_point_color(state);
       if (state.point_color < 1) state.point_color = 15;

@@ -26,11 +26,7 @@ else
   ok "no display and no terminal: status $status and: $(head -1 "$out/no-screen.err")"
 fi
 
-if ! command -v tmux >/dev/null; then
-  echo "SKIP: tmux is not installed; the terminal faults are not tried"
-  ((failures == 0)) || exit 1
-  exit 0
-fi
+command -v tmux >/dev/null || { echo "fault_terminal_e2e: tmux is missing"; exit 1; }
 
 socket=vorelint-fault-$$
 source "$(dirname "${BASH_SOURCE[0]}")/lib/terminal.sh"
@@ -64,15 +60,15 @@ status_of() { sed -n 's/^status=//p' "$out/$1/status" 2>/dev/null; }
 mkdir -p "$out/hangup"
 rm -f "$out/hangup/status"
 start hangup 100 40 "sh -c '$(run_line hangup)'"
-if wait_for 5 alternate_is hangup 1; then
+if wait_until 5 alternate_is hangup 1; then
   tmx send-keys -t hangup -l "$endless_go"
-  wait_for 5 picture_moves hangup || fail "hangup: the figure is not drawn"
+  wait_until 5 picture_moves hangup || fail "hangup: the figure is not drawn"
   pid=$(program_pid hangup)
   tmx kill-session -t hangup
-  if ! wait_for 3 gone "$pid"; then
+  if ! wait_until 3 gone "$pid"; then
     fail "hung up mid-drawing: the program did not end"
     kill -KILL "$pid" 2>/dev/null || true
-  elif ! wait_for 3 test -s "$out/hangup/status"; then
+  elif ! wait_until 3 test -s "$out/hangup/status"; then
     fail "hung up mid-drawing: no status written"
   else
     status=$(status_of hangup)
@@ -88,13 +84,13 @@ at_prompt_by() {
   local name=$1 signal=$2 expected=$3
   mkdir -p "$out/$name"
   start "$name" 100 40 "sh -c '$(run_line "$name")'"
-  wait_for 5 alternate_is "$name" 1 || { fail "$name: no alternate screen"; return; }
+  wait_until 5 alternate_is "$name" 1 || { fail "$name: no alternate screen"; return; }
   tmx send-keys -t "$name" -l "$endless_go"
-  wait_for 5 picture_moves "$name" || { fail "$name: the figure is not drawn"; return; }
+  wait_until 5 picture_moves "$name" || { fail "$name: the figure is not drawn"; return; }
   tmx send-keys -t "$name" -l x
-  wait_for 5 picture_still "$name" || { fail "$name: the drawing does not wait at the prompt"; return; }
+  wait_until 5 picture_still "$name" || { fail "$name: the drawing does not wait at the prompt"; return; }
   kill "-$signal" "$(program_pid "$name")"
-  if ! wait_for 3 pane_says "$name" "status=$expected"; then
+  if ! wait_until 3 pane_says "$name" "status=$expected"; then
     fail "$signal at the prompt: not status $expected: $(pane "$name" | grep status= || echo none)"
     return
   fi
@@ -113,7 +109,7 @@ not_a_terminal() {
   mkdir -p "$out/$name"
   rm -f "$out/$name/status"
   start "$name" 100 40 "sh -c '$(run_line "$name" "$name")'"
-  if ! wait_for 5 test -s "$out/$name/status"; then
+  if ! wait_until 5 test -s "$out/$name/status"; then
     fail "standard output $name: the program did not end"
     return
   fi

@@ -6,17 +6,10 @@
 # cap in the title; a resize fits the picture again; and the sixel picture decodes to the
 # picture tool's picture.
 set -euo pipefail
-: "${VORELINT_SHOT:?the picture tool}"
-if [[ -z "${VORELINT:-}" ]]; then
-  echo "SKIP: no vorelint program in this build"
-  exit 0
-fi
+: "${VORELINT_SHOT:?the picture tool}" "${VORELINT:?the vorelint program}"
 out=${VORELINT_TEST_OUTPUT:-$(mktemp -d)}
 mkdir -p "$out"
-if ! command -v tmux >/dev/null; then
-  echo "SKIP: tmux is not installed"
-  exit 0
-fi
+command -v tmux >/dev/null || { echo "terminal_e2e: tmux is missing"; exit 1; }
 
 socket=vorelint-e2e-$$
 source "$(dirname "${BASH_SOURCE[0]}")/lib/terminal.sh"
@@ -42,20 +35,20 @@ run_line() {
 # --- QUIT after an edit, an endless GO, a cap step, an interruption and its answer.
 mkdir -p "$out/quit"
 start quit 100 40 "sh -c '$(run_line quit)'"
-check "the program takes the alternate screen" wait_for 5 alternate_is quit 1
-check "the title is VORELINT" wait_for 2 title_is quit VORELINT
+check "the program takes the alternate screen" wait_until 5 alternate_is quit 1
+check "the title is VORELINT" wait_until 2 title_is quit VORELINT
 tmx send-keys -t quit -l "$endless_go"
-check "the endless figure is drawn as it grows" wait_for 5 picture_moves quit
+check "the endless figure is drawn as it grows" wait_until 5 picture_moves quit
 tmx send-keys -t quit C-F11
 check "Ctrl+F11 caps the points, shown in the title" \
-  wait_for 2 title_is quit "VORELINT - 1,000,000 points per second"
+  wait_until 2 title_is quit "VORELINT - 1,000,000 points per second"
 tmx send-keys -t quit C-F12 C-F12
-check "Ctrl+F12 takes the cap off again, and no further" wait_for 2 title_is quit VORELINT
+check "Ctrl+F12 takes the cap off again, and no further" wait_until 2 title_is quit VORELINT
 # Had the three cap keys reached the program as keys, x would answer its prompt and n
 # would only ask again: QUIT would never come.
 tmx send-keys -t quit -l 'xn86'
 check "QUIT ends with status 0, the prompt at row 12" \
-  wait_for 5 row_is quit 12 status=0
+  wait_until 5 row_is quit 12 status=0
 pane quit >"$out/quit/pane.txt"
 tmx capture-pane -p -e -t quit >"$out/quit/pane-colours.txt"
 check "the credit lines stand at rows 3 to 6 from column 26 with 29, 16 and 21 characters" \
@@ -83,15 +76,15 @@ stop_by() {
   local name=$1 how=$2 status=$3
   mkdir -p "$out/$name"
   start "$name" 100 40 "sh -c '$(run_line "$name")'"
-  wait_for 5 alternate_is "$name" 1 || { fail "$name: no alternate screen"; return; }
+  wait_until 5 alternate_is "$name" 1 || { fail "$name: no alternate screen"; return; }
   tmx send-keys -t "$name" -l "$endless_go"
-  wait_for 5 picture_moves "$name" || fail "$name: the figure is not drawn"
+  wait_until 5 picture_moves "$name" || fail "$name: the figure is not drawn"
   case $how in
     C-c) tmx send-keys -t "$name" C-c ;;
     *) kill "-$how" "$(program_pid "$name")" ;;
   esac
   check "$how mid-drawing ends with status $status" \
-    wait_for 5 pane_says "$name" "status=$status"
+    wait_until 5 pane_says "$name" "status=$status"
   check "  the normal screen is back, with the cursor" \
     test "$(pane_format "$name" '#{alternate_on} #{cursor_flag}')" == "0 1"
   check "  line mode and echo are back: stty -g the same before and after" \
@@ -109,29 +102,29 @@ picture_rows_are() {
 }
 mkdir -p "$out/resize"
 start resize 100 40 "sh -c '$(run_line resize)'"
-check "the start-up picture takes rows 2 to 39 of 40" wait_for 5 picture_rows_are resize "2 39"
+check "the start-up picture takes rows 2 to 39 of 40" wait_until 5 picture_rows_are resize "2 39"
 tmx resize-window -t resize -x 60 -y 30
-check "resized to 60 x 30, it takes rows 4 to 26" wait_for 5 picture_rows_are resize "4 26"
+check "resized to 60 x 30, it takes rows 4 to 26" wait_until 5 picture_rows_are resize "4 26"
 tmx send-keys -t resize -l 86
-check "  and QUIT still ends with status 0 at row 12" wait_for 5 row_is resize 12 status=0
+check "  and QUIT still ends with status 0 at row 12" wait_until 5 row_is resize 12 status=0
 
 # --- Suspend and resume under a shell with job control.
 mkdir -p "$out/suspend"
 start suspend 100 40 "bash --norc --noprofile -i"
 tmx send-keys -t suspend "PS1='\$ '; cd $(printf %q "$out/suspend"); $(printf %q "$VORELINT")" Enter
-check "the suspended run takes the alternate screen" wait_for 5 alternate_is suspend 1
+check "the suspended run takes the alternate screen" wait_until 5 alternate_is suspend 1
 tmx send-keys -t suspend -l "$endless_go"
-wait_for 5 picture_moves suspend || fail "suspend: the figure is not drawn"
+wait_until 5 picture_moves suspend || fail "suspend: the figure is not drawn"
 tmx send-keys -t suspend C-z
-check "Ctrl+Z stops the program and the shell says so" wait_for 5 pane_says suspend Stopped
+check "Ctrl+Z stops the program and the shell says so" wait_until 5 pane_says suspend Stopped
 check "  the normal screen is back, with the cursor" \
   test "$(pane_format suspend '#{alternate_on} #{cursor_flag}')" == "0 1"
 tmx send-keys -t suspend fg Enter
-check "fg takes the alternate screen again" wait_for 5 alternate_is suspend 1
-check "  and the figure goes on being drawn there" wait_for 5 picture_moves suspend
+check "fg takes the alternate screen again" wait_until 5 alternate_is suspend 1
+check "  and the figure goes on being drawn there" wait_until 5 picture_moves suspend
 tmx send-keys -t suspend -l 'xn86'
 check "  QUIT after the resume leaves the closing screen, the prompt at row 12" \
-  wait_for 5 row_is suspend 12 '$'
+  wait_until 5 row_is suspend 12 '$'
 [[ $failures -eq $failures_before ]] || show_pane suspend
 
 # --- Sixels: the start-up screen's picture, as written to the terminal, decoded.
@@ -143,9 +136,9 @@ if convert -list format 2>/dev/null | grep -qi '^ *six'; then
   tmx pipe-pane -t sixel -o "cat >$(printf %q "$out/sixel/written")"
   touch "$out/sixel/go"
   first_sixel() { perl -0777 -ne 'exit 1 unless /(\eP[0-9;]*q.*?\e\\)/s; print $1' "$out/sixel/written"; }
-  check "a sixel picture is written" wait_for 5 eval 'first_sixel >/dev/null'
+  check "a sixel picture is written" wait_until 5 eval 'first_sixel >/dev/null'
   tmx send-keys -t sixel -l 86
-  wait_for 5 pane_says sixel status=0 || fail "sixel: QUIT did not end the run"
+  wait_until 5 pane_says sixel status=0 || fail "sixel: QUIT did not end the run"
   first_sixel >"$out/sixel/start-up.six"
   "$VORELINT_SHOT" "" "$out/sixel/expected.png"
   convert "$out/sixel/start-up.six" "$out/sixel/start-up.png"

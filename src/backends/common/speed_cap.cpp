@@ -16,7 +16,6 @@ PaceClock::time_point due;
 
 void slow_down() { step = std::min(step + 1, slowest); }
 void speed_up() { step = std::max(step - 1, 0); }
-bool speed_capped() { return step != 0; }
 
 std::string speed_title() {
   if (step == 0) return "VORELINT";

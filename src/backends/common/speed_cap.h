@@ -10,7 +10,6 @@ using PaceClock = std::chrono::steady_clock;
 
 void slow_down();
 void speed_up();
-bool speed_capped();
 // "VORELINT", with the cap when there is one: "VORELINT - 10,000 points per second".
 std::string speed_title();
 

@@ -210,8 +210,6 @@ void set_frame_place(const FramePlace& new_place) {
   chafa_canvas_config_unref(config);
 }
 
-const FramePlace& frame_place() { return place; }
-
 void append_graphics_frame(std::string& out) {
   int width = 0, height = 0;
   fill_picture(width, height);

@@ -40,7 +40,6 @@ FramePlace place_frame(PixelMode pixels, const TerminalSize& size);
 
 // Draws at this place from now on.
 void set_frame_place(const FramePlace& place);
-const FramePlace& frame_place();
 // Appends the escape sequences that show the graphics screen at the place.
 void append_graphics_frame(std::string& out);
 // What removes the terminal's pictures where a clear does not (kitty), else "".

@@ -4,15 +4,7 @@
 
 tmx() { tmux -L "$socket" -f /dev/null "$@"; }
 
-# Polls until the command succeeds; false after the timeout (seconds, may be a fraction).
-wait_for() {
-  local timeout=$1; shift
-  local deadline=$(($(date +%s%N) + ${timeout%.*} * 1000000000))
-  until "$@"; do
-    (($(date +%s%N) < deadline)) || return 1
-    sleep 0.05
-  done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/wait.sh"
 
 # A detached session of the size running the command, with no display server at hand
 # (inside the panes TERM is tmux's own).

@@ -10,16 +10,7 @@ need_tools() {
   done
 }
 
-# Runs "$@" until it succeeds or the seconds run out.
-wait_until() {
-  local seconds=$1
-  shift
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/wait.sh"
 
 # True once the process has ended (a child that has ended stays a zombie until waited for).
 ended() {
