@@ -32,20 +32,30 @@ Sequence character(std::string_view bytes, bool utf8) {
 
 // The parameters of a key's control sequence: numbers of a few digits between
 // semicolons. libtermkey 0.22 reads a longer number into an overflowing integer and
-// indexes its tables with it (a crash), and leaves the key unfilled for sub-parameters
-// (colons) and for ESC [ code ; modifiers u without its code or with a code past
-// Unicode; none of these is a key that a terminal sends unasked.
+// indexes its tables with it (a crash), leaves the key unfilled for sub-parameters
+// (colons), and takes the character of ESC [ code ; modifiers u, and of xterm's
+// ESC [ 27 ; modifiers ; code ~, from a parameter that may not be there (reading memory
+// never written) or may lie past Unicode. None of these is a key a terminal sends unasked.
 bool plain_parameters(std::string_view parameters, unsigned char final_byte) {
+  constexpr int most = 4;
+  long numbers[most] = {-1, -1, -1, -1};  // -1: left empty
+  int count = 1;
   std::size_t digits = 0;
   for (char c : parameters) {
-    if (c == ';') digits = 0;
-    else if (c < '0' || c > '9' || ++digits > longest_number) return false;
+    if (c == ';') {
+      if (++count > most) return false;
+      digits = 0;
+    } else if (c < '0' || c > '9' || ++digits > longest_number) {
+      return false;
+    } else {
+      long& number = numbers[count - 1];
+      number = (number < 0 ? 0 : number * 10) + (c - '0');
+    }
   }
-  if (final_byte != 'u') return true;
-  const std::string_view code = parameters.substr(0, parameters.find(';'));
-  long value = 0;
-  for (char c : code) value = value * 10 + (c - '0');
-  return !code.empty() && value <= 0x10FFFF;
+  auto character = [](long code) { return code >= 0 && code <= 0x10FFFF; };
+  if (final_byte == 'u') return character(numbers[0]);
+  if (final_byte == '~' && numbers[0] == 27) return count == 3 && character(numbers[2]);
+  return true;
 }
 
 // After ESC [: parameter bytes, intermediate bytes, a final byte. Reports begin their
