@@ -11,9 +11,13 @@ if(NOT VORELINT_HARDENING OR VORELINT_FUZZ OR CMAKE_CXX_FLAGS MATCHES "-fsanitiz
   return()
 endif()
 
-include(CheckPIESupported)
-check_pie_supported()
-set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+# Position-independent executables, their code and that of the static libraries they
+# link compiled as -fPIE (as Debian's gcc does by default), not as -fPIC: code for a shared
+# library would have to allow every global function to be interposed, which stops inlining.
+set(executable "$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>")
+set(static_library "$<STREQUAL:$<TARGET_PROPERTY:TYPE>,STATIC_LIBRARY>")
+add_compile_options($<$<OR:${executable},${static_library}>:-fPIE>)
+add_link_options($<${executable}:-pie>)
 
 # glibc fortifies only optimised code: not in Debug builds, nor twice where the flags
 # given to cmake already choose a level.

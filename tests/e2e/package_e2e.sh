@@ -124,8 +124,10 @@ check "lintian --pedantic -I reports no error and no warning" \
 # Both programs are hardened and carry no .comment section. hardening-check looks for
 # control-flow protection in a note that the linker writes only where every object file
 # has it, and Debian 12's C start files (crt1.o, crti.o, crtn.o) have not: no program
-# linked there has it, /usr/bin/ls neither. So it is checked in the object files of the
-# build instead, each of which -fcf-protection marks IBT and SHSTK.
+# linked there has it, /usr/bin/ls neither. It finds stack clash protection only in a
+# function with a frame larger than a page, which these programs do not have. So both are
+# checked in the build's object files instead: -fcf-protection marks each IBT and SHSTK,
+# and the options that compiled it are in its debug information, where it has some.
 for program in "$work"/root/usr/bin/*; do
   name=$(basename "$program")
   if [[ -n "${VORELINT_SANITIZED:-}" ]]; then
@@ -138,14 +140,24 @@ for program in "$work"/root/usr/bin/*; do
   check "$name has no .comment section" test -z "$(readelf -S "$program" | grep -F .comment)"
 done
 if [[ -z "${VORELINT_SANITIZED:-}" ]]; then
-  unmarked=()
-  objects=0
+  objects=0 described=0 unmarked=() unprotected=()
   while IFS= read -r -d '' object; do
     objects=$((objects + 1))
-    readelf -n "$object" | grep -q 'x86 feature: IBT, SHSTK' || unmarked+=("${object#"$VORELINT_BUILD_DIR"/}")
+    readelf -n "$object" | grep -q 'x86 feature: IBT, SHSTK' || unmarked+=("${object##*/}")
+    producer=$(strings -a "$object" | grep '^GNU C' || true)  # DW_AT_producer
+    [[ -n "$producer" ]] || continue
+    described=$((described + 1))
+    grep -q -- '-fstack-clash-protection' <<<"$producer" || unprotected+=("${object##*/}")
   done < <(find "$VORELINT_BUILD_DIR/CMakeFiles" -path '*.dir/*' -name '*.o' -print0)
-  check "the $objects object files of the programs are compiled with -fcf-protection${unmarked:+, not ${unmarked[*]}}" \
+  some() { (($# <= 4)) && echo "$*" || echo "${*:1:4} and $(($# - 4)) more"; }
+  check "the $objects object files of the programs are compiled with -fcf-protection${unmarked:+, not $(some "${unmarked[@]}")}" \
     test "$objects" -gt 0 -a "${#unmarked[@]}" -eq 0
+  if ((described > 0)); then
+    check "the $described with debug information are compiled with -fstack-clash-protection${unprotected:+, not $(some "${unprotected[@]}")}" \
+      test "${#unprotected[@]}" -eq 0
+  else
+    echo "note: the build has no debug information; -fstack-clash-protection is not checked"
+  fi
 fi
 
 # The packaged picture tool runs from the unpacked files and draws the README's pictures.
