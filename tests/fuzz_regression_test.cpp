@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path fuzz_dir = fs::path(__FILE__).parent_path().parent_path() / "fuzz";
+const fs::path fuzz_dir = fs::path(VORELINT_SOURCE_DIR) / "fuzz";
 
 struct Input {
   std::string name;
