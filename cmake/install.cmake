@@ -3,7 +3,8 @@
 # made with CPack.
 include(GNUInstallDirs)
 set(VORELINT_MAINTAINER "vorelint developers <vorelint@users.noreply.codeberg.org>")
-# Folders that the installation creates are rwxr-xr-x whatever the umask.
+# Folders that the installation creates are never writable but by their owner, whatever
+# the umask (the package's are made exactly rwxr-xr-x by cmake/package_modes.cmake).
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 

@@ -126,7 +126,8 @@ check "lintian --pedantic -I reports no error and no warning" \
 # has it, and Debian 12's C start files (crt1.o, crti.o, crtn.o) have not: no program
 # linked there has it, /usr/bin/ls neither. It finds stack clash protection only in a
 # function with a frame larger than a page, which these programs do not have. So both are
-# checked in the build's object files instead: -fcf-protection marks each IBT and SHSTK,
+# checked in the build's object files instead (the programs', the tests' and the
+# benchmarks', all compiled alike): -fcf-protection marks each IBT and SHSTK,
 # and the options that compiled it are in its debug information, where it has some.
 for program in "$work"/root/usr/bin/*; do
   name=$(basename "$program")
@@ -148,9 +149,9 @@ if [[ -z "${VORELINT_SANITIZED:-}" ]]; then
     [[ -n "$producer" ]] || continue
     described=$((described + 1))
     grep -q -- '-fstack-clash-protection' <<<"$producer" || unprotected+=("${object##*/}")
-  done < <(find "$VORELINT_BUILD_DIR/CMakeFiles" -path '*.dir/*' -name '*.o' -print0)
+  done < <(find "$VORELINT_BUILD_DIR" -path '*/CMakeFiles/*.dir/*' -name '*.o' -print0)
   some() { (($# <= 4)) && echo "$*" || echo "${*:1:4} and $(($# - 4)) more"; }
-  check "the $objects object files of the programs are compiled with -fcf-protection${unmarked:+, not $(some "${unmarked[@]}")}" \
+  check "the $objects object files of the build are compiled with -fcf-protection${unmarked:+, not $(some "${unmarked[@]}")}" \
     test "$objects" -gt 0 -a "${#unmarked[@]}" -eq 0
   if ((described > 0)); then
     check "the $described with debug information are compiled with -fstack-clash-protection${unprotected:+, not $(some "${unprotected[@]}")}" \
