@@ -1,15 +1,32 @@
 # Installing vorelint: the programs, their manual pages, a desktop entry with an icon
-# drawn by the program itself, and a Debian package made with CPack.
+# drawn by the program itself, the copyright and the changelog, and a Debian package
+# made with CPack.
 include(GNUInstallDirs)
+set(VORELINT_MAINTAINER "vorelint developers <vorelint@users.noreply.codeberg.org>")
+# Folders that the installation creates are never writable but by their owner, whatever
+# the umask (the package's are made exactly rwxr-xr-x by cmake/package_modes.cmake).
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-install(TARGETS vorelint-shot RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped installation (the package's, or cmake --install --strip) also drops the
+# compiler's .comment, as Debian's packages do.
+function(vorelint_install_program target)
+  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:${target}>\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
+endfunction()
+vorelint_install_program(vorelint-shot)
 
 # Manual pages, compressed as Debian installs them (gzip is found with the font).
 set(man_pages vorelint-shot.1 vorelint.6)
 set(built_man_pages)
 foreach(page ${man_pages})
   string(REGEX REPLACE ".*\\.([0-9])$" "\\1" section ${page})
-  # The version goes into the page's footer.
+  # The version and the release date go into the page's footer.
   configure_file(man/${page} ${CMAKE_CURRENT_BINARY_DIR}/man/${page} @ONLY)
   set(built ${CMAKE_CURRENT_BINARY_DIR}/man/gz/${page}.gz)
   add_custom_command(OUTPUT ${built}
@@ -45,14 +62,26 @@ foreach(size 256 128 64 48 32)
 endforeach()
 add_custom_target(vorelint_icons ALL DEPENDS ${icons})
 
-install(TARGETS vorelint RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+vorelint_install_program(vorelint)
 install(FILES desktop/vorelint.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# The copyright, and the changelog made from NEWS.md, where Debian keeps them.
+install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+set(changelog ${CMAKE_CURRENT_BINARY_DIR}/doc/changelog.gz)
+add_custom_command(OUTPUT ${changelog}
+  COMMAND ${CMAKE_COMMAND} -DNEWS=${CMAKE_CURRENT_SOURCE_DIR}/NEWS.md -DOUT=${changelog}
+    -DPACKAGE=${PROJECT_NAME} -DVERSION=${PROJECT_VERSION} -DMAINTAINER=${VORELINT_MAINTAINER}
+    -DEPOCH=${VORELINT_SOURCE_DATE_EPOCH} -DGZIP=${GZIP_PROGRAM}
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/changelog.cmake
+  DEPENDS NEWS.md cmake/changelog.cmake VERBATIM)
+add_custom_target(vorelint_changelog ALL DEPENDS ${changelog})
+install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The Debian package: cmake --build BUILD --target package, or cpack -G DEB in BUILD.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vorelint)
 set(CPACK_PACKAGE_VENDOR "vorelint")
-set(CPACK_PACKAGE_CONTACT "vorelint developers <vorelint@localhost>")
+set(CPACK_PACKAGE_CONTACT "${VORELINT_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "full-screen curve-drawing program in 16 VGA colours")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 "vorelint draws families of bent rays, one point at a time, on a 640 x 480
@@ -72,4 +101,10 @@ else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libc6, libgcc-s1, libstdc++6, libpng16-16, libsdl2-2.0-0, libchafa0, libtermkey1")
 endif()
+# cpack dates the package's files by SOURCE_DATE_EPOCH: the commit's, as everything else.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/CPackProjectConfig.cmake)
+file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} CONTENT
+  "set(ENV{SOURCE_DATE_EPOCH} ${VORELINT_SOURCE_DATE_EPOCH})\n")
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/package_modes.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/package_modes.cmake)
 include(CPack)

@@ -1,16 +1,13 @@
 #!/usr/bin/env bash
 # cmake --install into a temporary prefix gives the programs, their manual pages, the
-# desktop entry and the icons drawn from the program's own figure, and nothing else.
+# desktop entry, the icons drawn from the program's own figure, the copyright and the
+# changelog, and nothing else.
 set -euo pipefail
 trap 'echo "FAIL: stopped at line $LINENO: $BASH_COMMAND"' ERR
 : "${VORELINT_SHOT:?}" "${VORELINT_BUILD_DIR:?}" "${VORELINT_SOURCE_DIR:?}" "${VORELINT_TEST_OUTPUT:?}"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib/checks.sh"
 prefix=$work/prefix
 mkdir -p "$VORELINT_TEST_OUTPUT"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-check() { local what=$1; shift; if "$@"; then echo "ok: $what"; else fail "$what"; fi; }
 
 if ! cmake --install "$VORELINT_BUILD_DIR" --prefix "$prefix" >"$work/install.log" 2>&1; then
   cat "$work/install.log"
@@ -18,10 +15,13 @@ if ! cmake --install "$VORELINT_BUILD_DIR" --prefix "$prefix" >"$work/install.lo
   exit 1
 fi
 with_window=${VORELINT:+yes}
+version=$(sed -n 's/^ *VERSION \([0-9.]*\).*/\1/p; s/^project(vorelint VERSION \([0-9.]*\).*/\1/p' \
+  "$VORELINT_SOURCE_DIR/CMakeLists.txt" | head -1)
 sizes=(256 128 64 48 32)
 
 # Exactly these files, all under the prefix.
-expected=(bin/vorelint-shot share/man/man1/vorelint-shot.1.gz)
+expected=(bin/vorelint-shot share/man/man1/vorelint-shot.1.gz share/doc/vorelint/copyright
+  share/doc/vorelint/changelog.gz)
 if [[ -n "$with_window" ]]; then
   expected+=(bin/vorelint share/man/man6/vorelint.6.gz share/applications/vorelint.desktop)
   for size in "${sizes[@]}"; do expected+=("share/icons/hicolor/${size}x$size/apps/vorelint.png"); done
@@ -62,7 +62,7 @@ man_check "$prefix/share/man/man1/vorelint-shot.1.gz" vorelint-shot \
   "vorelint-shot [--state] [--max-polls N] KEYS OUT.png" "<after N>" "<lt>" "<f10>" \
   "CONTINUA (S/N)" "Illegal function call" "vorelint-shot 886 default.png" \
   "vorelint-shot '222226-4226' rch.png" "vorelint-shot 86 closing.png" \
-  "EXIT STATUS" "--max-polls N"
+  "EXIT STATUS" "--max-polls N" "vorelint $version"
 statuses=$(manual_text "$prefix/share/man/man1/vorelint-shot.1.gz" | sed -n '/^EXIT STATUS/,/^[A-Z]/p')
 for status in 0 1 2 3 4; do
   check "the manual of vorelint-shot gives exit status $status" grep -qE "^ +$status " <<<"$statuses"
@@ -72,7 +72,7 @@ if [[ -n "$with_window" ]]; then
   man_check "$prefix/share/man/man6/vorelint.6.gz" vorelint \
     "Color border" "Internal color" "Angle's step" "Focus distance" "Angle revolution" \
     "Curve colors" "Infinitive cicle" "GO" "QUIT" "CONTINUA (S/N)" \
-    "Illegal function call" "EXIT STATUS" "128+N" "vorelint-shot(1)"
+    "Illegal function call" "EXIT STATUS" "128+N" "vorelint-shot(1)" "vorelint $version"
   text=$(manual_text "$prefix/share/man/man6/vorelint.6.gz" | sed -n '/^KEYS/,/^EXIT STATUS/p')
   for key in 8 2 6 + - 4; do
     check "the manual of vorelint tells the key $key" grep -qE -- "^ +[$key] " <<<"$text"
@@ -80,8 +80,6 @@ if [[ -n "$with_window" ]]; then
   check "the manual of vorelint tells the answers N and n" grep -qF "N or n" <<<"$text"
 
   # The command line that the manual gives.
-  version=$(sed -n 's/^ *VERSION \([0-9.]*\).*/\1/p; s/^project(vorelint VERSION \([0-9.]*\).*/\1/p' \
-    "$VORELINT_SOURCE_DIR/CMakeLists.txt" | head -1)
   check "installed vorelint --version prints vorelint $version" \
     test "$(env -i "$prefix/bin/vorelint" --version 2>&1)" == "vorelint $version"
   status=0
@@ -131,4 +129,4 @@ if [[ -n "$with_window" ]]; then
     fi
   done
 fi
-[[ $failures -eq 0 ]] || { echo "$failures failed"; exit 1; }
+finish

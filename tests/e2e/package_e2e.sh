@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # cpack -G DEB makes a Debian package that holds the programs, the manual pages, the
-# desktop entry and the icons under /usr, declares a dependency on the package of every
-# library the programs load, and whose vorelint-shot runs from the unpacked files.
+# desktop entry, the icons, the copyright and the changelog under /usr, declares a
+# dependency on the package of every library the programs load, passes lintian and
+# hardening-check, and whose vorelint-shot draws the README's pictures from the unpacked
+# files.
 set -euo pipefail
 trap 'echo "FAIL: stopped at line $LINENO: $BASH_COMMAND"' ERR
-: "${VORELINT_SHOT:?}" "${VORELINT_BUILD_DIR:?}" "${VORELINT_TEST_OUTPUT:?}"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-check() { local what=$1; shift; if "$@"; then echo "ok: $what"; else fail "$what"; fi; }
+: "${VORELINT_SHOT:?}" "${VORELINT_BUILD_DIR:?}" "${VORELINT_SOURCE_DIR:?}" "${VORELINT_TEST_OUTPUT:?}"
+source "$(dirname "$0")/lib/readme_pictures.sh"
+mkdir -p "$VORELINT_TEST_OUTPUT"
+source "$(dirname "$0")/lib/checks.sh"
 
 if ! cpack -G DEB --config "$VORELINT_BUILD_DIR/CPackConfig.cmake" -B "$work" \
     >"$work/cpack.log" 2>&1; then
@@ -33,7 +33,8 @@ check "it is named vorelint_VERSION_ARCH.deb" \
 # The files, with their owners and modes.
 listing=$(dpkg-deb -c "$deb")
 contains() { grep -qE -- "$1" <<<"$listing"; }
-expected=(usr/bin/vorelint-shot usr/share/man/man1/vorelint-shot.1.gz)
+expected=(usr/bin/vorelint-shot usr/share/man/man1/vorelint-shot.1.gz
+  usr/share/doc/vorelint/copyright usr/share/doc/vorelint/changelog.gz)
 if [[ -n "${VORELINT:-}" ]]; then
   expected+=(usr/bin/vorelint usr/share/man/man6/vorelint.6.gz
     usr/share/applications/vorelint.desktop)
@@ -83,13 +84,89 @@ if [[ -n "${VORELINT:-}" ]]; then
   check "Depends names libsdl2-2.0-0" depends_on libsdl2-2.0-0
 fi
 
-# The packaged picture tool runs from the unpacked files and draws what the built one draws.
-status=0
-(cd "$work" && "$work/root/usr/bin/vorelint-shot" 886 packaged.png) || status=$?
-check "the packaged vorelint-shot 886 ends with status 0 (was $status)" test "$status" -eq 0
-"$VORELINT_SHOT" 886 "$work/built.png"
-check "the packaged vorelint-shot draws the built one's default figure" \
-  cmp -s "$work/built.png" "$work/packaged.png"
+# The copyright file in Debian's machine-readable format: the project's licence, and the
+# console font compiled into the programs with its origin and licence.
+copyright=$work/root/usr/share/doc/vorelint/copyright
+check "the copyright file is in the copyright format 1.0" \
+  grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright"
+paragraph() { awk -v RS= -v first="$1" 'index($0, first) == 1' "$copyright"; }
+matches() { [[ "$1" =~ $2 ]]; }
+check "it puts every file under the Expat (MIT) licence of the vorelint developers" \
+  matches "$(paragraph 'Files: *')" $'^Files: \\*\nCopyright: [0-9]+ The vorelint developers\nLicense: Expat$'
+font_paragraph=$(paragraph 'Files: generated/font_data.cpp')
+for phrase in "License: GPL-2" "console-data" "/usr/share/consolefonts/default8x16.psf.gz"; do
+  check "its paragraph on the compiled-in font says: $phrase" grep -qF -- "$phrase" <<<"$font_paragraph"
+done
+for license in Expat GPL-2; do
+  check "it gives the text of the $license licence" grep -qx "License: $license" "$copyright"
+done
+
+# The changelog: one entry for each version of NEWS.md, the newest the package's own.
+zcat "$work/root/usr/share/doc/vorelint/changelog.gz" >"$work/changelog"
+entry() { dpkg-parsechangelog -l "$work/changelog" -S "$1"; }
+check "the changelog's newest entry is version $version" test "$(entry Version)" == "$version"
+check "its maintainer is the package's" test "$(entry Maintainer)" == "$(field Maintainer)"
+check "the changelog has an entry for each version in NEWS.md" \
+  test "$(dpkg-parsechangelog -l "$work/changelog" --format rfc822 --all | grep -c '^Version: ')" \
+    == "$(grep -c '^## [0-9]' "$VORELINT_SOURCE_DIR/NEWS.md")"
+check "the changelog is gzipped without name and time" \
+  test "$(od -An -tx1 -j3 -N5 "$work/root/usr/share/doc/vorelint/changelog.gz" | tr -d ' ')" == 0000000000
+
+# lintian, in its strictest mode, finds no error and no warning (docs/DEVELOPING.md
+# explains each info tag that it may show).
+lintian --pedantic -I --display-info "$deb" >"$work/lintian.log" 2>"$work/lintian.err" || true
+sed 's/^/lintian: /' "$work/lintian.log"
+check "lintian ran ($(grep -v 'root privileges' "$work/lintian.err" | head -1))" \
+  test -z "$(grep -v 'root privileges' "$work/lintian.err")"
+check "lintian --pedantic -I reports no error and no warning" \
+  test -z "$(grep -E '^[EW]: ' "$work/lintian.log")"
+
+# Both programs are hardened and carry no .comment section. hardening-check looks for
+# control-flow protection in a note that the linker writes only where every object file
+# has it, and Debian 12's C start files (crt1.o, crti.o, crtn.o) have not: no program
+# linked there has it, /usr/bin/ls neither. It finds stack clash protection only in a
+# function with a frame larger than a page, which these programs do not have. So both are
+# checked in the build's object files instead (the programs', the tests' and the
+# benchmarks', all compiled alike): -fcf-protection marks each IBT and SHSTK,
+# and the options that compiled it are in its debug information, where it has some.
+for program in "$work"/root/usr/bin/*; do
+  name=$(basename "$program")
+  if [[ -n "${VORELINT_SANITIZED:-}" ]]; then
+    echo "note: $name is built with the sanitizers, which replace the hardening; not checked"
+  else
+    report=$(hardening-check --nocfprotection "$program" 2>&1) && status=0 || status=$?
+    sed 's/^/hardening-check: /' <<<"$report"
+    check "hardening-check passes for $name" test "$status" -eq 0
+  fi
+  check "$name has no .comment section" test -z "$(readelf -S "$program" | grep -F .comment)"
+done
+if [[ -z "${VORELINT_SANITIZED:-}" ]]; then
+  objects=0 described=0 unmarked=() unprotected=()
+  while IFS= read -r -d '' object; do
+    objects=$((objects + 1))
+    readelf -n "$object" | grep -q 'x86 feature: IBT, SHSTK' || unmarked+=("${object##*/}")
+    producer=$(strings -a "$object" | grep '^GNU C' || true)  # DW_AT_producer
+    [[ -n "$producer" ]] || continue
+    described=$((described + 1))
+    grep -q -- '-fstack-clash-protection' <<<"$producer" || unprotected+=("${object##*/}")
+  done < <(find "$VORELINT_BUILD_DIR" -path '*/CMakeFiles/*.dir/*' -name '*.o' -print0)
+  some() { (($# <= 4)) && echo "$*" || echo "${*:1:4} and $(($# - 4)) more"; }
+  check "the $objects object files of the build are compiled with -fcf-protection${unmarked:+, not $(some "${unmarked[@]}")}" \
+    test "$objects" -gt 0 -a "${#unmarked[@]}" -eq 0
+  if ((described > 0)); then
+    check "the $described with debug information are compiled with -fstack-clash-protection${unprotected:+, not $(some "${unprotected[@]}")}" \
+      test "${#unprotected[@]}" -eq 0
+  else
+    echo "note: the build has no debug information; -fstack-clash-protection is not checked"
+  fi
+fi
+
+# The packaged picture tool runs from the unpacked files and draws the README's pictures.
+read_picture_commands "$VORELINT_SOURCE_DIR/README.md"
+check "README.md has picture commands" test "${#keys_of[@]}" -gt 0
+mkdir -p "$work/pictures"
+check_pictures "$work/root/usr/bin/vorelint-shot" "$work/pictures" "$VORELINT_SOURCE_DIR" \
+  "$VORELINT_TEST_OUTPUT"
 check "the packaged vorelint-shot is stripped" \
   test -z "$(readelf -S "$work/root/usr/bin/vorelint-shot" | grep -F .debug_info)"
-[[ $failures -eq 0 ]] || { echo "$failures failed"; exit 1; }
+finish

@@ -5,28 +5,12 @@
 set -euo pipefail
 trap 'echo "FAIL: stopped at line $LINENO: $BASH_COMMAND"' ERR
 : "${VORELINT_SHOT:?}" "${VORELINT_SOURCE_DIR:?}" "${VORELINT_TEST_OUTPUT:?}"
+source "$(dirname "$0")/lib/readme_pictures.sh"
 readme=$VORELINT_SOURCE_DIR/README.md
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib/checks.sh"
 mkdir -p "$VORELINT_TEST_OUTPUT"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# Pixels, not bytes: empty when the two pictures are the same, else how they differ.
-picture_difference() {
-  local size_a size_b count
-  size_a=$(identify -format '%wx%h' "$1") size_b=$(identify -format '%wx%h' "$2")
-  if [[ "$size_a" != "$size_b" ]]; then echo "it is $size_b, not $size_a"; return; fi
-  count=$(compare -metric AE "$1" "$2" null: 2>&1) || true
-  [[ "$count" == 0 ]] || echo "$count pixels differ"
-}
-
-pattern="^    vorelint-shot ('([^']*)'|([^ ']+)) (docs/[A-Za-z0-9_.-]+\.png)$"
-declare -A keys_of
-while IFS= read -r line; do
-  [[ "$line" =~ $pattern ]] || continue
-  keys_of[${BASH_REMATCH[4]}]="${BASH_REMATCH[2]}${BASH_REMATCH[3]}"
-done < "$readme"
+read_picture_commands "$readme"
 [[ ${#keys_of[@]} -ge 6 ]] || fail "README.md has ${#keys_of[@]} picture commands, expected at least 6"
 
 # Every picture that the README shows from docs/ has its command.
@@ -34,28 +18,5 @@ while IFS= read -r shown; do
   [[ -n "${keys_of[$shown]+set}" ]] || fail "$shown is shown in README.md without a picture command"
 done < <(grep -o '](docs/[^)]*\.png)' "$readme" | sed 's/^](//; s/)$//' | sort -u)
 
-for picture in "${!keys_of[@]}"; do
-  name=$(basename "$picture" .png)
-  actual=$work/$name.png
-  status=0
-  "$VORELINT_SHOT" "${keys_of[$picture]}" "$actual" || status=$?
-  if [[ $status -ne 0 ]]; then
-    fail "$picture: vorelint-shot '${keys_of[$picture]}' ended with status $status"
-    continue
-  fi
-  committed=$VORELINT_SOURCE_DIR/$picture
-  if [[ ! -f "$committed" ]]; then
-    cp "$actual" "$VORELINT_TEST_OUTPUT/$name-actual.png"
-    fail "$picture is not in the repository (drawn: $VORELINT_TEST_OUTPUT/$name-actual.png)"
-    continue
-  fi
-  difference=$(picture_difference "$committed" "$actual")
-  if [[ -n "$difference" ]]; then
-    cp "$actual" "$VORELINT_TEST_OUTPUT/$name-actual.png"
-    fail "$picture differs from what the program draws: $difference;" \
-      "see $VORELINT_TEST_OUTPUT/$name-actual.png, and scripts/update-pictures"
-  else
-    echo "ok: $picture"
-  fi
-done
-[[ $failures -eq 0 ]] || { echo "$failures failed"; exit 1; }
+check_pictures "$VORELINT_SHOT" "$work" "$VORELINT_SOURCE_DIR" "$VORELINT_TEST_OUTPUT"
+finish

@@ -13,9 +13,8 @@ namespace fuzz_inputs {
 
 namespace fs = std::filesystem;
 
-// This file is tests/support/fuzz_inputs.h.
-inline const fs::path fuzz_dir =
-    fs::path(__FILE__).parent_path().parent_path().parent_path() / "fuzz";
+// Found from the source folder's path: the build writes __FILE__ relative to it.
+inline const fs::path fuzz_dir = fs::path(VORELINT_SOURCE_DIR) / "fuzz";
 
 struct Input {
   std::string name;

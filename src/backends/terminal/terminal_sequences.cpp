@@ -35,7 +35,8 @@ Sequence character(std::string_view bytes, bool utf8) {
 // indexes its tables with it (a crash), leaves the key unfilled for sub-parameters
 // (colons), and takes the character of ESC [ code ; modifiers u, and of xterm's
 // ESC [ 27 ; modifiers ; code ~, from a parameter that may not be there (reading memory
-// never written) or may lie past Unicode. None of these is a key a terminal sends unasked.
+// never written) or may lie past Unicode, and the key of ESC [ ~ from a number that
+// is not there. None of these is a key a terminal sends unasked.
 bool plain_parameters(std::string_view parameters, unsigned char final_byte) {
   constexpr int most = 4;
   long numbers[most] = {-1, -1, -1, -1};  // -1: left empty
@@ -54,8 +55,9 @@ bool plain_parameters(std::string_view parameters, unsigned char final_byte) {
   }
   auto character = [](long code) { return code >= 0 && code <= 0x10FFFF; };
   if (final_byte == 'u') return character(numbers[0]);
-  if (final_byte == '~' && numbers[0] == 27) return count == 3 && character(numbers[2]);
-  return true;
+  if (final_byte != '~') return true;
+  if (numbers[0] == 27) return count == 3 && character(numbers[2]);
+  return numbers[0] >= 0;  // the key's number, which ESC [ ~ lacks
 }
 
 // After ESC [: parameter bytes, intermediate bytes, a final byte. Reports begin their
