@@ -1,7 +1,8 @@
 #pragma once
-// What the soak tests measure of the process: its resident memory, and whether
-// AddressSanitizer runs, which keeps freed memory aside and so makes resident memory grow.
+// What the soak tests measure of the process: the memory it holds of its own, and whether
+// AddressSanitizer runs, which keeps freed memory aside and so makes that memory grow.
 #include <fstream>
+#include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VORELINT_SANITIZED 1
@@ -17,9 +18,18 @@ constexpr bool address_sanitized = true;
 constexpr bool address_sanitized = false;
 #endif
 
+// The resident pages of the process's own memory (heap, stack, anonymous mappings), in
+// 4 KiB pages, or -1. Pages of code and of the libraries' files are left out: they come
+// in as the run first reaches code (the sine's paths for larger angles, say), which is
+// no memory the program keeps.
 inline long resident_pages() {
-  std::ifstream statm("/proc/self/statm");
-  long size = 0, resident = -1;
-  statm >> size >> resident;
-  return resident;
+  std::ifstream status("/proc/self/status");
+  for (std::string word; status >> word;) {
+    if (word == "RssAnon:") {
+      long kilobytes = -1;
+      status >> kilobytes;
+      return kilobytes < 0 ? -1 : kilobytes / 4;
+    }
+  }
+  return -1;
 }
