@@ -1,46 +1,70 @@
-// The bent point and its colour. Each formula runs in extended precision in the order
-// written and is rounded to single precision where it is stored in its field.
-#include <cmath>
-
+// The bent point and its colour. The point arithmetic is numeric's (src/numeric): the
+// rule with sine, cosine and square root correctly rounded to the extended format, each
+// operation rounded to it and each stored value to single, on a fast path with a check
+// and a slow path where the check cannot decide.
 #include "render/renderer.h"
 
-RayDirection aim_ray(float angle) {
-  RayDirection ray;
-  ::sincos(static_cast<double>(angle), &ray.sine, &ray.cosine);
+namespace {
+
+constexpr float last_radius = 238;
+
+numeric::PointFigure figure_of(const ProgramState& s) {
+  return {s.center_x, s.center_y, s.focus_distance};
+}
+
+void store_point(ProgramState& s, const numeric::PointFields& p) {
+  s.point_y = p.point_y;
+  s.point_x = p.point_x;
+  s.distance_to_focus = p.distance_to_focus;
+  s.bend = p.bend;
+  s.bent_angle = p.bent_angle;
+}
+
+}  // namespace
+
+RayDirection aim_ray(float angle) { return numeric::aim(angle); }
+
+void compute_point(ProgramState& s, const RayDirection& ray) {
+  numeric::PointFields p;
+  numeric::compute_points(figure_of(s), ray, &s.radius, 1, &p);
+  store_point(s, p);
+}
+
+RayPoints start_ray(float angle) {
+  RayPoints ray;
+  ray.ray = aim_ray(angle);
   return ray;
 }
 
-// Kept out of line even under link-time optimisation: inlined into a sweep, the compiler
-// holds the fields in x87 registers across the sincos call, which clobbers them all, and
-// saves and restores them as 80-bit values around it; the sweep then takes about 1.3
-// times as long as with the call. For the same reason the radius is read from its field
-// at each use rather than held across the call.
-[[gnu::noinline]] void compute_point(ProgramState& s, const RayDirection& ray) {
-  using ext = long double;
-  s.point_y = static_cast<float>(s.center_y - ext(ray.cosine) * s.radius);
-  s.point_x = static_cast<float>(ext(ray.sine) * s.radius + s.center_x);
-  // The squares as products: exact to the last bit of the extended format, as a power
-  // with exponent 2 is.
-  const ext across = (ext(s.focus_distance) - s.point_x) + s.center_x;
-  const ext down = ext(s.center_y) - s.point_y;
-  s.distance_to_focus = static_cast<float>(std::sqrt(across * across + down * down));
-  // On the focus itself the distance is 0 and the bend has no value: the point comes out
-  // not finite, and plot_point leaves it out.
-  s.bend = static_cast<float>(ext(s.angle) * s.focus_distance / s.distance_to_focus);
-  // 90 is a plain number of radians here, not a quarter turn.
-  s.bent_angle = static_cast<float>(s.angle - (90.0L - s.bend));
-  double sine, cosine;
-  ::sincos(static_cast<double>(s.bent_angle), &sine, &cosine);
-  s.point_y = static_cast<float>(s.center_y - ext(cosine) * s.radius);
-  s.point_x = static_cast<float>(ext(sine) * s.radius + s.center_x);
+void take_point(ProgramState& s, RayPoints& ray) {
+  for (int i = 0; i < ray.count; ++i) {
+    if (ray.radii[i] == s.radius) {
+      store_point(s, ray.points[i]);
+      return;
+    }
+  }
+  // The next radii of the ray, as the sweep's own sums give them.
+  ray.count = 0;
+  for (float r = s.radius; ray.count < numeric::batch_points && (ray.count == 0 || r <= last_radius);
+       r = r + 1) {
+    ray.radii[ray.count++] = r;
+  }
+  numeric::compute_points(figure_of(s), ray.ray, ray.radii, ray.count, ray.points);
+  store_point(s, ray.points[0]);
 }
 
 void choose_point_color(ProgramState& s) {
   if (s.random_colors == 1) {
-    s.point_color = static_cast<float>(static_cast<long double>(next_random()) * 14 + 1);
+    // Exact in double: the random value has 24 bits, times 14 and plus 1 at most 28; the
+    // one rounding is to single.
+    s.point_color = static_cast<float>(static_cast<double>(next_random()) * 14 + 1);
   }
   if (s.random_colors == 0) {
     s.point_count = s.point_count + 1;
-    s.point_color = static_cast<float>(15.0L - static_cast<long double>(s.point_count) / 10000);
+    // 15 - count / 10000 for a whole count below 2^25 is (150000 - count) / 10000, with an
+    // exact numerator; such a quotient lies 2^-38 of itself or more from every midpoint
+    // between singles (or on one), which neither this one rounding in double nor the two
+    // of the extended form can reach: the same single.
+    s.point_color = static_cast<float>((150000.0 - s.point_count) / 10000.0);
   }
 }

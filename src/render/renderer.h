@@ -3,16 +3,28 @@
 #include <cstdint>
 
 #include "console/program_state.h"
+#include "numeric/point_rule.h"
 #include "platform/services.h"
 
 // The direction of the current ray, taken once at the start of the ray: the sine and
 // cosine of the angle are the same for all of its points.
-struct RayDirection {
-  double sine;
-  double cosine;
-};
+using RayDirection = numeric::RayAim;
 
 RayDirection aim_ray(float angle);
+
+// The points of the current ray, computed a batch of radii ahead and handed to the sweep
+// one at a time: never plotted ahead, and nothing of a point reaches the state before the
+// sweep takes it.
+struct RayPoints {
+  RayDirection ray;
+  numeric::PointFields points[numeric::batch_points];
+  float radii[numeric::batch_points] = {};
+  int count = 0;
+};
+
+RayPoints start_ray(float angle);
+// compute_point for the state's radius on the ray, from the batch when it holds it.
+void take_point(ProgramState& state, RayPoints& ray);
 
 Transfer render_figure(ProgramState& state);
 void begin_figure(ProgramState& state);

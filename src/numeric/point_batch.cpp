@@ -1,0 +1,83 @@
+// The scalar fast path, the choice between it and the AVX2 one, and the fallback to the
+// slow path.
+#include <cmath>
+
+#include "numeric/point_batch.h"
+#include "numeric/point_kernel.h"
+
+namespace numeric {
+
+namespace {
+
+struct ScalarLanes {
+  using V = double;
+  using M = bool;
+  static V splat(double v) { return v; }
+  static V sqrt(V v) { return std::sqrt(v); }
+  static V abs(V v) { return std::fabs(v); }
+  static V single(V v) { return static_cast<float>(v); }
+  static M same(V a, V b) { return a == b; }
+  static M positive(V v) { return v > 0; }
+  static M both(M a, M b) { return a && b; }
+  static M either(M a, M b) { return a || b; }
+  static V select(M m, V a, V b) { return m ? a : b; }
+  static M all() { return true; }
+  static void sine_cosine(V v, V& sine, V& cosine) {
+    const FastSineCosine sc = fast_sine_cosine(v);
+    sine = sc.sine;
+    cosine = sc.cosine;
+  }
+};
+
+using Kernel = unsigned (*)(const PointFigure&, const RayAim&, const float*, PointFields*);
+
+Kernel choose_kernel() {
+#if defined(VORELINT_AVX2_KERNEL) && (defined(__x86_64__) || defined(__i386__))
+  if (__builtin_cpu_supports("avx2")) return avx2_points;
+#endif
+  return scalar_points;
+}
+
+const Kernel chosen_kernel = choose_kernel();
+
+}  // namespace
+
+unsigned scalar_points(const PointFigure& figure, const RayAim& ray, const float* radii,
+                       PointFields* out) {
+  unsigned decided = 0;
+  for (int i = 0; i < batch_points; ++i) {
+    const auto p = kernel::fast_points<ScalarLanes>(figure, ray, radii[i]);
+    out[i] = {static_cast<float>(p.y), static_cast<float>(p.x),
+              static_cast<float>(p.distance), static_cast<float>(p.bend),
+              static_cast<float>(p.bent)};
+    if (p.ok) decided |= 1u << i;
+  }
+  return decided;
+}
+
+RayAim aim(float angle) {
+  const FastSineCosine sc = fast_sine_cosine(angle);
+  return {angle, sc.sine, sc.cosine};
+}
+
+int compute_points(const PointFigure& figure, const RayAim& ray, const float* radii,
+                   int count, PointFields* out) {
+  float padded[batch_points];
+  for (int i = 0; i < batch_points; ++i) padded[i] = radii[i < count ? i : count - 1];
+  PointFields fast[batch_points];
+  const unsigned decided = chosen_kernel(figure, ray, padded, fast);
+  int slow = 0;
+  for (int i = 0; i < count; ++i) {
+    if (decided & (1u << i)) {
+      out[i] = fast[i];
+    } else {
+      out[i] = exact_point(figure, ray.angle, radii[i]);
+      ++slow;
+    }
+  }
+  return slow;
+}
+
+const char* fast_path_name() { return chosen_kernel == scalar_points ? "scalar" : "AVX2"; }
+
+}  // namespace numeric

@@ -1,0 +1,13 @@
+#pragma once
+// The two fast kernels behind compute_points: four points of a ray each, with the lanes
+// whose values the bounds decided set in the returned mask (bit i for point i).
+#include "numeric/point_rule.h"
+
+namespace numeric {
+
+unsigned scalar_points(const PointFigure& figure, const RayAim& ray, const float* radii,
+                       PointFields* out);
+unsigned avx2_points(const PointFigure& figure, const RayAim& ray, const float* radii,
+                     PointFields* out);
+
+}  // namespace numeric

@@ -1,0 +1,73 @@
+// The AVX2 fast path: four points of a ray in the lanes of one register, with the same
+// operations in the same order as the scalar path, so the same doubles.
+#include <immintrin.h>
+
+#include "numeric/point_batch.h"
+#include "numeric/point_kernel.h"
+
+namespace numeric {
+
+namespace {
+
+struct Avx2Lanes {
+  using V = __m256d;
+  using M = __m256d;
+  static V splat(double v) { return _mm256_set1_pd(v); }
+  static V sqrt(V v) { return _mm256_sqrt_pd(v); }
+  static V abs(V v) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), v); }
+  static V single(V v) { return _mm256_cvtps_pd(_mm256_cvtpd_ps(v)); }
+  static M same(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
+  static M positive(V v) { return _mm256_cmp_pd(v, _mm256_setzero_pd(), _CMP_GT_OQ); }
+  static M both(M a, M b) { return _mm256_and_pd(a, b); }
+  static M either(M a, M b) { return _mm256_or_pd(a, b); }
+  static V select(M m, V a, V b) { return _mm256_blendv_pd(b, a, m); }
+  static M all() { return _mm256_castsi256_pd(_mm256_set1_epi64x(-1)); }
+
+  // fast_sine_cosine of fast_trig.h, lane by lane.
+  static void sine_cosine(V x, V& sine, V& cosine) {
+    using namespace fast_trig;
+    const __m256i bits = _mm256_castpd_si256(x);
+    __m256i row = _mm256_sub_epi64(
+        _mm256_and_si256(_mm256_srli_epi64(bits, 52), _mm256_set1_epi64x(0x7FF)),
+        _mm256_set1_epi64x(1048));
+    // Clamped as 32-bit halves: the high half of a negative row is -1 and goes to 0.
+    row = _mm256_max_epi32(row, _mm256_setzero_si256());
+    row = _mm256_min_epi32(row, _mm256_set1_epi64x(table_rows - 1));
+    const V p0 = x * _mm256_i64gather_pd(reduction_table.c0, row, 8);
+    const V p1 = x * _mm256_i64gather_pd(reduction_table.c1, row, 8);
+    const V p2 = x * _mm256_i64gather_pd(reduction_table.c2, row, 8);
+    const V shifted = (p0 + p1) + splat(shifter);
+    const V k = shifted - splat(shifter);
+    const __m256i quadrant = _mm256_castpd_si256(shifted);
+    const V f = ((p0 - k) + p1) + p2;
+    const V t = f * splat(half_pi);
+    const V z = t * t;
+    const V s = sine_series(t, z), c = cosine_series(z);
+    const V odd = _mm256_castsi256_pd(_mm256_cmpeq_epi64(
+        _mm256_and_si256(quadrant, _mm256_set1_epi64x(1)), _mm256_set1_epi64x(1)));
+    const __m256i sign = _mm256_set1_epi64x(static_cast<long long>(0x8000000000000000ull));
+    const V sine_sign = _mm256_castsi256_pd(_mm256_and_si256(_mm256_slli_epi64(quadrant, 62), sign));
+    const V cosine_sign = _mm256_castsi256_pd(_mm256_and_si256(
+        _mm256_slli_epi64(_mm256_add_epi64(quadrant, _mm256_set1_epi64x(1)), 62), sign));
+    sine = _mm256_xor_pd(_mm256_blendv_pd(s, c, odd), sine_sign);
+    cosine = _mm256_xor_pd(_mm256_blendv_pd(c, s, odd), cosine_sign);
+  }
+};
+
+}  // namespace
+
+unsigned avx2_points(const PointFigure& figure, const RayAim& ray, const float* radii,
+                     PointFields* out) {
+  const __m256d r = _mm256_cvtps_pd(_mm_loadu_ps(radii));
+  const auto p = kernel::fast_points<Avx2Lanes>(figure, ray, r);
+  alignas(16) float y[4], x[4], distance[4], bend[4], bent[4];
+  _mm_store_ps(y, _mm256_cvtpd_ps(p.y));
+  _mm_store_ps(x, _mm256_cvtpd_ps(p.x));
+  _mm_store_ps(distance, _mm256_cvtpd_ps(p.distance));
+  _mm_store_ps(bend, _mm256_cvtpd_ps(p.bend));
+  _mm_store_ps(bent, _mm256_cvtpd_ps(p.bent));
+  for (int i = 0; i < 4; ++i) out[i] = {y[i], x[i], distance[i], bend[i], bent[i]};
+  return static_cast<unsigned>(_mm256_movemask_pd(p.ok));
+}
+
+}  // namespace numeric

@@ -1,0 +1,116 @@
+#pragma once
+// The fast path of the point rule, written once for a lane type: plain double (one point)
+// or four doubles in an AVX2 register (four points of a ray). Every step is computed in
+// double next to a bound on its distance from the value the rule gives (exact arithmetic
+// rounded to the extended format at each operation); the stored single is taken only when
+// the whole interval rounds to one single, so the bound decides it. Lanes where it does
+// not are marked and go to the slow path.
+//
+// u = 2^-53 is the unit roundoff of double, ue = 2^-64 that of the extended format, and
+// each bound below covers the double computation, the extended one, and the rounding of
+// the interval's two ends (2u of the value); the factors 1.01 and 1.02 cover the second-
+// order terms and the rounding of the bound's own computation.
+//   CY - cos(A) r, sin(A) r + CX: the trigonometric bound times r, two roundings in
+//     double and three in extended, each below u or ue of |CY| + r:
+//     r (tau + K2) + |C| K2, K2 = (4u + 3ue) 1.01
+//   distance_to_focus: with g = F - x, a = g + CX and d = CY - y, the roundings of a and d
+//     (u + ue of |g| + |a| and of |d|) move the distance by no more, being a Euclidean
+//     norm; the squares, their sum and the square root move it by 2u + 2ue of itself:
+//     D (4u + 2ue) 1.02 + (|g| + |a| + |d|) (u + ue) 1.02
+//   bend = (A F) / D: A F is exact in double (48 bits), and a quotient of it by a single
+//     lies either on a midpoint between singles or 2^-49 of itself away from every one,
+//     which neither rounding to double nor to extended can cross: float(A F / D) is exact
+//     and needs no check.
+//   bent_angle = A - (90 - bend), with s = 90 - bend and t = A - s: where both differences
+//     are exact in double (their TwoSum errors are 0), t is the exact value, the extended
+//     form is exact as well, and single(t) is the rule's value even on a midpoint between
+//     singles, where such sums of singles of like size often fall. Otherwise the bound
+//     |s| (u + ue) 1.02 + |t| (3u + ue) 1.02
+// A value that is not finite makes its interval not finite, and its lane fails the check.
+#include <cmath>
+
+#include "numeric/fast_trig.h"
+#include "numeric/point_rule.h"
+
+namespace numeric::kernel {
+
+constexpr double u = 0x1p-53, ue = 0x1p-64;
+constexpr double k_coordinate = (4 * u + 3 * ue) * 1.01;
+constexpr double k_distance = (4 * u + 2 * ue) * 1.02;
+constexpr double k_distance_terms = (u + ue) * 1.02;
+constexpr double k_bent_step = (u + ue) * 1.02;
+constexpr double k_bent_angle = (3 * u + ue) * 1.02;
+
+// Lanes provides: the vector type V and mask type M; splat, sqrt, abs, single (rounded
+// to single and back), same (equal lanes), positive, both and either (of masks), select,
+// all, and sine_cosine.
+template <typename Lanes>
+struct Points {
+  using V = typename Lanes::V;
+  using M = typename Lanes::M;
+  V y, x, distance, bend, bent;
+  M ok;
+};
+
+// The stored single of value, when value +/- bound rounds to one single.
+template <typename Lanes>
+inline typename Lanes::V decided(typename Lanes::V value, typename Lanes::V bound,
+                                 typename Lanes::M& ok) {
+  const auto low = Lanes::single(value - bound);
+  const auto high = Lanes::single(value + bound);
+  ok = Lanes::both(ok, Lanes::same(low, high));
+  return low;
+}
+
+// The rounding error of sum = x + y (Knuth's TwoSum): exactly x + y - sum.
+template <typename V>
+inline V sum_error(V x, V y, V sum) {
+  const V y_part = sum - x;
+  return (x - (sum - y_part)) + (y - y_part);
+}
+
+template <typename Lanes>
+inline Points<Lanes> fast_points(const PointFigure& figure, const RayAim& ray,
+                                 typename Lanes::V r) {
+  using V = typename Lanes::V;
+  const V cx = Lanes::splat(figure.center_x), cy = Lanes::splat(figure.center_y);
+  const V f = Lanes::splat(figure.focus_distance), a = Lanes::splat(ray.angle);
+  const V coordinate_bound_y =
+      r * (fast_trig_bound + k_coordinate) + Lanes::splat(std::abs(double(figure.center_y)) * k_coordinate);
+  const V coordinate_bound_x =
+      r * (fast_trig_bound + k_coordinate) + Lanes::splat(std::abs(double(figure.center_x)) * k_coordinate);
+  Points<Lanes> p;
+  p.ok = Lanes::all();
+  const V y = decided<Lanes>(cy - Lanes::splat(ray.cosine) * r, coordinate_bound_y, p.ok);
+  const V x = decided<Lanes>(Lanes::splat(ray.sine) * r + cx, coordinate_bound_x, p.ok);
+
+  const V g = f - x;
+  const V across = g + cx;
+  const V down = cy - y;
+  const V d = Lanes::sqrt(across * across + down * down);
+  const V distance_bound =
+      d * k_distance +
+      (Lanes::abs(g) + Lanes::abs(across) + Lanes::abs(down)) * k_distance_terms;
+  p.distance = decided<Lanes>(d, distance_bound, p.ok);
+  p.ok = Lanes::both(p.ok, Lanes::positive(p.distance));  // on the focus: the slow path
+
+  p.bend = Lanes::single((a * f) / p.distance);
+  const V ninety = Lanes::splat(90.0);
+  const V s = ninety - p.bend;
+  const V t = a - s;
+  const auto exact = Lanes::both(Lanes::same(sum_error<V>(ninety, -p.bend, s), Lanes::splat(0)),
+                                 Lanes::same(sum_error<V>(a, -s, t), Lanes::splat(0)));
+  auto bounded = p.ok;
+  const V within = decided<Lanes>(t, Lanes::abs(s) * k_bent_step + Lanes::abs(t) * k_bent_angle,
+                                  bounded);
+  p.bent = Lanes::select(exact, Lanes::single(t), within);
+  p.ok = Lanes::both(p.ok, Lanes::either(exact, bounded));
+
+  V sine, cosine;
+  Lanes::sine_cosine(p.bent, sine, cosine);
+  p.y = decided<Lanes>(cy - cosine * r, coordinate_bound_y, p.ok);
+  p.x = decided<Lanes>(sine * r + cx, coordinate_bound_x, p.ok);
+  return p;
+}
+
+}  // namespace numeric::kernel

@@ -1,0 +1,53 @@
+#pragma once
+// The point of the curve family: from the figure (centre and focus), the angle of the ray
+// and the radius, the five singles that the sweep stores. Every result is what exact
+// arithmetic gives with sine, cosine and square root correctly rounded to the extended
+// format (64-bit significand), each operation of the formulas rounded to that format to
+// nearest with ties to even in the order written, and each stored value rounded to
+// single. The formulas:
+//   point_y = CY - cos(A) * r                  point_x = sin(A) * r + CX
+//   distance_to_focus = sqrt(((F - point_x) + CX)^2 + (CY - point_y)^2)
+//   bend = (A * F) / distance_to_focus         bent_angle = A - (90 - bend)
+//   point_y = CY - cos(bent_angle) * r         point_x = sin(bent_angle) * r + CX
+#include <cstdint>
+
+namespace numeric {
+
+struct PointFigure {
+  float center_x = 0;
+  float center_y = 0;
+  float focus_distance = 0;
+};
+
+struct PointFields {
+  float point_y = 0;
+  float point_x = 0;
+  float distance_to_focus = 0;
+  float bend = 0;
+  float bent_angle = 0;
+};
+
+// The slow path: the rule computed in the extended format itself, exact by construction.
+PointFields exact_point(const PointFigure& figure, float angle, float radius);
+
+// What the fast path needs of a ray: its angle and that angle's sine and cosine in double,
+// within fast_trig_bound of the true values.
+struct RayAim {
+  float angle = 0;
+  double sine = 0;
+  double cosine = 0;
+};
+
+RayAim aim(float angle);
+
+// The fast path: up to 4 points of one ray at once, each checked against the error bounds
+// and, where the bounds cannot decide a stored value, computed by exact_point instead.
+// Gives the number of points that went to exact_point.
+constexpr int batch_points = 4;
+int compute_points(const PointFigure& figure, const RayAim& ray, const float* radii,
+                   int count, PointFields* out);
+
+// Which fast path compute_points runs on this machine: "AVX2" or "scalar".
+const char* fast_path_name();
+
+}  // namespace numeric
