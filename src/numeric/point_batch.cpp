@@ -44,13 +44,16 @@ const Kernel chosen_kernel = choose_kernel();
 
 unsigned scalar_points(const PointFigure& figure, const RayAim& ray, const float* radii,
                        PointFields* out) {
+  double r[batch_points];
+  kernel::Points<ScalarLanes> p[batch_points];
+  for (int i = 0; i < batch_points; ++i) r[i] = radii[i];
+  kernel::fast_points<ScalarLanes, batch_points>(figure, ray, r, p);
   unsigned decided = 0;
   for (int i = 0; i < batch_points; ++i) {
-    const auto p = kernel::fast_points<ScalarLanes>(figure, ray, radii[i]);
-    out[i] = {static_cast<float>(p.y), static_cast<float>(p.x),
-              static_cast<float>(p.distance), static_cast<float>(p.bend),
-              static_cast<float>(p.bent)};
-    if (p.ok) decided |= 1u << i;
+    out[i] = {static_cast<float>(p[i].y), static_cast<float>(p[i].x),
+              static_cast<float>(p[i].distance), static_cast<float>(p[i].bend),
+              static_cast<float>(p[i].bent)};
+    if (p[i].ok) decided |= 1u << i;
   }
   return decided;
 }
@@ -63,14 +66,19 @@ RayAim aim(float angle) {
 int compute_points(const PointFigure& figure, const RayAim& ray, const float* radii,
                    int count, PointFields* out) {
   float padded[batch_points];
-  for (int i = 0; i < batch_points; ++i) padded[i] = radii[i < count ? i : count - 1];
   PointFields fast[batch_points];
-  const unsigned decided = chosen_kernel(figure, ray, padded, fast);
+  const float* in = radii;
+  PointFields* to = out;
+  if (count < batch_points) {
+    for (int i = 0; i < batch_points; ++i) padded[i] = radii[i < count ? i : count - 1];
+    in = padded;
+    to = fast;
+  }
+  const unsigned decided = chosen_kernel(figure, ray, in, to);
   int slow = 0;
   for (int i = 0; i < count; ++i) {
-    if (decided & (1u << i)) {
-      out[i] = fast[i];
-    } else {
+    if (to != out) out[i] = to[i];
+    if (!(decided & (1u << i))) {
       out[i] = exact_point(figure, ray.angle, radii[i]);
       ++slow;
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The two fast kernels behind compute_points: four points of a ray each, with the lanes
+// The two fast kernels behind compute_points: batch_points points of a ray each, with the lanes
 // whose values the bounds decided set in the returned mask (bit i for point i).
 #include "numeric/point_rule.h"
 

@@ -33,9 +33,14 @@ struct Avx2Lanes {
     // Clamped as 32-bit halves: the high half of a negative row is -1 and goes to 0.
     row = _mm256_max_epi32(row, _mm256_setzero_si256());
     row = _mm256_min_epi32(row, _mm256_set1_epi64x(table_rows - 1));
-    const V p0 = x * _mm256_i64gather_pd(reduction_table.c0, row, 8);
-    const V p1 = x * _mm256_i64gather_pd(reduction_table.c1, row, 8);
-    const V p2 = x * _mm256_i64gather_pd(reduction_table.c2, row, 8);
+    V c0 = splat(reduction_table.c0[0]), c1 = splat(reduction_table.c1[0]),
+      c2 = splat(reduction_table.c2[0]);
+    if (!_mm256_testz_si256(row, row)) {  // a lane beyond 2^26: the table's other rows
+      c0 = _mm256_i64gather_pd(reduction_table.c0, row, 8);
+      c1 = _mm256_i64gather_pd(reduction_table.c1, row, 8);
+      c2 = _mm256_i64gather_pd(reduction_table.c2, row, 8);
+    }
+    const V p0 = x * c0, p1 = x * c1, p2 = x * c2;
     const V shifted = (p0 + p1) + splat(shifter);
     const V k = shifted - splat(shifter);
     const __m256i quadrant = _mm256_castpd_si256(shifted);
@@ -58,16 +63,23 @@ struct Avx2Lanes {
 
 unsigned avx2_points(const PointFigure& figure, const RayAim& ray, const float* radii,
                      PointFields* out) {
-  const __m256d r = _mm256_cvtps_pd(_mm_loadu_ps(radii));
-  const auto p = kernel::fast_points<Avx2Lanes>(figure, ray, r);
-  alignas(16) float y[4], x[4], distance[4], bend[4], bent[4];
-  _mm_store_ps(y, _mm256_cvtpd_ps(p.y));
-  _mm_store_ps(x, _mm256_cvtpd_ps(p.x));
-  _mm_store_ps(distance, _mm256_cvtpd_ps(p.distance));
-  _mm_store_ps(bend, _mm256_cvtpd_ps(p.bend));
-  _mm_store_ps(bent, _mm256_cvtpd_ps(p.bent));
-  for (int i = 0; i < 4; ++i) out[i] = {y[i], x[i], distance[i], bend[i], bent[i]};
-  return static_cast<unsigned>(_mm256_movemask_pd(p.ok));
+  constexpr int groups = batch_points / 4;
+  __m256d r[groups];
+  kernel::Points<Avx2Lanes> p[groups];
+  for (int g = 0; g < groups; ++g) r[g] = _mm256_cvtps_pd(_mm_loadu_ps(radii + 4 * g));
+  kernel::fast_points<Avx2Lanes, groups>(figure, ray, r, p);
+  unsigned decided = 0;
+  for (int g = 0; g < groups; ++g) {
+    alignas(16) float y[4], x[4], distance[4], bend[4], bent[4];
+    _mm_store_ps(y, _mm256_cvtpd_ps(p[g].y));
+    _mm_store_ps(x, _mm256_cvtpd_ps(p[g].x));
+    _mm_store_ps(distance, _mm256_cvtpd_ps(p[g].distance));
+    _mm_store_ps(bend, _mm256_cvtpd_ps(p[g].bend));
+    _mm_store_ps(bent, _mm256_cvtpd_ps(p[g].bent));
+    for (int i = 0; i < 4; ++i) out[4 * g + i] = {y[i], x[i], distance[i], bend[i], bent[i]};
+    decided |= static_cast<unsigned>(_mm256_movemask_pd(p[g].ok)) << (4 * g);
+  }
+  return decided;
 }
 
 }  // namespace numeric

@@ -69,48 +69,53 @@ inline V sum_error(V x, V y, V sum) {
   return (x - (sum - y_part)) + (y - y_part);
 }
 
-template <typename Lanes>
-inline Points<Lanes> fast_points(const PointFigure& figure, const RayAim& ray,
-                                 typename Lanes::V r) {
+// G groups of points, each stage for all groups before the next stage: the groups' chains
+// are independent, and side by side they fill each other's latencies.
+template <typename Lanes, int G>
+inline void fast_points(const PointFigure& figure, const RayAim& ray,
+                        const typename Lanes::V (&r)[G], Points<Lanes> (&p)[G]) {
   using V = typename Lanes::V;
   const V cx = Lanes::splat(figure.center_x), cy = Lanes::splat(figure.center_y);
   const V f = Lanes::splat(figure.focus_distance), a = Lanes::splat(ray.angle);
-  const V coordinate_bound_y =
-      r * (fast_trig_bound + k_coordinate) + Lanes::splat(std::abs(double(figure.center_y)) * k_coordinate);
-  const V coordinate_bound_x =
-      r * (fast_trig_bound + k_coordinate) + Lanes::splat(std::abs(double(figure.center_x)) * k_coordinate);
-  Points<Lanes> p;
-  p.ok = Lanes::all();
-  const V y = decided<Lanes>(cy - Lanes::splat(ray.cosine) * r, coordinate_bound_y, p.ok);
-  const V x = decided<Lanes>(Lanes::splat(ray.sine) * r + cx, coordinate_bound_x, p.ok);
-
-  const V g = f - x;
-  const V across = g + cx;
-  const V down = cy - y;
-  const V d = Lanes::sqrt(across * across + down * down);
-  const V distance_bound =
-      d * k_distance +
-      (Lanes::abs(g) + Lanes::abs(across) + Lanes::abs(down)) * k_distance_terms;
-  p.distance = decided<Lanes>(d, distance_bound, p.ok);
-  p.ok = Lanes::both(p.ok, Lanes::positive(p.distance));  // on the focus: the slow path
-
-  p.bend = Lanes::single((a * f) / p.distance);
-  const V ninety = Lanes::splat(90.0);
-  const V s = ninety - p.bend;
-  const V t = a - s;
-  const auto exact = Lanes::both(Lanes::same(sum_error<V>(ninety, -p.bend, s), Lanes::splat(0)),
-                                 Lanes::same(sum_error<V>(a, -s, t), Lanes::splat(0)));
-  auto bounded = p.ok;
-  const V within = decided<Lanes>(t, Lanes::abs(s) * k_bent_step + Lanes::abs(t) * k_bent_angle,
-                                  bounded);
-  p.bent = Lanes::select(exact, Lanes::single(t), within);
-  p.ok = Lanes::both(p.ok, Lanes::either(exact, bounded));
-
-  V sine, cosine;
-  Lanes::sine_cosine(p.bent, sine, cosine);
-  p.y = decided<Lanes>(cy - cosine * r, coordinate_bound_y, p.ok);
-  p.x = decided<Lanes>(sine * r + cx, coordinate_bound_x, p.ok);
-  return p;
+  const V ninety = Lanes::splat(90.0), zero = Lanes::splat(0.0);
+  const V bound_y = Lanes::splat(std::abs(double(figure.center_y)) * k_coordinate);
+  const V bound_x = Lanes::splat(std::abs(double(figure.center_x)) * k_coordinate);
+  V coordinate_bound_y[G], coordinate_bound_x[G], sine[G], cosine[G];
+#define VORELINT_EACH_GROUP _Pragma("GCC unroll 8") for (int g = 0; g < G; ++g)
+  VORELINT_EACH_GROUP {
+    coordinate_bound_y[g] = r[g] * (fast_trig_bound + k_coordinate) + bound_y;
+    coordinate_bound_x[g] = r[g] * (fast_trig_bound + k_coordinate) + bound_x;
+    p[g].ok = Lanes::all();
+    const V y = decided<Lanes>(cy - Lanes::splat(ray.cosine) * r[g], coordinate_bound_y[g], p[g].ok);
+    const V x = decided<Lanes>(Lanes::splat(ray.sine) * r[g] + cx, coordinate_bound_x[g], p[g].ok);
+    const V g_part = f - x;
+    const V across = g_part + cx;
+    const V down = cy - y;
+    const V d = Lanes::sqrt(across * across + down * down);
+    const V distance_bound =
+        d * k_distance +
+        (Lanes::abs(g_part) + Lanes::abs(across) + Lanes::abs(down)) * k_distance_terms;
+    p[g].distance = decided<Lanes>(d, distance_bound, p[g].ok);
+    p[g].ok = Lanes::both(p[g].ok, Lanes::positive(p[g].distance));  // on the focus: slow path
+  }
+  VORELINT_EACH_GROUP {
+    p[g].bend = Lanes::single((a * f) / p[g].distance);
+    const V s = ninety - p[g].bend;
+    const V t = a - s;
+    const auto exact = Lanes::both(Lanes::same(sum_error<V>(ninety, -p[g].bend, s), zero),
+                                   Lanes::same(sum_error<V>(a, -s, t), zero));
+    auto bounded = p[g].ok;
+    const V within = decided<Lanes>(
+        t, Lanes::abs(s) * k_bent_step + Lanes::abs(t) * k_bent_angle, bounded);
+    p[g].bent = Lanes::select(exact, Lanes::single(t), within);
+    p[g].ok = Lanes::both(p[g].ok, Lanes::either(exact, bounded));
+  }
+  VORELINT_EACH_GROUP Lanes::sine_cosine(p[g].bent, sine[g], cosine[g]);
+  VORELINT_EACH_GROUP {
+    p[g].y = decided<Lanes>(cy - cosine[g] * r[g], coordinate_bound_y[g], p[g].ok);
+    p[g].x = decided<Lanes>(sine[g] * r[g] + cx, coordinate_bound_x[g], p[g].ok);
+  }
+#undef VORELINT_EACH_GROUP
 }
 
 }  // namespace numeric::kernel
