@@ -29,18 +29,16 @@ struct ScalarLanes {
   }
 };
 
-using Kernel = unsigned (*)(const PointFigure&, const RayAim&, const float*, PointFields*);
+const PointKernel chosen_kernel = avx2_kernel() ? avx2_kernel() : scalar_points;
 
-Kernel choose_kernel() {
+}  // namespace
+
+PointKernel avx2_kernel() {
 #if defined(VORELINT_AVX2_KERNEL) && (defined(__x86_64__) || defined(__i386__))
   if (__builtin_cpu_supports("avx2")) return avx2_points;
 #endif
-  return scalar_points;
+  return nullptr;
 }
-
-const Kernel chosen_kernel = choose_kernel();
-
-}  // namespace
 
 unsigned scalar_points(const PointFigure& figure, const RayAim& ray, const float* radii,
                        PointFields* out) {

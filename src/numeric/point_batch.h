@@ -10,4 +10,8 @@ unsigned scalar_points(const PointFigure& figure, const RayAim& ray, const float
 unsigned avx2_points(const PointFigure& figure, const RayAim& ray, const float* radii,
                      PointFields* out);
 
+using PointKernel = unsigned (*)(const PointFigure&, const RayAim&, const float*, PointFields*);
+// avx2_points where it was built and the processor has AVX2, else null.
+PointKernel avx2_kernel();
+
 }  // namespace numeric
