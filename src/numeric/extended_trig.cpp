@@ -22,8 +22,6 @@ namespace numeric {
 
 namespace {
 
-int limbs_used = 0;
-
 template <int N>
 MultiFloat<N> half_pi() {
   std::array<std::uint64_t, N> v{};
@@ -234,13 +232,10 @@ bool evaluate(const Decomposed& x, ExtendedSineCosine& out) {
   }
   const bool sine_ok = round_decided(sine, out.sine);
   const bool cosine_ok = round_decided(cosine, out.cosine);
-  limbs_used = N;
   return sine_ok && cosine_ok;
 }
 
 }  // namespace
-
-int last_trig_limbs() { return limbs_used; }
 
 ExtendedSineCosine ext_sine_cosine(float angle) {
   ExtendedSineCosine out;

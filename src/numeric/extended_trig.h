@@ -14,7 +14,4 @@ struct ExtendedSineCosine {
 
 ExtendedSineCosine ext_sine_cosine(float angle);
 
-// How many limbs of 64 bits the last evaluation needed (2, 4 or 8), for the tests.
-int last_trig_limbs();
-
 }  // namespace numeric

@@ -15,10 +15,13 @@
 //   the bits of 2/pi past the table: m * 2^(1-e'-84) * 2^e < 2^-59, times pi/2: 0.03 u
 //   the two sums that make f (|f| < 1): 2 * 2^-54 = 1 u, times pi/2:           1.6 u
 //   theta = f * (pi/2 rounded): the constant's error and the product's:           1 u
-//   the Taylor series of degree 17 (sine) and 18 (cosine), |theta| < 0.786:
-//     remainders below 2^-58, coefficients 1/k! rounded, Horner's roundings
-//     (alternating terms below 0.1 after the first two) and the final sum:       < 2.5 u
-// in all below 5.2 u, about 2^-50.6; fast_trig_bound takes 2^-48.
+//   the Taylor series of degree 15 (sine) and 16 (cosine), |theta| < 0.786: the
+//     remainders, below theta^17/17! = 2^-54.2 and theta^18/18! = 2^-58.8:          0.5 u
+//     coefficients 1/k! rounded, the roundings of the polynomial in z = theta^2
+//     (its terms alternate and stay below 0.1 after the first two) and of the sum:  < 2.5 u
+// in all below 5.7 u, about 2^-50.5; fast_trig_bound takes 2^-48. The polynomials are
+// evaluated in Estrin's order (powers z^2, z^4 and pairs of terms), which keeps
+// their chains of dependent operations short.
 #include <cstdint>
 #include <cstring>
 
@@ -52,11 +55,10 @@ constexpr double shifter = 0x1.8p52;  // adding it rounds to an integer in the l
 constexpr double half_pi = 1.5707963267948966;
 
 constexpr double s3 = -1.0 / 6, s5 = 1.0 / 120, s7 = -1.0 / 5040, s9 = 1.0 / 362880,
-                 s11 = -1.0 / 39916800, s13 = 1.0 / 6227020800, s15 = -1.0 / 1307674368000,
-                 s17 = 1.0 / 355687428096000;
+                 s11 = -1.0 / 39916800, s13 = 1.0 / 6227020800, s15 = -1.0 / 1307674368000;
 constexpr double c2 = -0.5, c4 = 1.0 / 24, c6 = -1.0 / 720, c8 = 1.0 / 40320,
                  c10 = -1.0 / 3628800, c12 = 1.0 / 479001600, c14 = -1.0 / 87178291200,
-                 c16 = 1.0 / 20922789888000, c18 = -1.0 / 6402373705728000;
+                 c16 = 1.0 / 20922789888000;
 
 }  // namespace fast_trig
 }  // namespace numeric
@@ -91,28 +93,19 @@ inline int table_row(double x) {
 }
 
 template <typename V>
-inline V sine_series(V t, V z) {
-  V p = s15 + z * s17;
-  p = s13 + z * p;
-  p = s11 + z * p;
-  p = s9 + z * p;
-  p = s7 + z * p;
-  p = s5 + z * p;
-  p = s3 + z * p;
-  return t + (t * z) * p;
+inline V sine_series(V t, V z, V z2, V z4) {
+  // s3 + s5 z + s7 z^2 + ... + s15 z^6
+  const V low = (s3 + s5 * z) + z2 * (s7 + s9 * z);
+  const V high = (s11 + s13 * z) + z2 * s15;
+  return t + (t * z) * (low + z4 * high);
 }
 
 template <typename V>
-inline V cosine_series(V z) {
-  V p = c16 + z * c18;
-  p = c14 + z * p;
-  p = c12 + z * p;
-  p = c10 + z * p;
-  p = c8 + z * p;
-  p = c6 + z * p;
-  p = c4 + z * p;
-  p = c2 + z * p;
-  return 1.0 + z * p;
+inline V cosine_series(V z, V z2, V z4) {
+  // c2 + c4 z + ... + c16 z^7
+  const V low = (c2 + c4 * z) + z2 * (c6 + c8 * z);
+  const V high = (c10 + c12 * z) + z2 * (c14 + c16 * z);
+  return 1.0 + z * (low + z4 * high);
 }
 
 }  // namespace numeric::fast_trig
@@ -137,8 +130,8 @@ inline FastSineCosine fast_sine_cosine(double x) {
   std::memcpy(&k_bits, &shifted, sizeof k_bits);
   const double f = ((p0 - k) + p1) + p2;
   const double t = f * half_pi;
-  const double z = t * t;
-  const double s = sine_series(t, z), c = cosine_series(z);
+  const double z = t * t, z2 = z * z, z4 = z2 * z2;
+  const double s = sine_series(t, z, z2, z4), c = cosine_series(z, z2, z4);
   const unsigned quadrant = static_cast<unsigned>(k_bits & 3);
   FastSineCosine r;
   r.sine = (quadrant & 1) ? c : s;

@@ -11,16 +11,19 @@ namespace {
 
 struct ScalarLanes {
   using V = double;
+  using F = float;
   using M = bool;
   static V splat(double v) { return v; }
   static V sqrt(V v) { return std::sqrt(v); }
   static V abs(V v) { return std::fabs(v); }
-  static V single(V v) { return static_cast<float>(v); }
-  static M same(V a, V b) { return a == b; }
-  static M positive(V v) { return v > 0; }
+  static F single(V v) { return static_cast<float>(v); }
+  static V wide(F v) { return v; }
+  static M same(F a, F b) { return a == b; }
+  static M zero(V v) { return v == 0; }
+  static M positive(F v) { return v > 0; }
   static M both(M a, M b) { return a && b; }
   static M either(M a, M b) { return a || b; }
-  static V select(M m, V a, V b) { return m ? a : b; }
+  static F select(M m, F a, F b) { return m ? a : b; }
   static M all() { return true; }
   static void sine_cosine(V v, V& sine, V& cosine) {
     const FastSineCosine sc = fast_sine_cosine(v);
@@ -48,9 +51,7 @@ unsigned scalar_points(const PointFigure& figure, const RayAim& ray, const float
   kernel::fast_points<ScalarLanes, batch_points>(figure, ray, r, p);
   unsigned decided = 0;
   for (int i = 0; i < batch_points; ++i) {
-    out[i] = {static_cast<float>(p[i].y), static_cast<float>(p[i].x),
-              static_cast<float>(p[i].distance), static_cast<float>(p[i].bend),
-              static_cast<float>(p[i].bent)};
+    out[i] = {p[i].y, p[i].x, p[i].distance, p[i].bend, p[i].bent};
     if (p[i].ok) decided |= 1u << i;
   }
   return decided;
@@ -73,6 +74,7 @@ int compute_points(const PointFigure& figure, const RayAim& ray, const float* ra
     to = fast;
   }
   const unsigned decided = chosen_kernel(figure, ray, in, to);
+  if (to == out && decided == (1u << batch_points) - 1) return 0;
   int slow = 0;
   for (int i = 0; i < count; ++i) {
     if (to != out) out[i] = to[i];

@@ -9,19 +9,25 @@ namespace numeric {
 
 namespace {
 
+// The masks are those of the singles' compares (all ones or all zeros in each lane); a
+// mask of doubles is narrowed to one by conversion, which keeps all ones (a NaN with every
+// bit set) and zeros.
 struct Avx2Lanes {
   using V = __m256d;
-  using M = __m256d;
+  using F = __m128;
+  using M = __m128;
   static V splat(double v) { return _mm256_set1_pd(v); }
   static V sqrt(V v) { return _mm256_sqrt_pd(v); }
   static V abs(V v) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), v); }
-  static V single(V v) { return _mm256_cvtps_pd(_mm256_cvtpd_ps(v)); }
-  static M same(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
-  static M positive(V v) { return _mm256_cmp_pd(v, _mm256_setzero_pd(), _CMP_GT_OQ); }
-  static M both(M a, M b) { return _mm256_and_pd(a, b); }
-  static M either(M a, M b) { return _mm256_or_pd(a, b); }
-  static V select(M m, V a, V b) { return _mm256_blendv_pd(b, a, m); }
-  static M all() { return _mm256_castsi256_pd(_mm256_set1_epi64x(-1)); }
+  static F single(V v) { return _mm256_cvtpd_ps(v); }
+  static V wide(F v) { return _mm256_cvtps_pd(v); }
+  static M same(F a, F b) { return _mm_cmpeq_ps(a, b); }
+  static M zero(V v) { return _mm256_cvtpd_ps(_mm256_cmp_pd(v, _mm256_setzero_pd(), _CMP_EQ_OQ)); }
+  static M positive(F v) { return _mm_cmpgt_ps(v, _mm_setzero_ps()); }
+  static M both(M a, M b) { return _mm_and_ps(a, b); }
+  static M either(M a, M b) { return _mm_or_ps(a, b); }
+  static F select(M m, F a, F b) { return _mm_blendv_ps(b, a, m); }
+  static M all() { return _mm_castsi128_ps(_mm_set1_epi32(-1)); }
 
   // fast_sine_cosine of fast_trig.h, lane by lane.
   static void sine_cosine(V x, V& sine, V& cosine) {
@@ -46,8 +52,8 @@ struct Avx2Lanes {
     const __m256i quadrant = _mm256_castpd_si256(shifted);
     const V f = ((p0 - k) + p1) + p2;
     const V t = f * splat(half_pi);
-    const V z = t * t;
-    const V s = sine_series(t, z), c = cosine_series(z);
+    const V z = t * t, z2 = z * z, z4 = z2 * z2;
+    const V s = sine_series(t, z, z2, z4), c = cosine_series(z, z2, z4);
     const V odd = _mm256_castsi256_pd(_mm256_cmpeq_epi64(
         _mm256_and_si256(quadrant, _mm256_set1_epi64x(1)), _mm256_set1_epi64x(1)));
     const __m256i sign = _mm256_set1_epi64x(static_cast<long long>(0x8000000000000000ull));
@@ -71,13 +77,13 @@ unsigned avx2_points(const PointFigure& figure, const RayAim& ray, const float* 
   unsigned decided = 0;
   for (int g = 0; g < groups; ++g) {
     alignas(16) float y[4], x[4], distance[4], bend[4], bent[4];
-    _mm_store_ps(y, _mm256_cvtpd_ps(p[g].y));
-    _mm_store_ps(x, _mm256_cvtpd_ps(p[g].x));
-    _mm_store_ps(distance, _mm256_cvtpd_ps(p[g].distance));
-    _mm_store_ps(bend, _mm256_cvtpd_ps(p[g].bend));
-    _mm_store_ps(bent, _mm256_cvtpd_ps(p[g].bent));
+    _mm_store_ps(y, p[g].y);
+    _mm_store_ps(x, p[g].x);
+    _mm_store_ps(distance, p[g].distance);
+    _mm_store_ps(bend, p[g].bend);
+    _mm_store_ps(bent, p[g].bent);
     for (int i = 0; i < 4; ++i) out[4 * g + i] = {y[i], x[i], distance[i], bend[i], bent[i]};
-    decided |= static_cast<unsigned>(_mm256_movemask_pd(p[g].ok)) << (4 * g);
+    decided |= static_cast<unsigned>(_mm_movemask_ps(p[g].ok)) << (4 * g);
   }
   return decided;
 }

@@ -41,20 +41,21 @@ constexpr double k_distance_terms = (u + ue) * 1.02;
 constexpr double k_bent_step = (u + ue) * 1.02;
 constexpr double k_bent_angle = (3 * u + ue) * 1.02;
 
-// Lanes provides: the vector type V and mask type M; splat, sqrt, abs, single (rounded
-// to single and back), same (equal lanes), positive, both and either (of masks), select,
-// all, and sine_cosine.
+// Lanes provides: the types V (doubles), F (singles) and M (a mask of lanes, for the
+// singles); splat, sqrt, abs, single (V to F, rounded to nearest) and wide (F to V), same
+// (equal singles), zero (a double 0), positive, both and either (of masks), select (of
+// singles), all, and sine_cosine.
 template <typename Lanes>
 struct Points {
-  using V = typename Lanes::V;
+  using F = typename Lanes::F;
   using M = typename Lanes::M;
-  V y, x, distance, bend, bent;
+  F y, x, distance, bend, bent;
   M ok;
 };
 
 // The stored single of value, when value +/- bound rounds to one single.
 template <typename Lanes>
-inline typename Lanes::V decided(typename Lanes::V value, typename Lanes::V bound,
+inline typename Lanes::F decided(typename Lanes::V value, typename Lanes::V bound,
                                  typename Lanes::M& ok) {
   const auto low = Lanes::single(value - bound);
   const auto high = Lanes::single(value + bound);
@@ -77,7 +78,7 @@ inline void fast_points(const PointFigure& figure, const RayAim& ray,
   using V = typename Lanes::V;
   const V cx = Lanes::splat(figure.center_x), cy = Lanes::splat(figure.center_y);
   const V f = Lanes::splat(figure.focus_distance), a = Lanes::splat(ray.angle);
-  const V ninety = Lanes::splat(90.0), zero = Lanes::splat(0.0);
+  const V ninety = Lanes::splat(90.0);
   const V bound_y = Lanes::splat(std::abs(double(figure.center_y)) * k_coordinate);
   const V bound_x = Lanes::splat(std::abs(double(figure.center_x)) * k_coordinate);
   V coordinate_bound_y[G], coordinate_bound_x[G], sine[G], cosine[G];
@@ -86,8 +87,10 @@ inline void fast_points(const PointFigure& figure, const RayAim& ray,
     coordinate_bound_y[g] = r[g] * (fast_trig_bound + k_coordinate) + bound_y;
     coordinate_bound_x[g] = r[g] * (fast_trig_bound + k_coordinate) + bound_x;
     p[g].ok = Lanes::all();
-    const V y = decided<Lanes>(cy - Lanes::splat(ray.cosine) * r[g], coordinate_bound_y[g], p[g].ok);
-    const V x = decided<Lanes>(Lanes::splat(ray.sine) * r[g] + cx, coordinate_bound_x[g], p[g].ok);
+    const V y = Lanes::wide(
+        decided<Lanes>(cy - Lanes::splat(ray.cosine) * r[g], coordinate_bound_y[g], p[g].ok));
+    const V x = Lanes::wide(
+        decided<Lanes>(Lanes::splat(ray.sine) * r[g] + cx, coordinate_bound_x[g], p[g].ok));
     const V g_part = f - x;
     const V across = g_part + cx;
     const V down = cy - y;
@@ -99,18 +102,19 @@ inline void fast_points(const PointFigure& figure, const RayAim& ray,
     p[g].ok = Lanes::both(p[g].ok, Lanes::positive(p[g].distance));  // on the focus: slow path
   }
   VORELINT_EACH_GROUP {
-    p[g].bend = Lanes::single((a * f) / p[g].distance);
-    const V s = ninety - p[g].bend;
+    p[g].bend = Lanes::single((a * f) / Lanes::wide(p[g].distance));
+    const V bend = Lanes::wide(p[g].bend);
+    const V s = ninety - bend;
     const V t = a - s;
-    const auto exact = Lanes::both(Lanes::same(sum_error<V>(ninety, -p[g].bend, s), zero),
-                                   Lanes::same(sum_error<V>(a, -s, t), zero));
+    const auto exact = Lanes::both(Lanes::zero(sum_error<V>(ninety, -bend, s)),
+                                   Lanes::zero(sum_error<V>(a, -s, t)));
     auto bounded = p[g].ok;
-    const V within = decided<Lanes>(
+    const auto within = decided<Lanes>(
         t, Lanes::abs(s) * k_bent_step + Lanes::abs(t) * k_bent_angle, bounded);
     p[g].bent = Lanes::select(exact, Lanes::single(t), within);
     p[g].ok = Lanes::both(p[g].ok, Lanes::either(exact, bounded));
   }
-  VORELINT_EACH_GROUP Lanes::sine_cosine(p[g].bent, sine[g], cosine[g]);
+  VORELINT_EACH_GROUP Lanes::sine_cosine(Lanes::wide(p[g].bent), sine[g], cosine[g]);
   VORELINT_EACH_GROUP {
     p[g].y = decided<Lanes>(cy - cosine[g] * r[g], coordinate_bound_y[g], p[g].ok);
     p[g].x = decided<Lanes>(sine[g] * r[g] + cx, coordinate_bound_x[g], p[g].ok);

@@ -40,11 +40,11 @@ struct RayAim {
 
 RayAim aim(float angle);
 
-// The fast path: up to 8 points of one ray at once (two independent groups of 4 keep the
+// The fast path: up to 16 points of one ray at once (independent groups of 4 keep the
 // processor busy through each other's latencies), each checked against the error bounds
 // and, where the bounds cannot decide a stored value, computed by exact_point instead.
 // Gives the number of points that went to exact_point.
-constexpr int batch_points = 8;
+constexpr int batch_points = 16;
 int compute_points(const PointFigure& figure, const RayAim& ray, const float* radii,
                    int count, PointFields* out);
 

@@ -37,11 +37,9 @@ RayPoints start_ray(float angle) {
 }
 
 void take_point(ProgramState& s, RayPoints& ray) {
-  for (int i = 0; i < ray.count; ++i) {
-    if (ray.radii[i] == s.radius) {
-      store_point(s, ray.points[i]);
-      return;
-    }
+  if (ray.next < ray.count && ray.radii[ray.next] == s.radius) {
+    store_point(s, ray.points[ray.next++]);
+    return;
   }
   // The next radii of the ray, as the sweep's own sums give them.
   ray.count = 0;
@@ -51,6 +49,7 @@ void take_point(ProgramState& s, RayPoints& ray) {
   }
   numeric::compute_points(figure_of(s), ray.ray, ray.radii, ray.count, ray.points);
   store_point(s, ray.points[0]);
+  ray.next = 1;
 }
 
 void choose_point_color(ProgramState& s) {

@@ -20,6 +20,7 @@ struct RayPoints {
   numeric::PointFields points[numeric::batch_points];
   float radii[numeric::batch_points] = {};
   int count = 0;
+  int next = 0;  // the point the sweep takes next, as it goes
 };
 
 RayPoints start_ray(float angle);
@@ -47,4 +48,9 @@ PromptAnswer interruption_prompt(ProgramState& state);
 // The random source of the RND colours: 24 bits, 327680 when the program starts.
 extern std::uint32_t random_seed;
 constexpr std::uint32_t starting_random_seed = 327680;
-float next_random();
+
+inline float next_random() {
+  // Modulo 2^24; unsigned 32-bit wrap-around keeps the low 24 bits exact.
+  random_seed = (random_seed * 16598013u + 12820163u) & 0xFFFFFFu;
+  return static_cast<float>(random_seed) / 16777216.0f;  // exact: 24 bits
+}
