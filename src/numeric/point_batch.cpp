@@ -44,14 +44,14 @@ PointKernel avx2_kernel() {
 }
 
 unsigned scalar_points(const PointFigure& figure, const RayAim& ray, const float* radii,
-                       PointFields* out) {
+                       PointBatch& out) {
   double r[batch_points];
   kernel::Points<ScalarLanes> p[batch_points];
   for (int i = 0; i < batch_points; ++i) r[i] = radii[i];
   kernel::fast_points<ScalarLanes, batch_points>(figure, ray, r, p);
   unsigned decided = 0;
   for (int i = 0; i < batch_points; ++i) {
-    out[i] = {p[i].y, p[i].x, p[i].distance, p[i].bend, p[i].bent};
+    out.set(i, {p[i].y, p[i].x, p[i].distance, p[i].bend, p[i].bent});
     if (p[i].ok) decided |= 1u << i;
   }
   return decided;
@@ -63,23 +63,19 @@ RayAim aim(float angle) {
 }
 
 int compute_points(const PointFigure& figure, const RayAim& ray, const float* radii,
-                   int count, PointFields* out) {
+                   int count, PointBatch& out) {
   float padded[batch_points];
-  PointFields fast[batch_points];
   const float* in = radii;
-  PointFields* to = out;
   if (count < batch_points) {
     for (int i = 0; i < batch_points; ++i) padded[i] = radii[i < count ? i : count - 1];
     in = padded;
-    to = fast;
   }
-  const unsigned decided = chosen_kernel(figure, ray, in, to);
-  if (to == out && decided == (1u << batch_points) - 1) return 0;
+  const unsigned decided = chosen_kernel(figure, ray, in, out) | ~((1u << count) - 1);
+  if (decided == ~0u) return 0;
   int slow = 0;
   for (int i = 0; i < count; ++i) {
-    if (to != out) out[i] = to[i];
     if (!(decided & (1u << i))) {
-      out[i] = exact_point(figure, ray.angle, radii[i]);
+      out.set(i, exact_point(figure, ray.angle, radii[i]));
       ++slow;
     }
   }

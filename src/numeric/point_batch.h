@@ -6,11 +6,11 @@
 namespace numeric {
 
 unsigned scalar_points(const PointFigure& figure, const RayAim& ray, const float* radii,
-                       PointFields* out);
+                       PointBatch& out);
 unsigned avx2_points(const PointFigure& figure, const RayAim& ray, const float* radii,
-                     PointFields* out);
+                     PointBatch& out);
 
-using PointKernel = unsigned (*)(const PointFigure&, const RayAim&, const float*, PointFields*);
+using PointKernel = unsigned (*)(const PointFigure&, const RayAim&, const float*, PointBatch&);
 // avx2_points where it was built and the processor has AVX2, else null.
 PointKernel avx2_kernel();
 

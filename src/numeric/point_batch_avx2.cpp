@@ -68,7 +68,7 @@ struct Avx2Lanes {
 }  // namespace
 
 unsigned avx2_points(const PointFigure& figure, const RayAim& ray, const float* radii,
-                     PointFields* out) {
+                     PointBatch& out) {
   constexpr int groups = batch_points / 4;
   __m256d r[groups];
   kernel::Points<Avx2Lanes> p[groups];
@@ -76,13 +76,11 @@ unsigned avx2_points(const PointFigure& figure, const RayAim& ray, const float* 
   kernel::fast_points<Avx2Lanes, groups>(figure, ray, r, p);
   unsigned decided = 0;
   for (int g = 0; g < groups; ++g) {
-    alignas(16) float y[4], x[4], distance[4], bend[4], bent[4];
-    _mm_store_ps(y, p[g].y);
-    _mm_store_ps(x, p[g].x);
-    _mm_store_ps(distance, p[g].distance);
-    _mm_store_ps(bend, p[g].bend);
-    _mm_store_ps(bent, p[g].bent);
-    for (int i = 0; i < 4; ++i) out[4 * g + i] = {y[i], x[i], distance[i], bend[i], bent[i]};
+    _mm_storeu_ps(out.point_y + 4 * g, p[g].y);
+    _mm_storeu_ps(out.point_x + 4 * g, p[g].x);
+    _mm_storeu_ps(out.distance_to_focus + 4 * g, p[g].distance);
+    _mm_storeu_ps(out.bend + 4 * g, p[g].bend);
+    _mm_storeu_ps(out.bent_angle + 4 * g, p[g].bent);
     decided |= static_cast<unsigned>(_mm_movemask_ps(p[g].ok)) << (4 * g);
   }
   return decided;

@@ -45,8 +45,28 @@ RayAim aim(float angle);
 // and, where the bounds cannot decide a stored value, computed by exact_point instead.
 // Gives the number of points that went to exact_point.
 constexpr int batch_points = 16;
+
+// The fields of a batch's points, field by field as the kernels store them.
+struct PointBatch {
+  float point_y[batch_points];
+  float point_x[batch_points];
+  float distance_to_focus[batch_points];
+  float bend[batch_points];
+  float bent_angle[batch_points];
+  PointFields at(int i) const {
+    return {point_y[i], point_x[i], distance_to_focus[i], bend[i], bent_angle[i]};
+  }
+  void set(int i, const PointFields& p) {
+    point_y[i] = p.point_y;
+    point_x[i] = p.point_x;
+    distance_to_focus[i] = p.distance_to_focus;
+    bend[i] = p.bend;
+    bent_angle[i] = p.bent_angle;
+  }
+};
+
 int compute_points(const PointFigure& figure, const RayAim& ray, const float* radii,
-                   int count, PointFields* out);
+                   int count, PointBatch& out);
 
 // Which fast path compute_points runs on this machine: "AVX2" or "scalar".
 const char* fast_path_name();

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "numeric/colour_rule.h"
 #include "numeric/point_rule.h"
 #include "support/mpfr_rule.h"
 
@@ -65,15 +66,16 @@ void check_chunk(std::int64_t chunk, mpfr_rule::Scratch& scratch, Tally& tally) 
       for (int r = first; r <= 238 && count < numeric::batch_points; ++r) {
         radii[count++] = static_cast<float>(r);
       }
-      numeric::PointFields got[numeric::batch_points];
-      tally.slow += numeric::compute_points(figure, aim, radii, count, got);
+      numeric::PointBatch batch;
+      tally.slow += numeric::compute_points(figure, aim, radii, count, batch);
       for (int i = 0; i < count; ++i) {
+        const numeric::PointFields got_i = batch.at(i);
         const numeric::PointFields want = mpfr_rule::point(scratch, figure, angle, radii[i]);
-        const bool d[5] = {!mpfr_rule::same_single(got[i].point_y, want.point_y),
-                           !mpfr_rule::same_single(got[i].point_x, want.point_x),
-                           !mpfr_rule::same_single(got[i].distance_to_focus, want.distance_to_focus),
-                           !mpfr_rule::same_single(got[i].bend, want.bend),
-                           !mpfr_rule::same_single(got[i].bent_angle, want.bent_angle)};
+        const bool d[5] = {!mpfr_rule::same_single(got_i.point_y, want.point_y),
+                           !mpfr_rule::same_single(got_i.point_x, want.point_x),
+                           !mpfr_rule::same_single(got_i.distance_to_focus, want.distance_to_focus),
+                           !mpfr_rule::same_single(got_i.bend, want.bend),
+                           !mpfr_rule::same_single(got_i.bent_angle, want.bent_angle)};
         bool any = false;
         for (int k = 0; k < 5; ++k) {
           tally.field_differences[k] += d[k];
@@ -82,9 +84,9 @@ void check_chunk(std::int64_t chunk, mpfr_rule::Scratch& scratch, Tally& tally) 
         if (any && tally.differing_points++ < 5) {
           std::printf("difference: F %.9g A %.9g r %g: y %.9g/%.9g x %.9g/%.9g D %.9g/%.9g "
                       "bend %.9g/%.9g bent %.9g/%.9g (program/MPFR)\n",
-                      figure.focus_distance, angle, radii[i], got[i].point_y, want.point_y,
-                      got[i].point_x, want.point_x, got[i].distance_to_focus,
-                      want.distance_to_focus, got[i].bend, want.bend, got[i].bent_angle,
+                      figure.focus_distance, angle, radii[i], got_i.point_y, want.point_y,
+                      got_i.point_x, want.point_x, got_i.distance_to_focus,
+                      want.distance_to_focus, got_i.bend, want.bend, got_i.bent_angle,
                       want.bent_angle);
         }
         ++tally.points;
@@ -102,13 +104,13 @@ std::int64_t colour_differences(int part, int parts) {
   std::int64_t differences = 0;
   for (std::uint32_t k = static_cast<std::uint32_t>(part); k < (1u << 24); k += parts) {
     const float random = static_cast<float>(k) / 16777216.0f;
-    const float rnd = static_cast<float>(static_cast<double>(random) * 14 + 1);
+    const float rnd = numeric::random_colour(k);
     mpfr_set_flt(x, random, MPFR_RNDN);
     mpfr_mul_ui(x, x, 14, MPFR_RNDN);
     mpfr_add_ui(x, x, 1, MPFR_RNDN);
     differences += !mpfr_rule::same_single(rnd, mpfr_get_flt(x, MPFR_RNDN));
     const float count = static_cast<float>(k + 1);
-    const float rch = static_cast<float>((150000.0 - count) / 10000.0);
+    const float rch = numeric::fading_colour(count);
     mpfr_set_flt(x, count, MPFR_RNDN);
     mpfr_div_ui(x, x, 10000, MPFR_RNDN);
     mpfr_ui_sub(y, 15, x, MPFR_RNDN);

@@ -44,13 +44,13 @@ TEST(PointKernels, ScalarAndAvx2GiveTheSameValuesAndDecisions) {
   for (long i = 0; i < mpfr_check::scaled(500000); ++i) {
     const Case c = draw(n);
     const numeric::RayAim aim = numeric::aim(c.angle);
-    PointFields a[numeric::batch_points], b[numeric::batch_points];
+    numeric::PointBatch a, b;
     const unsigned scalar_decided = numeric::scalar_points(c.figure, aim, c.radii, a);
     const unsigned avx2_decided = avx2(c.figure, aim, c.radii, b);
     ASSERT_EQ(scalar_decided, avx2_decided) << "angle " << c.angle;
     for (int k = 0; k < numeric::batch_points; ++k) {
       if (scalar_decided & (1u << k)) {
-        ASSERT_TRUE(same_fields(a[k], b[k])) << "angle " << c.angle << " radius " << c.radii[k];
+        ASSERT_TRUE(same_fields(a.at(k), b.at(k))) << "angle " << c.angle << " radius " << c.radii[k];
       }
     }
   }
@@ -64,13 +64,14 @@ TEST(PointRule, FastPathSlowPathAndMpfrAgree) {
   for (long i = 0; i < mpfr_check::scaled(20000); ++i) {
     const Case c = draw(n);
     const numeric::RayAim aim = numeric::aim(c.angle);
-    PointFields got[numeric::batch_points];
-    slow += numeric::compute_points(c.figure, aim, c.radii, numeric::batch_points, got);
+    numeric::PointBatch batch;
+    slow += numeric::compute_points(c.figure, aim, c.radii, numeric::batch_points, batch);
     for (int k = 0; k < numeric::batch_points; ++k, ++points) {
+      const PointFields got = batch.at(k);
       const PointFields exact = numeric::exact_point(c.figure, c.angle, c.radii[k]);
       const PointFields mpfr = mpfr_rule::point(scratch, c.figure, c.angle, c.radii[k]);
       ASSERT_TRUE(same_fields(exact, mpfr)) << "slow path: angle " << c.angle << " r " << c.radii[k];
-      ASSERT_TRUE(same_fields(got[k], mpfr)) << "fast path: angle " << c.angle << " r " << c.radii[k];
+      ASSERT_TRUE(same_fields(got, mpfr)) << "fast path: angle " << c.angle << " r " << c.radii[k];
     }
   }
   EXPECT_LT(slow, points);  // the fast path decides most
@@ -99,8 +100,9 @@ TEST(PointRule, HandedOnCasesFollowTheRule) {
   };
   for (const Edge& e : cases) {
     const numeric::RayAim aim = numeric::aim(e.angle);
-    PointFields got;
-    numeric::compute_points(e.figure, aim, &e.radius, 1, &got);
+    numeric::PointBatch batch;
+    numeric::compute_points(e.figure, aim, &e.radius, 1, batch);
+    const PointFields got = batch.at(0);
     const PointFields want = mpfr_rule::point(scratch, e.figure, e.angle, e.radius);
     EXPECT_TRUE(same_fields(got, want)) << "angle " << e.angle << " radius " << e.radius
                                         << ": bent " << got.bent_angle << " vs " << want.bent_angle;
@@ -114,8 +116,9 @@ TEST(PointRule, PointOnTheFocus) {
   for (float f = 5; f <= 500; f += 5) {
     for (float a = std::nextafter(1.5707964f, 0.0f); a < 1.5707966f; a = std::nextafter(a, 2.0f)) {
       const PointFigure figure{250, 240, f};
-      PointFields p;
-      numeric::compute_points(figure, numeric::aim(a), &f, 1, &p);
+      numeric::PointBatch batch;
+      numeric::compute_points(figure, numeric::aim(a), &f, 1, batch);
+      const PointFields p = batch.at(0);
       if (p.distance_to_focus != 0) continue;
       EXPECT_EQ(p.bend, INFINITY);
       EXPECT_EQ(p.bent_angle, INFINITY);
