@@ -127,7 +127,7 @@ TEST(EndlessSweep, AngleStopsGrowingAt524288) {
   s.angle_step = step;
   long rays = 0;
   for (;;) {
-    float next = static_cast<float>(static_cast<long double>(s.angle) + s.angle_step);
+    float next = s.angle + s.angle_step;
     if (next == s.angle) break;
     s.angle = next;
     ++rays;
