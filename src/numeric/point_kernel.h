@@ -16,7 +16,8 @@
 //   distance_to_focus: with g = F - x, a = g + CX and d = CY - y, the roundings of a and d
 //     (u + ue of |g| + |a| and of |d|) move the distance by no more, being a Euclidean
 //     norm; the squares, their sum and the square root move it by 2u + 2ue of itself:
-//     D (4u + 2ue) 1.02 + (|g| + |a| + |d|) (u + ue) 1.02
+//     D (4u + 2ue) 1.02 + (|g| + |a| + |d|) (u + ue) 1.02, and as |a|, |d| <= D and
+//     |g| <= |a| + |CX|, at most D (7u + 5ue) 1.02 + |CX| (u + ue) 1.02
 //   bend = (A F) / D: A F is exact in double (48 bits), and a quotient of it by a single
 //     lies either on a midpoint between singles or 2^-49 of itself away from every one,
 //     which neither rounding to double nor to extended can cross: float(A F / D) is exact
@@ -36,7 +37,7 @@ namespace numeric::kernel {
 
 constexpr double u = 0x1p-53, ue = 0x1p-64;
 constexpr double k_coordinate = (4 * u + 3 * ue) * 1.01;
-constexpr double k_distance = (4 * u + 2 * ue) * 1.02;
+constexpr double k_distance = (7 * u + 5 * ue) * 1.02;
 constexpr double k_distance_terms = (u + ue) * 1.02;
 constexpr double k_bent_step = (u + ue) * 1.02;
 constexpr double k_bent_angle = (3 * u + ue) * 1.02;
@@ -81,6 +82,7 @@ inline void fast_points(const PointFigure& figure, const RayAim& ray,
   const V ninety = Lanes::splat(90.0);
   const V bound_y = Lanes::splat(std::abs(double(figure.center_y)) * k_coordinate);
   const V bound_x = Lanes::splat(std::abs(double(figure.center_x)) * k_coordinate);
+  const V bound_distance = Lanes::splat(std::abs(double(figure.center_x)) * k_distance_terms);
   V coordinate_bound_y[G], coordinate_bound_x[G], sine[G], cosine[G];
 #define VORELINT_EACH_GROUP _Pragma("GCC unroll 8") for (int g = 0; g < G; ++g)
   VORELINT_EACH_GROUP {
@@ -95,9 +97,7 @@ inline void fast_points(const PointFigure& figure, const RayAim& ray,
     const V across = g_part + cx;
     const V down = cy - y;
     const V d = Lanes::sqrt(across * across + down * down);
-    const V distance_bound =
-        d * k_distance +
-        (Lanes::abs(g_part) + Lanes::abs(across) + Lanes::abs(down)) * k_distance_terms;
+    const V distance_bound = d * k_distance + bound_distance;
     p[g].distance = decided<Lanes>(d, distance_bound, p[g].ok);
     p[g].ok = Lanes::both(p[g].ok, Lanes::positive(p[g].distance));  // on the focus: slow path
   }
