@@ -39,10 +39,9 @@ Extended round_wide(bool negative, std::int32_t exponent, U128 wide) {
   return e;
 }
 
-// Rounds significand * 2^(exponent - 63) to a format with `bits` bits of significand and
-// the given least exponent of its normal values, ties to even; gives the rounded value as
-// integer * 2^(lsb exponent) in *integer, *lsb_exponent, or false when it overflows the
-// format whose largest exponent is max_exponent.
+// significand * 2^(exponent - 63) rounded, ties to even, to a format with `bits` bits of
+// significand whose normal values start at 2^min_exponent (below, its subnormal grid):
+// the result is integer * 2^lsb_exponent.
 struct Rounded {
   std::uint64_t integer;
   int lsb_exponent;

@@ -25,6 +25,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "numeric/constant_bits.h"
+
 namespace numeric {
 
 constexpr double fast_trig_bound = 0x1p-48;
@@ -39,38 +41,18 @@ constexpr double power_of_two(int k) {
 }
 
 // The 28 bits of 2/pi from weight 2^-first on, as a double.
-constexpr double piece(int first);
-
-struct ReductionTable {
-  double c0[103], c1[103], c2[103];
-};
-
-constexpr ReductionTable make_reduction_table();
-
-// The table index of x: e' - 2 for the exponent e of x's last bit, from the biased
-// exponent of x as a double (e = biased - 1023 - 23).
-constexpr int table_rows = 103;
-
-constexpr double shifter = 0x1.8p52;  // adding it rounds to an integer in the low bits
-constexpr double half_pi = 1.5707963267948966;
-
-constexpr double s3 = -1.0 / 6, s5 = 1.0 / 120, s7 = -1.0 / 5040, s9 = 1.0 / 362880,
-                 s11 = -1.0 / 39916800, s13 = 1.0 / 6227020800, s15 = -1.0 / 1307674368000;
-constexpr double c2 = -0.5, c4 = 1.0 / 24, c6 = -1.0 / 720, c8 = 1.0 / 40320,
-                 c10 = -1.0 / 3628800, c12 = 1.0 / 479001600, c14 = -1.0 / 87178291200,
-                 c16 = 1.0 / 20922789888000;
-
-}  // namespace fast_trig
-}  // namespace numeric
-
-#include "numeric/constant_bits.h"
-
-namespace numeric::fast_trig {
-
 constexpr double piece(int first) {
   const std::uint64_t bits = fraction_bits(two_over_pi_bits, two_over_pi_words, first) >> 36;
   return static_cast<double>(bits) * power_of_two(-(first + 27));
 }
+
+// Row j serves the singles whose last bit has the exponent e' = j + 2 (row 0 every e <= 2,
+// that is every |x| below 2^26); the last row the largest singles.
+constexpr int table_rows = 103;
+
+struct ReductionTable {
+  double c0[table_rows], c1[table_rows], c2[table_rows];
+};
 
 constexpr ReductionTable make_reduction_table() {
   ReductionTable t{};
@@ -83,8 +65,18 @@ constexpr ReductionTable make_reduction_table() {
   return t;
 }
 
+constexpr double shifter = 0x1.8p52;  // adding it rounds to an integer in the low bits
+constexpr double half_pi = 1.5707963267948966;
+
+constexpr double s3 = -1.0 / 6, s5 = 1.0 / 120, s7 = -1.0 / 5040, s9 = 1.0 / 362880,
+                 s11 = -1.0 / 39916800, s13 = 1.0 / 6227020800, s15 = -1.0 / 1307674368000;
+constexpr double c2 = -0.5, c4 = 1.0 / 24, c6 = -1.0 / 720, c8 = 1.0 / 40320,
+                 c10 = -1.0 / 3628800, c12 = 1.0 / 479001600, c14 = -1.0 / 87178291200,
+                 c16 = 1.0 / 20922789888000;
+
 inline constexpr ReductionTable reduction_table = make_reduction_table();
 
+// The row of x, from its biased exponent as a double: e = biased - 1023 - 23.
 inline int table_row(double x) {
   std::uint64_t bits;
   std::memcpy(&bits, &x, sizeof bits);
@@ -108,9 +100,7 @@ inline V cosine_series(V z, V z2, V z4) {
   return 1.0 + z * (low + z4 * high);
 }
 
-}  // namespace numeric::fast_trig
-
-namespace numeric {
+}  // namespace fast_trig
 
 struct FastSineCosine {
   double sine;

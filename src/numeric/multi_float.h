@@ -1,8 +1,8 @@
 #pragma once
 // Binary floating-point numbers of N 64-bit limbs, for the sine and cosine that are
 // rounded to the extended format. Every operation truncates its result to N limbs: it is
-// within one unit of its last limb (two for a sum) of the exact one. No special values; zero has
-// all limbs 0.
+// within one unit of its last limb (two for a sum) of the exact one. No special values;
+// zero has all limbs 0.
 #include <array>
 #include <cstdint>
 
@@ -107,12 +107,12 @@ MultiFloat<N> add(const MultiFloat<N>& a, const MultiFloat<N>& b) {
   std::array<std::uint64_t, N + 2> x{}, y{};
   for (int i = 0; i < N; ++i) x[i + 1] = big.limbs[i];
   const int limbs = gap / 64, bits = gap % 64;
+  // small with a guard limb below (index 0), shifted right by gap
+  auto small_limb = [&](int k) -> std::uint64_t {
+    return (k >= 1 && k <= N) ? small.limbs[k - 1] : 0;
+  };
   for (int i = 0; i < N + 1; ++i) {
-    // limb i of small shifted right by gap, in the frame of x (index i + 1 - limbs ...)
-    const int source = i + limbs;  // small's limb (in the N + 1 frame with its guard at 0)
-    auto small_limb = [&](int k) -> std::uint64_t {
-      return (k >= 1 && k <= N) ? small.limbs[k - 1] : 0;
-    };
+    const int source = i + limbs;
     std::uint64_t v = small_limb(source) >> bits;
     if (bits > 0) v |= small_limb(source + 1) << (64 - bits);
     y[i] = v;

@@ -1,7 +1,7 @@
-// The bent point. The point arithmetic is numeric's (src/numeric): the
-// rule with sine, cosine and square root correctly rounded to the extended format, each
-// operation rounded to it and each stored value to single, on a fast path with a check
-// and a slow path where the check cannot decide.
+// The bent point, from the point arithmetic of src/numeric: sine, cosine and square root
+// correctly rounded to the extended format, each operation rounded to it and each stored
+// value to single, on a fast path with a check and a slow path where the check cannot
+// decide. The sweeps take the points of a ray from batches computed ahead.
 #include "render/renderer.h"
 
 namespace {
@@ -39,8 +39,8 @@ RayPoints start_ray(float angle) {
 void refill_ray(ProgramState& s, RayPoints& ray) {
   // The next radii of the ray, as the sweep's own sums give them.
   ray.count = 0;
-  for (float r = s.radius; ray.count < numeric::batch_points && (ray.count == 0 || r <= last_radius);
-       r = r + 1) {
+  for (float r = s.radius;
+       ray.count < numeric::batch_points && (ray.count == 0 || r <= last_radius); r = r + 1) {
     ray.radii[ray.count++] = r;
   }
   numeric::compute_points(figure_of(s), ray.ray, ray.radii, ray.count, ray.points);
