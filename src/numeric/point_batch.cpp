@@ -38,6 +38,7 @@ const PointKernel chosen_kernel = avx2_kernel() ? avx2_kernel() : scalar_points;
 
 PointKernel avx2_kernel() {
 #if defined(VORELINT_AVX2_KERNEL) && (defined(__x86_64__) || defined(__i386__))
+  __builtin_cpu_init();  // also when called from a static initializer, as chosen_kernel is
   if (__builtin_cpu_supports("avx2")) return avx2_points;
 #endif
   return nullptr;
