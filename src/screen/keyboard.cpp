@@ -1,36 +1,29 @@
 // The key queue and the two ways of reading it.
 #include "screen/keyboard.h"
 
-#include <array>
-
 #include "screen/port.h"
 #include "screen/services.h"
 
-namespace {
-constexpr unsigned queue_size = 64;
-std::array<Key, queue_size> queue;
-unsigned head = 0;  // next key to take
-unsigned tail = 0;  // next free place
+KeyQueue key_queue;
 
+namespace {
 Key take_key() {
-  Key key = queue[head % queue_size];
-  ++head;
+  Key key = key_queue.keys[key_queue.head % KeyQueue::size];
+  ++key_queue.head;
   return key;
 }
 }  // namespace
 
 bool push_key(Key key) {
-  if (tail - head == queue_size) return false;
-  queue[tail % queue_size] = key;
-  ++tail;
+  if (key_room() == 0) return false;
+  key_queue.keys[key_queue.tail % KeyQueue::size] = key;
+  ++key_queue.tail;
   return true;
 }
 
-bool key_waiting() { return head != tail; }
+unsigned key_room() { return KeyQueue::size - (key_queue.tail - key_queue.head); }
 
-unsigned key_room() { return queue_size - (tail - head); }
-
-void clear_keys() { head = tail = 0; }
+void clear_keys() { key_queue.head = key_queue.tail = 0; }
 
 ShortText read_key() {
   while (!key_waiting()) port.wait_for_key();
@@ -38,9 +31,7 @@ ShortText read_key() {
   return ShortText(std::string_view(&character, 1));
 }
 
-ShortText poll_key() {
-  port.poll();
-  if (!key_waiting()) return ShortText();
+ShortText take_polled_key() {
   Key key = take_key();
   ShortText text;
   text.bytes[0] = static_cast<char>(key.code);

@@ -1,5 +1,6 @@
 #pragma once
 // The first-in, first-out queue of key presses that the backends fill.
+#include <array>
 #include <cstdint>
 
 struct Key {
@@ -16,6 +17,16 @@ constexpr std::uint8_t up = 72, down = 80, left = 75, right = 77, home = 71, end
 // False when full: the key is not queued. A backend that can hold keys back asks for room
 // first, so that nothing typed is lost.
 bool push_key(Key key);
-bool key_waiting();
 unsigned key_room();  // how many more keys the queue takes
 void clear_keys();
+
+// The queue itself, for the test after every point: inline, since it costs a comparison.
+struct KeyQueue {
+  static constexpr unsigned size = 64;
+  std::array<Key, size> keys{};
+  unsigned head = 0;  // next key to take
+  unsigned tail = 0;  // next free place
+};
+extern KeyQueue key_queue;
+
+inline bool key_waiting() { return key_queue.head != key_queue.tail; }

@@ -4,6 +4,10 @@
 // out of range stops the program with "Illegal function call".
 #include <string_view>
 
+#include "screen/keyboard.h"
+#include "screen/port.h"
+#include "screen/rounding.h"
+#include "screen/screen.h"
 #include "screen/short_text.h"
 
 void set_screen_mode(float mode);
@@ -16,9 +20,39 @@ void print_text_line(std::string_view text);
 void print_number(float value);
 void print_number_line(float value);
 void set_viewport(float x1, float y1, float x2, float y2, float fill, float frame);
-void plot_point(float x, float y, float color);
+inline void plot_point(float x, float y, float color);
 void draw_ellipse(float x, float y, float radius);
 void draw_ellipse(float x, float y, float radius, float color, float aspect);
 ShortText read_key();
-ShortText poll_key();
+inline ShortText poll_key();
 [[noreturn]] void end_program();
+
+// plot_point and poll_key come after every point of a drawing, so their common case is
+// inline: a colour that rounds into 0 to 15 and a point near the screen, and no key
+// waiting. Everything else takes the checked path.
+void plot_point_checked(float x, float y, float color);
+ShortText take_polled_key();
+
+inline void plot_point(float x, float y, float color) {
+  if (screen.mode == ScreenMode::graphics && may_round_into(color, 0, 15) &&
+      may_round_into(x, -graphics_width, 2 * graphics_width) &&
+      may_round_into(y, -graphics_height, 2 * graphics_height)) {
+    const int c = round_half_even(color);
+    if (c >= 0 && c <= 15) {
+      const Viewport& v = screen.viewport;
+      const int px = round_half_even(x) + v.left, py = round_half_even(y) + v.top;
+      if (px >= v.left && px <= v.right && py >= v.top && py <= v.bottom) {
+        pixel_at(px, py) = static_cast<std::uint8_t>(c);
+        screen.changed = true;
+      }
+      return;
+    }
+  }
+  plot_point_checked(x, y, color);
+}
+
+inline ShortText poll_key() {
+  port.poll();
+  if (!key_waiting()) return ShortText();
+  return take_polled_key();
+}

@@ -48,7 +48,7 @@ void set_viewport(float x1, float y1, float x2, float y2, float fill, float fram
   screen.changed = true;
 }
 
-void plot_point(float x, float y, float color) {
+void plot_point_checked(float x, float y, float color) {
   int c = graphics_integer(color, 0, 15, "plot_point");
   // A coordinate that is not finite, or far off the screen, is simply outside.
   const Viewport& v = screen.viewport;
