@@ -78,6 +78,16 @@ def main():
             done, raw = os.waitpid(pid, os.WNOHANG)
             if done:
                 status = os.waitstatus_to_exitcode(raw)
+    # What the command wrote just before it ended may still wait in the terminal.
+    while True:
+        try:
+            readable, _, _ = select.select([master], [], [], 0.2)
+            chunk = os.read(master, 65536) if readable else b""
+        except OSError:
+            chunk = b""
+        if not chunk:
+            break
+        output += chunk
     if args.modes:
         lflag = termios.tcgetattr(master)[3]
         with open(args.modes, "w") as file:
