@@ -15,7 +15,17 @@ endif()
 
 set(vorelint_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all
     -fno-omit-frame-pointer)
-get_property(project_targets DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
+# The targets of the top folder and of every folder below it (the backends, the arithmetic).
+function(vorelint_targets_below directory out)
+  get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
+  foreach(subdirectory ${subdirectories})
+    vorelint_targets_below(${subdirectory} below)
+    list(APPEND targets ${below})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+vorelint_targets_below(${CMAKE_CURRENT_SOURCE_DIR} project_targets)
 foreach(target ${project_targets})
   get_target_property(type ${target} TYPE)
   if(type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
