@@ -42,19 +42,6 @@ export XDG_CONFIG_HOME=$work/config
 keymap_with_ctrl_alt_f5
 start_x_server -xkbdir "$work/xkb"
 
-start_program() {
-  "$VORELINT" "$@" >"$work/stdout" 2>"$work/stderr" &
-  program_pid=$!
-  find_window || fail "no window: $(cat "$work/stderr")"
-}
-
-expect_exit() {
-  local expected=$1 status=0
-  wait_until 10 ended "$program_pid" || fail "the program did not end"
-  wait "$program_pid" || status=$?
-  program_pid=""
-  [[ $status -eq $expected ]] || fail "exit status $status, expected $expected: $(cat "$work/stderr")"
-}
 
 press() { xdotool key --window "$window" "$@"; }
 title() { xdotool getwindowname "$window"; }

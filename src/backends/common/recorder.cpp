@@ -143,7 +143,9 @@ PaceClock::time_point next_recorded_frame() {
 
 void stop_recording(PaceClock::time_point now) {
   if (!active) return;
-  take_frame(now, true);  // the screen as it ends, however soon after the frame before
+  // The screen as it ends, however soon after the frame before; nothing when the face
+  // never showed a screen (it did not open).
+  if (!last.empty()) take_frame(now, true);
   {
     std::lock_guard guard(lock);
     ending = true;

@@ -38,6 +38,23 @@ stop_x_servers() {
   for server in "${servers[@]}"; do kill "$server" 2>/dev/null || true; done
 }
 
+# Starts vorelint with the arguments given, its output in $work/stdout and $work/stderr,
+# and waits for its window (see find_window); fails (the script's fail) without one.
+start_program() {
+  "$VORELINT" "$@" >"$work/stdout" 2>"$work/stderr" &
+  program_pid=$!
+  find_window || fail "no window: $(cat "$work/stderr")"
+}
+
+# Waits for the program to end; its exit status must be the expected one.
+expect_exit() {
+  local expected=$1 status=0
+  wait_until 10 ended "$program_pid" || fail "the program did not end"
+  wait "$program_pid" || status=$?
+  program_pid=""
+  [[ $status -eq $expected ]] || fail "exit status $status, expected $expected: $(cat "$work/stderr")"
+}
+
 # Waits for the program's window; its id in window, focused.
 find_window() {
   window=$(timeout 10 xdotool search --sync --onlyvisible --name '^VORELINT') || return 1
