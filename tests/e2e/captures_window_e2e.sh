@@ -13,7 +13,7 @@ set -euo pipefail
 : "${VORELINT_TEST_OUTPUT:?folder for failing pictures}"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/window.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/animation.sh"
-need_tools Xvfb xdotool import convert compare identify xdg-user-dir openbox
+need_tools Xvfb xdotool import convert compare identify xdg-user-dir openbox xprop
 
 work=$(mktemp -d)
 out=$VORELINT_TEST_OUTPUT
@@ -180,6 +180,9 @@ ok "--record: $frame_count frames from the start-up screen to the closing screen
 # and Alt+Enter goes back to the window.
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 window_manager=$!
+# Ready once it has said so on the root window, so that it manages the window from the start.
+manager_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_until 10 manager_ready || fail "openbox did not start: $(cat "$work/openbox.log")"
 geometry() { xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p'; }
 geometry_is() { [[ "$(geometry)" == "$1" ]]; }
 start_program --fullscreen --scale 1
