@@ -12,6 +12,7 @@
 
 #include "screen/screen.h"
 #include "files/png_file.h"
+#include "support/gif_frames.h"
 #include "support/screen_check.h"
 
 namespace {
@@ -45,6 +46,7 @@ class PictureTool : public ::testing::Test {
     fs::remove_all(folder);
     fs::create_directories(folder);
     picture = (folder / "out.png").string();
+    gif = (folder / "out.gif").string();
   }
 
   ToolRun run(const std::vector<std::string>& arguments) {
@@ -82,6 +84,7 @@ class PictureTool : public ::testing::Test {
 
   fs::path folder;
   std::string picture;
+  std::string gif;
   std::optional<Picture> written;
 };
 
@@ -138,6 +141,10 @@ TEST_F(PictureTool, BadCommandLinesStopWithStatusTwoAndWriteNothing) {
       {"886"},                             // no picture
       {},                                  // nothing at all
       {"886", picture, "extra"},           // one operand too many
+      {"886", picture, "--gif"},           // --gif without a file
+      {"--frame-every", "100", "886", picture},  // --frame-every without --gif
+      {"--gif", gif, "--frame-every", "0", "886", picture},
+      {"--gif", gif, "--frame-every", "some", "886", picture},
   };
   for (const auto& arguments : bad) {
     std::string shown;
@@ -146,6 +153,7 @@ TEST_F(PictureTool, BadCommandLinesStopWithStatusTwoAndWriteNothing) {
     EXPECT_EQ(tool.status, 2) << shown;
     EXPECT_NE(tool.errors.find("usage"), std::string::npos) << shown << tool.errors;
     EXPECT_FALSE(fs::exists(picture)) << shown;
+    EXPECT_FALSE(fs::exists(gif)) << shown;
   }
 }
 
@@ -153,6 +161,68 @@ TEST_F(PictureTool, UnwritablePictureStopsWithStatusFour) {
   ToolRun tool = run({"", (folder / "missing" / "out.png").string()});
   EXPECT_EQ(tool.status, 4);
   EXPECT_NE(tool.errors.find("missing"), std::string::npos) << tool.errors;
+}
+
+// The frames of vorelint-shot --gif, each against the screen of the same keys run here and
+// stopped where the frame was taken: before each key (after `polls` when pressed while
+// drawing), and after every `every` polls, which --max-polls one less stops at.
+struct ExpectedFrame {
+  std::string keys;
+  std::int64_t polls;  // -1: run to the end of the keys
+  int delay;
+};
+
+void expect_frames(const std::string& path, const std::vector<ExpectedFrame>& expected) {
+  std::optional<GifFrames> read = read_gif_frames(path);
+  ASSERT_TRUE(read.has_value()) << path;
+  ASSERT_EQ(read->frames.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const ExpectedFrame& frame = expected[i];
+    run_keys(frame.keys, frame.polls < 0 ? default_max_polls : frame.polls);
+    EXPECT_TRUE(same_picture(read->frames[i], shown_picture(), "frame-" + std::to_string(i)))
+        << "frame " << i << ": keys '" << frame.keys << "', polls " << frame.polls;
+    EXPECT_EQ(read->delays[i], frame.delay) << "frame " << i;
+  }
+}
+
+TEST_F(PictureTool, GifHasAFrameAtEveryKeyEveryNPollsAndTheEndWhichThePictureShows) {
+  ToolRun tool = run({"--gif", gif, "--frame-every", "1000", "886", picture});
+  EXPECT_EQ(tool.status, 0) << tool.errors;
+  // The keys that the program waited for show half a second; 24 frames for the 24,276
+  // points, 1/25 s each; the finished figure, which is the picture, 3 s.
+  std::vector<ExpectedFrame> expected = {{"", -1, 50}, {"8", -1, 50}, {"88", -1, 50}};
+  for (int k = 1; k <= 24; ++k) expected.push_back({"886", 1000 * k - 1, 4});
+  expected.push_back({"886", -1, 300});
+  expect_frames(gif, expected);
+  ASSERT_TRUE(wrote_picture(640, 480));
+  EXPECT_TRUE(same_picture(*written, read_gif_frames(gif)->frames.back(), "last-frame"));
+}
+
+TEST_F(PictureTool, GifFramesCountAgainFromAKeyPressedWhileDrawing) {
+  ToolRun tool = run({"--gif", gif, "--frame-every", "1000", "886<after 2500>x", picture});
+  EXPECT_EQ(tool.status, 0) << tool.errors;
+  expect_frames(gif, {{"", -1, 50}, {"8", -1, 50}, {"88", -1, 50}, {"886", 999, 4},
+                      {"886", 1999, 4}, {"886", 2500, 4}, {"886<after 2500>x", -1, 300}});
+}
+
+TEST_F(PictureTool, GifShowsTheClosingScreenAsTheWindowDoesAndTakesTwoThousandPollsByDefault) {
+  ToolRun tool = run({"--gif", gif, "86", picture});
+  EXPECT_EQ(tool.status, 0) << tool.errors;
+  expect_frames(gif, {{"", -1, 50}, {"8", -1, 50}, {"86", -1, 300}});
+  ASSERT_TRUE(wrote_picture(640, 400));
+
+  tool = run({"--gif", gif, "--max-polls", "4500", "2222226+426", picture});
+  EXPECT_EQ(tool.status, 3) << tool.errors;  // the endless cycle, stopped
+  std::optional<GifFrames> read = read_gif_frames(gif);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->frames.size(), 11u + 2u + 1u);  // 11 keys, polls 2,000 and 4,000, the end
+}
+
+TEST_F(PictureTool, UnwritableGifStopsWithStatusFourBeforeTheRun) {
+  ToolRun tool = run({"--gif", (folder / "missing" / "out.gif").string(), "886", picture});
+  EXPECT_EQ(tool.status, 4);
+  EXPECT_NE(tool.errors.find("missing"), std::string::npos) << tool.errors;
+  EXPECT_FALSE(fs::exists(picture));
 }
 
 std::vector<std::string> lines_of(const std::string& text) {

@@ -103,3 +103,69 @@ TEST(PngFile, ReadingAMissingOrForeignFileGivesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pHYs chunk of a PNG file: pixels a unit across and down, or 0 and 0 without one.
+std::pair<png_uint_32, png_uint_32> pixels_per_unit(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return {0, 0};
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_uint_32 across = 0, down = 0;
+  if (setjmp(png_jmpbuf(png)) == 0) {
+    png_init_io(png, file);
+    png_read_info(png, info);
+    int unit = 0;
+    if (!png_get_pHYs(png, info, &across, &down, &unit)) across = down = 0;
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(file);
+  return {across, down};
+}
+
+TEST(PngFile, TallPixelsAreMarkedSoThatViewersShowTheTextScreenAt4To3) {
+  std::string tall = output_path("tall/text.png"), square = output_path("tall/graphics.png");
+  std::filesystem::remove_all(std::filesystem::path(tall).parent_path());
+  std::filesystem::create_directories(std::filesystem::path(tall).parent_path());
+  std::string error;
+  ASSERT_TRUE(write_new_png(tall, sixteen_colours(), PixelShape::tall, error)) << error;
+  ASSERT_TRUE(write_new_png(square, sixteen_colours(), PixelShape::square, error)) << error;
+  // 640 / 6 by 400 / 5 units: 4:3.
+  EXPECT_EQ(pixels_per_unit(tall), std::make_pair(png_uint_32{6}, png_uint_32{5}));
+  EXPECT_EQ(pixels_per_unit(square), std::make_pair(png_uint_32{0}, png_uint_32{0}));
+  EXPECT_EQ(read_png(tall)->colors, sixteen_colours().colors);
+}
+
+TEST(PngFile, ANewPictureNeverReplacesAFileOfItsName) {
+  std::filesystem::path folder = std::filesystem::path(output_path("new")).replace_filename("new");
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string wanted = (folder / "shot.png").string();
+  {
+    std::FILE* file = std::fopen(wanted.c_str(), "wb");
+    std::fputs("someone's file", file);
+    std::fclose(file);
+  }
+  std::string error;
+  std::vector<std::string> taken;
+  for (int i = 0; i < 3; ++i) {
+    std::string path = wanted;
+    ASSERT_TRUE(write_new_png(path, sixteen_colours(), PixelShape::square, error)) << error;
+    taken.push_back(path);
+  }
+  EXPECT_EQ(taken, (std::vector<std::string>{(folder / "shot-2.png").string(),
+                                             (folder / "shot-3.png").string(),
+                                             (folder / "shot-4.png").string()}));
+  std::FILE* file = std::fopen(wanted.c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  char text[32] = {};
+  const std::size_t length = std::fread(text, 1, sizeof text - 1, file);
+  std::fclose(file);
+  EXPECT_EQ(std::string(text, length), "someone's file");
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) files += entry.is_regular_file();
+  EXPECT_EQ(files, 4u);  // no temporary file left
+}
+
+}  // namespace

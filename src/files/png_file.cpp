@@ -41,7 +41,8 @@ void ignore_warning(png_structp, png_const_charp) {}
 
 // 4 bits a pixel: each pixel's value is its colour number in the 16-entry palette.
 // Returns false when libpng gave up (its error jumps back here).
-bool encode(png_structp png, png_infop info, ReplacedFile& out, const Picture& picture) {
+bool encode(png_structp png, png_infop info, ReplacedFile& out, const Picture& picture,
+            PixelShape shape) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, &out, write_bytes, flush_bytes);
   png_set_IHDR(png, info, picture.width, picture.height, 4, PNG_COLOR_TYPE_PALETTE,
@@ -51,6 +52,8 @@ bool encode(png_structp png, png_infop info, ReplacedFile& out, const Picture& p
     colors[i] = png_color{palette[i].red, palette[i].green, palette[i].blue};
   }
   png_set_PLTE(png, info, colors, 16);
+  // 6 pixels a unit across and 5 down: each pixel 6/5 times as tall as wide.
+  if (shape == PixelShape::tall) png_set_pHYs(png, info, 6, 5, PNG_RESOLUTION_UNKNOWN);
   png_write_info(png, info);
   png_set_packing(png);
   for (int y = 0; y < picture.height; ++y) {
@@ -59,22 +62,38 @@ bool encode(png_structp png, png_infop info, ReplacedFile& out, const Picture& p
   png_write_end(png, nullptr);
   return true;
 }
+
+// Encodes the picture into the new file; false, the file abandoned, when libpng failed
+// for a cause other than a write error (which finishing the file then reports).
+bool encode_into(ReplacedFile& out, const Picture& picture, PixelShape shape,
+                 std::string& error) {
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, give_up, ignore_warning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  const bool encoded = info && encode(png, info, out, picture, shape);
+  png_destroy_write_struct(&png, &info);
+  if (encoded || out.write_error != 0) return true;
+  abandon_replacing(out);
+  error = "cannot write " + quoted(out.path, quoted_path_most) + ": PNG encoding failed";
+  return false;
+}
 }  // namespace
 
 bool write_png(const std::string& path, const Picture& picture, std::string& error) {
   ReplacedFile out;
-  if (!begin_replacing(path, out, error)) return false;
-  png_structp png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, give_up, ignore_warning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  const bool encoded = info && encode(png, info, out, picture);
-  png_destroy_write_struct(&png, &info);
-  if (!encoded && out.write_error == 0) {
-    abandon_replacing(out);
-    error = "cannot write " + quoted(path, quoted_path_most) + ": PNG encoding failed";
+  return begin_replacing(path, out, error) &&
+         encode_into(out, picture, PixelShape::square, error) && finish_replacing(out, error);
+}
+
+bool write_new_png(std::string& path, const Picture& picture, PixelShape shape,
+                   std::string& error) {
+  ReplacedFile out;
+  if (!begin_replacing(path, out, error) || !encode_into(out, picture, shape, error) ||
+      !finish_as_new(out, error)) {
     return false;
   }
-  return finish_replacing(out, error);
+  path = out.path;
+  return true;
 }
 
 std::optional<Picture> read_png(const std::string& path) {

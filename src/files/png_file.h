@@ -5,7 +5,15 @@
 
 #include "screen/picture.h"
 
+// The shape of a picture's pixels. The text mode's 640 x 400 fills the same 4:3 screen as
+// 640 x 480 does, so its pixels are 1.2 times taller than wide: a pHYs chunk says so, and
+// viewers that read it show the picture at 4:3.
+enum class PixelShape { square, tall };
+
 // Writes the picture; on failure returns false and says why in error.
 bool write_png(const std::string& path, const Picture& picture, std::string& error);
+// Writes it under a name no file has yet (see finish_as_new): path becomes the name taken.
+bool write_new_png(std::string& path, const Picture& picture, PixelShape shape,
+                   std::string& error);
 // Reads an indexed PNG back into colour numbers; nothing if it cannot.
 std::optional<Picture> read_png(const std::string& path);

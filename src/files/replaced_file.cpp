@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "files/quoted.h"
@@ -66,18 +67,62 @@ bool begin_replacing(const std::string& path, ReplacedFile& out, std::string& er
   return true;
 }
 
-bool finish_replacing(ReplacedFile& out, std::string& error) {
+namespace {
+
+// Flushes, syncs and closes the new file: 0, or the errno of the first failure.
+int close_written(ReplacedFile& out) {
   int failure = out.write_error;
   if (std::fflush(out.file) != 0 && failure == 0) failure = errno;
   if (std::ferror(out.file) && failure == 0) failure = EIO;
   if (fsync(fileno(out.file)) != 0 && failure == 0 && errno != EINVAL) failure = errno;
   if (std::fclose(out.file) != 0 && failure == 0) failure = errno;
   out.file = nullptr;
-  if (failure == 0 && std::rename(out.temporary.c_str(), out.path.c_str()) != 0) failure = errno;
-  if (failure == 0) return true;
+  return failure;
+}
+
+bool failed(ReplacedFile& out, int failure, std::string& error) {
   unlink(out.temporary.c_str());
   error = cannot_write(out.path, failure);
   return false;
+}
+
+// NAME.EXT as NAME-number.EXT.
+std::string numbered(const std::string& path, int number) {
+  const std::size_t slash = path.rfind('/');
+  std::size_t dot = path.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = path.size();
+  return path.substr(0, dot) + "-" + std::to_string(number) + path.substr(dot);
+}
+
+// Gives the new file the name unless a file has it: 0, EEXIST, or another errno. Where the
+// filesystem cannot rename without replacing, a hard link does the same.
+int take_new_name(const std::string& temporary, const std::string& path) {
+  if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  if (link(temporary.c_str(), path.c_str()) != 0) return errno;
+  unlink(temporary.c_str());
+  return 0;
+}
+
+}  // namespace
+
+bool finish_replacing(ReplacedFile& out, std::string& error) {
+  int failure = close_written(out);
+  if (failure == 0 && std::rename(out.temporary.c_str(), out.path.c_str()) != 0) failure = errno;
+  return failure == 0 || failed(out, failure, error);
+}
+
+bool finish_as_new(ReplacedFile& out, std::string& error) {
+  int failure = close_written(out);
+  const std::string wanted = out.path;
+  for (int number = 2; failure == 0; ++number) {
+    failure = take_new_name(out.temporary, out.path);
+    if (failure != EEXIST) break;
+    if (number > 9999) break;  // EEXIST stays the cause
+    out.path = numbered(wanted, number);
+    failure = 0;
+  }
+  return failure == 0 || failed(out, failure, error);
 }
 
 void abandon_replacing(ReplacedFile& out) {

@@ -16,6 +16,9 @@ struct ReplacedFile {
 bool begin_replacing(const std::string& path, ReplacedFile& out, std::string& error);
 // Writes out, closes and renames; on failure removes the new file and says why.
 bool finish_replacing(ReplacedFile& out, std::string& error);
+// The same for a file that must never replace another: where a file has the name, the new
+// one takes NAME-2.EXT, NAME-3.EXT and so on; out.path is then the name it took.
+bool finish_as_new(ReplacedFile& out, std::string& error);
 // Removes the new file; the old one, if any, stays.
 void abandon_replacing(ReplacedFile& out);
 

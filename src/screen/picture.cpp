@@ -1,5 +1,7 @@
 #include "screen/picture.h"
 
+#include <algorithm>
+
 #include "screen/font.h"
 #include "screen/screen.h"
 
@@ -33,4 +35,15 @@ Picture screen_picture(bool blink_visible) {
     draw_text_screen(picture.colors.data(), blink_visible);
   }
   return picture;
+}
+
+Picture shown_picture(bool blink_visible) {
+  Picture picture = screen_picture(blink_visible);
+  if (picture.height == shown_height) return picture;
+  Picture shown{shown_width, shown_height, std::vector<std::uint8_t>(shown_width * shown_height)};
+  for (int y = 0; y < shown_height; ++y) {
+    const std::uint8_t* row = &picture.colors[text_row_of_frame_row(y) * shown_width];
+    std::copy(row, row + shown_width, &shown.colors[y * shown_width]);
+  }
+  return shown;
 }

@@ -14,3 +14,13 @@ struct Picture {
 Picture screen_picture(bool blink_visible = true);
 // Draws the text mode screen into 640 x 400 colour numbers.
 void draw_text_screen(std::uint8_t* colors, bool blink_visible);
+
+// The screen as a 4:3 display shows it: 640 x 480 in both modes, the text mode's 640 x 400
+// stretched as a VGA monitor stretches 80 x 25 text, each of the 480 rows showing the
+// text row nearest to its centre.
+constexpr int shown_width = 640;
+constexpr int shown_height = 480;
+inline int text_row_of_frame_row(int frame_row) {
+  return (2 * frame_row + 1) * 400 / (2 * shown_height);
+}
+Picture shown_picture(bool blink_visible = true);

@@ -15,6 +15,7 @@
 #include "shot/key_script.h"
 #include "files/png_file.h"
 #include "files/replaced_file.h"
+#include "shot/shot_animation.h"
 #include "shot/state_report.h"
 
 ProgramRun run_scripted(std::vector<ScriptedKey> keys, std::int64_t max_polls) {
@@ -34,7 +35,8 @@ ProgramRun run_scripted(std::vector<ScriptedKey> keys, std::int64_t max_polls) {
 namespace {
 
 constexpr const char* usage =
-    "usage: vorelint-shot [--state] [--max-polls N] KEYS OUT.png | --help | --version\n"
+    "usage: vorelint-shot [--state] [--max-polls N] [--gif OUT.gif [--frame-every N]]\n"
+    "                     KEYS OUT.png | --help | --version\n"
     "Runs vorelint from start-up with the keys of KEYS and writes the screen to OUT.png.\n"
     "KEYS: each character is one key press (a non-ASCII character gives its code page 437\n"
     "byte); <lt> is '<'; <enter> <esc> <space> <tab> <bs>;\n"
@@ -42,6 +44,9 @@ constexpr const char* usage =
     "<after N> makes the next key a press during drawing, taken by poll N + 1.\n"
     "--state       print the program's state after the picture\n"
     "--max-polls N stop with status 3 after more than N polls with no key (default 100000000)\n"
+    "--gif OUT.gif also write the run as an animated GIF: a frame at every key, every N\n"
+    "              polls while drawing, and the screen at the end, which OUT.png shows\n"
+    "--frame-every N  the polls from one frame to the next while drawing (default 2000)\n"
     "Exit status: 0 done, 1 the program stopped with an error, 2 bad command line or keys,\n"
     "3 the poll limit was reached, 4 the picture could not be written.\n";
 
@@ -50,10 +55,21 @@ int usage_error(const std::string& message) {
   return 2;
 }
 
+// The value of the option at argv[i], moving i past it; nullptr when it has none.
+const char* option_value(int argc, char** argv, int& i) {
+  if (i + 1 == argc) return nullptr;
+  return argv[++i];
+}
+
 bool parse_count(std::string_view text, std::int64_t& count) {
   if (text.empty() || text.size() > 18) return false;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
   return error == std::errc() && end == text.data() + text.size() && count >= 0;
+}
+
+int write_error(const std::string& error) {
+  std::fprintf(stderr, "vorelint-shot: %s\n", error.c_str());
+  return 4;
 }
 
 int status_of(const ProgramExit& exit) {
@@ -69,6 +85,8 @@ int status_of(const ProgramExit& exit) {
 int picture_tool(int argc, char** argv) {
   bool report_state = false;
   std::int64_t max_polls = default_max_polls;
+  std::int64_t frame_every = 0;
+  const char* gif = nullptr;
   std::vector<std::string> operands;
   for (int i = 1; i < argc; ++i) {
     std::string_view argument = argv[i];
@@ -81,10 +99,18 @@ int picture_tool(int argc, char** argv) {
     } else if (argument == "--state") {
       report_state = true;
     } else if (argument == "--max-polls") {
-      if (i + 1 == argc || !parse_count(argv[i + 1], max_polls)) {
+      const char* value = option_value(argc, argv, i);
+      if (!value || !parse_count(value, max_polls)) {
         return usage_error("--max-polls needs a whole number");
       }
-      ++i;
+    } else if (argument == "--gif") {
+      gif = option_value(argc, argv, i);
+      if (!gif || !*gif) return usage_error("--gif needs the name of the GIF file");
+    } else if (argument == "--frame-every") {
+      const char* value = option_value(argc, argv, i);
+      if (!value || !parse_count(value, frame_every) || frame_every == 0) {
+        return usage_error("--frame-every needs a whole number of polls, 1 or more");
+      }
     } else if (argument == "--") {
       for (++i; i < argc; ++i) operands.emplace_back(argv[i]);
     } else if (argument.size() > 2 && argument.substr(0, 2) == "--") {
@@ -94,23 +120,23 @@ int picture_tool(int argc, char** argv) {
     }
   }
   if (operands.size() != 2) return usage_error("expected KEYS and OUT.png");
+  if (frame_every != 0 && !gif) return usage_error("--frame-every is for --gif");
   KeyScript script = parse_key_script(operands[0]);
   if (!script.error.empty()) return usage_error("bad KEYS: " + script.error);
 
   std::string error;
-  if (!can_replace(operands[1], error)) {  // found out now, not after a long run
-    std::fprintf(stderr, "vorelint-shot: %s\n", error.c_str());
-    return 4;
+  // Found out now, not after a long run.
+  if (!can_replace(operands[1], error) ||
+      (gif && !begin_shot_animation(gif, frame_every ? frame_every : default_frame_every, error))) {
+    return write_error(error);
   }
   ProgramRun run = run_scripted(std::move(script.keys), max_polls);
   if (run.exit.reason == ExitReason::poll_limit) {
     std::fprintf(stderr, "vorelint-shot: more than %lld polls with no key; stopped\n",
                  static_cast<long long>(max_polls));
   }
-  if (!write_png(operands[1], screen_picture(), error)) {
-    std::fprintf(stderr, "vorelint-shot: %s\n", error.c_str());
-    return 4;
-  }
+  if (gif && !finish_shot_animation(error)) return write_error(error);
+  if (!write_png(operands[1], screen_picture(), error)) return write_error(error);
   if (report_state) std::fputs(state_report(run.state, run.random_seed).c_str(), stdout);
   if (close_standard_output("vorelint-shot") != 0) return 1;
   return status_of(run.exit);

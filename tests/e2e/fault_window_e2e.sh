@@ -42,6 +42,9 @@ no_window() {
 no_window "an X display that does not answer" "the X display ':99' (DISPLAY)" DISPLAY=:99
 no_window "a Wayland display without XDG_RUNTIME_DIR" "the Wayland display 'wayland-9'" \
   WAYLAND_DISPLAY=wayland-9
+# libwayland's own line about XDG_RUNTIME_DIR becomes part of vorelint's message.
+no_window "SDL_VIDEODRIVER=wayland without XDG_RUNTIME_DIR" "XDG_RUNTIME_DIR is invalid" \
+  SDL_VIDEODRIVER=wayland
 
 # Starts vorelint with its standard output as given: a file, closed, or a pipe whose
 # reader, head -c0, is gone at once.

@@ -59,7 +59,7 @@ man_check() {
   done
 }
 man_check "$prefix/share/man/man1/vorelint-shot.1.gz" vorelint-shot \
-  "vorelint-shot [--state] [--max-polls N] KEYS OUT.png" "<after N>" "<lt>" "<f10>" \
+  "vorelint-shot [--state] [--max-polls N] [--gif OUT.gif [--frame-every N]] KEYS OUT.png" "<after N>" "<lt>" "<f10>" \
   "CONTINUA (S/N)" "Illegal function call" "vorelint-shot 886 default.png" \
   "vorelint-shot '222226-4226' rch.png" "vorelint-shot 86 closing.png" \
   "EXIT STATUS" "--max-polls N" "vorelint $version"

@@ -19,4 +19,24 @@ while IFS= read -r shown; do
 done < <(grep -o '](docs/[^)]*\.png)' "$readme" | sed 's/^](//; s/)$//' | sort -u)
 
 check_pictures "$VORELINT_SHOT" "$work" "$VORELINT_SOURCE_DIR" "$VORELINT_TEST_OUTPUT"
+# The animations: drawn again from their commands, the same frames for the same time.
+source "$(dirname "$0")/lib/animation.sh"
+read_animation_commands "$readme" "$work"
+while IFS= read -r shown; do
+  [[ -n "${animation_options[$shown]+set}" ]] || fail "$shown is shown in README.md without its command"
+done < <(grep -o '](docs/[^)]*\.gif)' "$readme" | sed 's/^](//; s/)$//' | sort -u)
+for animation in "${!animation_options[@]}"; do
+  IFS='|' read -r every keys picture <<<"${animation_options[$animation]}"
+  name=$(basename "$animation" .gif)
+  "$VORELINT_SHOT" --gif "$work/$name.gif" --frame-every "$every" "$keys" "$picture" ||
+    { fail "$animation: vorelint-shot --gif ended with status $?"; continue; }
+  difference=$(animation_difference "$VORELINT_SOURCE_DIR/$animation" "$work/$name.gif" "$work/frames")
+  if [[ -n "$difference" ]]; then
+    cp "$work/$name.gif" "$VORELINT_TEST_OUTPUT/$name-actual.gif"
+    fail "$animation differs from what the program draws: $difference;" \
+      "see $VORELINT_TEST_OUTPUT/$name-actual.gif, and scripts/update-pictures"
+  else
+    echo "ok: $animation"
+  fi
+done
 finish

@@ -30,20 +30,7 @@ fail() {
 
 start_x_server
 
-start_program() {
-  "$VORELINT" >"$work/stdout" 2>"$work/stderr" &
-  program_pid=$!
-  find_window || fail "no window: $(cat "$work/stderr")"
-}
 
-# Waits for the program to end; its exit status must be the expected one.
-expect_exit() {
-  local expected=$1 status=0
-  wait_until 10 ended "$program_pid" || fail "the program did not end"
-  wait "$program_pid" || status=$?
-  program_pid=""
-  [[ $status -eq $expected ]] || fail "exit status $status, expected $expected"
-}
 
 press() { xdotool key --window "$window" "$@"; }
 

@@ -12,13 +12,16 @@
 namespace {
 
 // Each input as a word: a printable character itself, another character #code, a key
-// without a character 0:scan, a step of the cap "slower" or "faster".
+// without a character 0:scan, a command for the face by its name.
 std::string key_texts(const std::vector<TerminalInput>& inputs) {
   std::string text;
   for (const TerminalInput& input : inputs) {
     if (!text.empty()) text += ' ';
     if (input.kind == InputKind::slower) text += "slower";
     else if (input.kind == InputKind::faster) text += "faster";
+    else if (input.kind == InputKind::screenshot) text += "screenshot";
+    else if (input.kind == InputKind::record) text += "record";
+    else if (input.kind == InputKind::pause) text += "pause";
     else if (input.key.code == 0) text += "0:" + std::to_string(input.key.scan);
     else if (input.key.code > ' ' && input.key.code < 0x7F) text += static_cast<char>(input.key.code);
     else text += "#" + std::to_string(input.key.code);
@@ -58,7 +61,7 @@ TEST(TerminalKeys, FunctionKeysGiveThePcScanCodes) {
         {"\x1b[19~", "0:66"}, {"\x1b[20~", "0:67"}, {"\x1b[21~", "0:68"},
         {"\x1b[23~", "0:133"}, {"\x1b[24~", "0:134"},
         {"\x1b[1;2P", "0:84"}, {"\x1b[21;2~", "0:93"},  // Shift+F1, Shift+F10
-        {"\x1b[15;5~", "0:98"}, {"\x1b[1;3P", "0:104"},  // Ctrl+F5, Alt+F1
+        {"\x1b[17;5~", "0:99"}, {"\x1b[1;3P", "0:104"},  // Ctrl+F6, Alt+F1
     });
   }
   // The Linux console's own F1 to F5.
@@ -70,6 +73,18 @@ TEST(TerminalKeys, CtrlF11AndCtrlF12StepTheCapAndAreNoKeys) {
     expect_keys(term, {
         {"\x1b[23;5~", "slower"}, {"\x1b[24;5~", "faster"},
         {"a\x1b[23;5~b", "a slower b"}, {"\x1b[24;6~", "faster"},  // Ctrl+Shift too
+    });
+  }
+}
+
+// Ctrl+F5 a screenshot; with Alt or Shift a recording; Pause as kitty's keyboard protocol
+// sends it. F5 with Alt or Shift alone stays a key.
+TEST(TerminalKeys, CtrlF5AndPauseAreCommandsForTheFaceAndNoKeys) {
+  for (const char* term : {"xterm", "screen", "tmux-256color", "no-such-terminal"}) {
+    expect_keys(term, {
+        {"\x1b[15;5~", "screenshot"}, {"\x1b[15;7~", "record"}, {"\x1b[15;6~", "record"},
+        {"a\x1b[15;5~b", "a screenshot b"}, {"\x1b[57362u", "pause"}, {"\x1b[57362;3u", "pause"},
+        {"\x1b[15;3~", "0:108"}, {"\x1b[15;2~", "0:88"},
     });
   }
 }

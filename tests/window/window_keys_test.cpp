@@ -197,6 +197,11 @@ const CommandCase command_cases[] = {
      WindowCommand::toggle_fullscreen},
     {"Ctrl+F11", SDLK_F11, KMOD_LCTRL, WindowCommand::slower},
     {"Ctrl+F12", SDLK_F12, KMOD_RCTRL, WindowCommand::faster},
+    {"Ctrl+F5", SDLK_F5, KMOD_LCTRL, WindowCommand::screenshot},
+    {"Ctrl+Alt+F5", SDLK_F5, KMOD_LCTRL | KMOD_LALT, WindowCommand::record},
+    {"Ctrl+Shift+F5", SDLK_F5, KMOD_RCTRL | KMOD_LSHIFT, WindowCommand::record},
+    {"Pause", SDLK_PAUSE, KMOD_NONE, WindowCommand::pause},
+    {"Alt+Pause", SDLK_PAUSE, KMOD_LALT, WindowCommand::pause},
 };
 
 TEST(WindowKeys, WindowCommandsNeverReachTheProgram) {
@@ -212,10 +217,10 @@ TEST(WindowKeys, WindowCommandsNeverReachTheProgram) {
   }
 }
 
-TEST(WindowKeys, EnterF11AndF12WithoutTheirModifiersAreKeys) {
-  Decoded decoded =
-      decode({key_down(SDLK_RETURN), key_down(SDLK_F11), key_down(SDLK_F12, KMOD_LSHIFT)});
-  EXPECT_TRUE(gives(decoded, {{13, 0}, {0, 133}, {0, 134}}));
+TEST(WindowKeys, EnterF5F11AndF12WithoutTheirModifiersAreKeys) {
+  Decoded decoded = decode({key_down(SDLK_RETURN), key_down(SDLK_F11),
+                            key_down(SDLK_F12, KMOD_LSHIFT), key_down(SDLK_F5, KMOD_LALT)});
+  EXPECT_TRUE(gives(decoded, {{13, 0}, {0, 133}, {0, 134}, {0, 63}}));
   EXPECT_TRUE(decoded.commands.empty());
 }
 

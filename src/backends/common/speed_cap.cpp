@@ -1,37 +1,73 @@
 #include "backends/common/speed_cap.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 namespace {
 
-constexpr long caps[] = {0, 1'000'000, 100'000, 10'000, 1'000};  // 0: full speed
-constexpr int slowest = sizeof caps / sizeof caps[0] - 1;
-constexpr const char* cap_texts[] = {"", "1,000,000", "100,000", "10,000", "1,000"};
+constexpr double steps[] = {1'000'000, 100'000, 10'000, 1'000};  // from the fastest
 constexpr int full_speed_polls = 1024;
 
-int step = 0;
+double cap = 0;  // 0: full speed
 PaceClock::time_point due;
+
+// 1234567.25 as "1,234,567.25": thousands grouped, at most three decimals.
+std::string cap_text(double value) {
+  char digits[64];
+  std::snprintf(digits, sizeof digits, "%.3f", value);
+  std::string text = digits;
+  const std::size_t point = text.find('.');
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  for (std::size_t at = point; at > 3; at -= 3) text.insert(at - 3, ",");
+  return text;
+}
 
 }  // namespace
 
-void slow_down() { step = std::min(step + 1, slowest); }
-void speed_up() { step = std::max(step - 1, 0); }
+void set_speed_cap(double points_per_second) {
+  cap = points_per_second == 0 ? 0 : std::clamp(points_per_second, lowest_speed_cap, highest_speed_cap);
+}
+
+double speed_cap() { return cap; }
+
+// From full speed the first step; else the next step below the cap, if there is one.
+void slow_down() {
+  for (double step : steps) {
+    if (cap == 0 || step < cap) {
+      cap = step;
+      return;
+    }
+  }
+}
+
+// The next step above the cap, or full speed past the fastest.
+void speed_up() {
+  if (cap == 0) return;
+  double faster = 0;
+  for (double step : steps) {
+    if (step > cap) faster = step;
+  }
+  cap = faster;
+}
 
 std::string speed_title() {
-  if (step == 0) return "VORELINT";
-  return std::string("VORELINT - ") + cap_texts[step] + " points per second";
+  if (cap == 0) return "VORELINT";
+  return "VORELINT - " + cap_text(cap) + " points per second";
 }
 
 int polls_per_look() {
-  if (step == 0) return full_speed_polls;
-  return static_cast<int>(std::clamp(caps[step] / 1000, 1L, static_cast<long>(full_speed_polls)));
+  if (cap == 0) return full_speed_polls;
+  return static_cast<int>(std::clamp(cap / 1000, 1.0, static_cast<double>(full_speed_polls)));
 }
 
 void restart_pace(PaceClock::time_point now) { due = now; }
 
 PaceClock::time_point points_due(int points, PaceClock::time_point now) {
-  if (step == 0) return now;
-  due += std::chrono::nanoseconds(points * (1'000'000'000 / caps[step]));
+  if (cap == 0) return now;
+  // At most 1,024 points at the lowest cap: some 10^15 ns, well inside the clock's range.
+  due += std::chrono::nanoseconds(std::llround(points * 1e9 / cap));
   if (due < now - std::chrono::milliseconds(20)) due = now;
   return due;
 }

@@ -1,13 +1,21 @@
 #pragma once
 // The cap on points per second that Ctrl+F11 and Ctrl+F12 step down and up in every face
-// that a person sees: full speed, then 1,000,000, 100,000, 10,000 and 1,000. A backend
-// looks at the clock every polls_per_look() polls and holds the drawing until the points
-// polled since are due.
+// that a person sees: full speed, then 1,000,000, 100,000, 10,000 and 1,000. The cap can
+// also be set to any positive number (vorelint --speed); the keys then step to the next
+// of those steps below or above it. A backend looks at the clock every polls_per_look()
+// polls and holds the drawing until the points polled since are due.
 #include <chrono>
 #include <string>
 
 using PaceClock = std::chrono::steady_clock;
 
+// The lowest and highest cap that can be set.
+constexpr double lowest_speed_cap = 0.001;
+constexpr double highest_speed_cap = 1e9;
+
+// Points per second, lowest_speed_cap to highest_speed_cap, or 0 for full speed.
+void set_speed_cap(double points_per_second);
+double speed_cap();
 void slow_down();
 void speed_up();
 // "VORELINT", with the cap when there is one: "VORELINT - 10,000 points per second".

@@ -27,3 +27,11 @@ const std::vector<std::uintptr_t>& memory_wait_depths();
 // across start_memory_backend.
 using KeyObserver = void (*)();
 void observe_pressed_keys(KeyObserver observer);
+// During that call: whether the program was waiting for the key (else it polled for it).
+bool key_was_awaited();
+
+// Called at every `every`-th poll counted from the last key (polls every, 2 * every and so
+// on), after that poll's point was drawn; nullptr for none. Stays set across
+// start_memory_backend.
+using PollObserver = void (*)();
+void observe_polls(std::int64_t every, PollObserver observer);

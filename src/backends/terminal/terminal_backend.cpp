@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "backends/common/ansi_screen.h"
+#include "backends/common/face_commands.h"
 #include "backends/common/speed_cap.h"
 #include "screen/keyboard.h"
 #include "screen/port.h"
@@ -54,7 +55,7 @@ int polls_to_look = 1;
 int polls_this_look = 1;
 
 void append_title() {
-  if (!type.title_start.empty()) output += type.title_start + speed_title() + type.title_end;
+  if (!type.title_start.empty()) output += type.title_start + face_title() + type.title_end;
 }
 
 void measure_terminal() {
@@ -80,15 +81,27 @@ void handle_session_events() {
   if (events.resized || events.resumed) measure_terminal();
 }
 
+void face_command(FaceCommand command) {
+  run_face_command(command, Clock::now());
+  append_title();
+}
+
+void attend_to_commands(Clock::time_point now) {
+  if (attend_to_captures(now, true)) append_title();
+}
+
 void deliver_inputs() {
   while (!inputs.empty()) {
     const TerminalInput& input = inputs.front();
     switch (input.kind) {
       case InputKind::key:
-        if (!push_key(input.key)) return;  // the queue is full: the rest waits
+        if (!paused() && !push_key(input.key)) return;  // the queue is full: the rest waits
         break;
       case InputKind::slower: slow_down(); append_title(); break;
       case InputKind::faster: speed_up(); append_title(); break;
+      case InputKind::screenshot: face_command(FaceCommand::screenshot); break;
+      case InputKind::record: face_command(FaceCommand::record); break;
+      case InputKind::pause: face_command(FaceCommand::pause); break;
     }
     inputs.pop_front();
   }
@@ -164,7 +177,7 @@ Clock::time_point next_deadline(Clock::time_point until) {
   if ((screen.changed || redraw_needed) && output.empty()) {
     until = std::min(until, last_frame + frame_spacing);
   }
-  return until;
+  return std::min(until, next_capture_time());
 }
 
 // Sleeps until the deadline, or until a key, a signal or room for output comes.
@@ -197,14 +210,16 @@ void attend_to_terminal() {
     write_some();
   }
   if (frame_due(now)) start_frame(now);
+  attend_to_commands(now);
   const Clock::time_point due = points_due(points, now);
-  while (now < due && !key_waiting()) {
-    wait_for_events(next_deadline(due));
+  while ((now < due && !key_waiting()) || paused()) {
+    wait_for_events(next_deadline(paused() ? Clock::time_point::max() : due));
     handle_session_events();
     now = Clock::now();
     read_keys(now);
     write_some();
     if (frame_due(now)) start_frame(now);
+    attend_to_commands(now);
   }
 }
 
@@ -213,8 +228,9 @@ void terminal_wait_for_key() {
     handle_session_events();
     const Clock::time_point now = Clock::now();
     read_keys(now);
-    if (key_waiting()) break;
+    if (key_waiting() && !paused()) break;
     if (frame_due(now)) start_frame(now);
+    attend_to_commands(now);
     write_some();
     wait_for_events(next_deadline(Clock::time_point::max()));
   }
@@ -239,7 +255,7 @@ int close_terminal(const ProgramExit& exit) {
   free_key_decoder(decoder);
   decoder = nullptr;
   close_terminal_pictures();
-  return exit.status;
+  return finish_captures(exit.status);
 }
 
 }  // namespace

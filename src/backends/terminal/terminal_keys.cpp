@@ -40,6 +40,11 @@ void add_function_key(std::vector<TerminalInput>& out, int number, int modifiers
     out.push_back(TerminalInput{number == 11 ? InputKind::slower : InputKind::faster, Key{}});
     return;
   }
+  if ((modifiers & ctrl) && number == 5) {
+    const bool record = (modifiers & (alt | shift)) != 0;
+    out.push_back(TerminalInput{record ? InputKind::record : InputKind::screenshot, Key{}});
+    return;
+  }
   static constexpr int low[] = {59, 84, 94, 104};
   static constexpr int high[] = {133, 135, 137, 139};
   int row = (modifiers & ctrl) ? 2 : (modifiers & alt) ? 3 : (modifiers & shift) ? 1 : 0;
@@ -101,7 +106,14 @@ void add_character_key(std::vector<TerminalInput>& out, long code_point, int mod
   add_key(out, byte < 0 ? 0 : static_cast<std::uint8_t>(byte));
 }
 
+// kitty's keyboard protocol sends Pause as CSI 57362 u, a code of Unicode's private use.
+constexpr long pause_code = 57362;
+
 void add_input(std::vector<TerminalInput>& out, const TermKeyKey& key) {
+  if (key.type == TERMKEY_TYPE_UNICODE && key.code.codepoint == pause_code) {
+    out.push_back(TerminalInput{InputKind::pause, Key{}});
+    return;
+  }
   switch (key.type) {
     case TERMKEY_TYPE_UNICODE: add_character_key(out, key.code.codepoint, key.modifiers); break;
     case TERMKEY_TYPE_FUNCTION: add_function_key(out, key.code.number, key.modifiers); break;

@@ -21,7 +21,9 @@
 #include "backends/window/window_frame.h"
 #include "backends/window/window_keys.h"
 #include "backends/common/ansi_screen.h"
+#include "backends/common/face_commands.h"
 #include "backends/common/speed_cap.h"
+#include "backends/window/library_chatter.h"
 #include "backends/window/window_x11.h"
 
 namespace {
@@ -37,6 +39,8 @@ constexpr auto pump_interval = std::chrono::milliseconds(1);
 constexpr auto shortest_sleep = std::chrono::microseconds(200);
 // While the program waits for a key, a signal is noticed within this many milliseconds.
 constexpr std::uint64_t wait_slice = 100;
+// A drawing held back under a low cap answers the window at least this often.
+constexpr auto longest_sleep = std::chrono::milliseconds(10);
 
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
@@ -73,8 +77,9 @@ void close_window() {
   SDL_Quit();
 }
 
-bool fail(const char* what) {
-  std::fprintf(stderr, "vorelint: %s: %s\n", what, SDL_GetError());
+bool fail(const char* what, const std::string& chatter = "") {
+  std::fprintf(stderr, "vorelint: %s: %s%s\n", what, SDL_GetError(),
+               chatter.empty() ? "" : (" (" + chatter + ")").c_str());
   close_window();
   return false;
 }
@@ -101,7 +106,7 @@ std::string untried_because(const NamedDisplay& named, const char* value) {
 // names, trying only those: SDL's own choice would go on to drivers without a display
 // (offscreen, dummy) or to the console's screen (KMSDRM). The message says which
 // display could not be opened and why.
-bool start_video() {
+bool try_video() {
   if (const char* forced = SDL_getenv("SDL_VIDEODRIVER")) {
     if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
     SDL_SetError("SDL_VIDEODRIVER=%s: %s", forced, std::string(SDL_GetError()).c_str());
@@ -122,6 +127,17 @@ bool start_video() {
   }
   SDL_SetError("%s", causes.empty() ? "no display named" : causes.c_str());
   return false;
+}
+
+bool start_video() {
+  supply_runtime_dir();
+  hold_library_chatter();
+  const bool started = try_video();
+  const std::string chatter = release_library_chatter();
+  if (!started && !chatter.empty()) {
+    SDL_SetError("%s (%s)", std::string(SDL_GetError()).c_str(), chatter.c_str());
+  }
+  return started;
 }
 
 // 2x where the desktop has room for it, else 1x.
@@ -186,6 +202,8 @@ void show_if_changed() {
   present(began);
 }
 
+void show_title() { SDL_SetWindowTitle(window, face_title().c_str()); }
+
 void toggle_fullscreen() {
   const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -196,11 +214,13 @@ void run_command(WindowCommand command) {
   switch (command) {
     case WindowCommand::none: return;
     case WindowCommand::toggle_fullscreen: toggle_fullscreen(); return;
-    case WindowCommand::slower: slow_down(); break;
-    case WindowCommand::faster: speed_up(); break;
+    case WindowCommand::slower: run_face_command(FaceCommand::slower, Clock::now()); break;
+    case WindowCommand::faster: run_face_command(FaceCommand::faster, Clock::now()); break;
+    case WindowCommand::screenshot: run_face_command(FaceCommand::screenshot, Clock::now()); break;
+    case WindowCommand::record: run_face_command(FaceCommand::record, Clock::now()); break;
+    case WindowCommand::pause: run_face_command(FaceCommand::pause, Clock::now()); break;
   }
-  restart_pace(Clock::now());
-  SDL_SetWindowTitle(window, speed_title().c_str());
+  show_title();
 }
 
 void handle_window_event(const SDL_WindowEvent& event) {
@@ -209,9 +229,10 @@ void handle_window_event(const SDL_WindowEvent& event) {
   redraw_needed = true;
 }
 
+// Keys typed while the program is paused never reach it.
 void handle_event(const SDL_Event& event) {
   const DecodedEvent decoded = decode_key_event(decoder, event);
-  for (int i = 0; i < decoded.count; ++i) push_key(decoded.keys[i]);
+  for (int i = 0; i < decoded.count && !paused(); ++i) push_key(decoded.keys[i]);
   run_command(decoded.command);
   switch (event.type) {
     case SDL_QUIT: throw ProgramExit{0, ExitReason::window_closed};
@@ -233,38 +254,35 @@ void take_queued_events() {
   }
 }
 
-void look_at_clock() {
-  const int points = polls_this_look;
-  polls_to_clock = polls_this_look = polls_per_look();
-  Clock::time_point now = Clock::now();
-  const Clock::time_point due = points_due(points, now);
-  if (due - now >= shortest_sleep) {
-    std::this_thread::sleep_until(due);
-    now = Clock::now();
-  }
-  if (now - last_pump >= pump_interval) {
-    last_pump = now;
-    SDL_PumpEvents();
-    take_queued_events();
-    stop_on_signal();
-  }
-  // While drawing, the window shows the screen at the display's refresh rate; nothing
-  // waits for the display's refresh (no vsync), so drawing goes on in between.
-  if (now - last_present >= present_interval) show_if_changed();
+void pump(Clock::time_point now) {
+  last_pump = now;
+  SDL_PumpEvents();
+  take_queued_events();
+  stop_on_signal();
 }
 
-// Until the next change of the blink phase when the screen blinks, else a slice.
+// Screenshots, recordings and the title, while drawing and while waiting alike.
+void attend_to_commands(Clock::time_point now) {
+  if (attend_to_captures(now, shown_blink_visible)) show_title();
+}
+
+// Until the next change of the blink phase when the screen blinks, else a slice; sooner
+// when a frame of a recording or a change of the title is due.
 int wait_timeout() {
   const std::uint64_t now = SDL_GetTicks64();
   std::uint64_t until = now + wait_slice;
   if (screen_blinks()) until = std::min(until, next_blink_change(now));
-  return static_cast<int>(until - now);
+  const auto capture = std::chrono::ceil<std::chrono::milliseconds>(next_capture_time() - Clock::now());
+  const auto wait = static_cast<std::uint64_t>(std::clamp<long long>(capture.count(), 0, wait_slice));
+  return static_cast<int>(std::min(until - now, wait));
 }
 
-
-void window_wait_for_key() {
-  while (!key_waiting()) {
-    // The program waits: what it drew is shown first, then again on each change.
+// Waits for the window's events until the condition no longer holds: a key for the
+// program, or the end of a pause.
+template <typename Condition>
+void wait_while(Condition condition) {
+  while (condition()) {
+    // What the program drew is shown first, then again on each change.
     show_if_changed();
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, wait_timeout())) {
@@ -272,10 +290,43 @@ void window_wait_for_key() {
       take_queued_events();
     }
     stop_on_signal();
+    attend_to_commands(Clock::now());
   }
   last_pump = Clock::now();
   restart_pace(last_pump);
   polls_to_clock = polls_this_look = polls_per_look();
+}
+
+// Holds the drawing until its points are due; past a short sleep, in slices in which the
+// window answers, ending early for a key that the program is to see.
+Clock::time_point sleep_until_due(Clock::time_point due) {
+  for (;;) {
+    std::this_thread::sleep_until(std::min(due, Clock::now() + longest_sleep));
+    const Clock::time_point now = Clock::now();
+    if (now >= due) return now;
+    pump(now);
+    attend_to_commands(now);
+    if (now - last_present >= present_interval) show_if_changed();
+    if (key_waiting() || paused()) return now;
+  }
+}
+
+void look_at_clock() {
+  const int points = polls_this_look;
+  polls_to_clock = polls_this_look = polls_per_look();
+  Clock::time_point now = Clock::now();
+  const Clock::time_point due = points_due(points, now);
+  if (due - now >= shortest_sleep) now = sleep_until_due(due);
+  if (now - last_pump >= pump_interval) pump(now);
+  attend_to_commands(now);
+  // While drawing, the window shows the screen at the display's refresh rate; nothing
+  // waits for the display's refresh (no vsync), so drawing goes on in between.
+  if (now - last_present >= present_interval) show_if_changed();
+  if (paused()) wait_while(paused);
+}
+
+void window_wait_for_key() {
+  wait_while([] { return !key_waiting() || paused(); });
 }
 
 void window_poll() {
@@ -313,12 +364,12 @@ int window_finish(const ProgramExit& exit) {
     else status = hold_closing_screen();
   }
   close_window();
-  return status;
+  return finish_captures(status);
 }
 
 }  // namespace
 
-bool open_window() {
+bool open_window(const WindowOptions& options) {
   // SDL's own handlers would make SIGINT and SIGTERM a window close, ending with 0.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -326,15 +377,17 @@ bool open_window() {
   SDL_SetMainReady();
   if (!start_video()) return fail("no window");
   if (std::string(SDL_GetCurrentVideoDriver()) == "x11") watch_x11_faults(SDL_getenv("DISPLAY"));
-  const int scale = window_scale();
-  window = SDL_CreateWindow(speed_title().c_str(), SDL_WINDOWPOS_CENTERED,
+  const int scale = options.scale > 0 ? options.scale : window_scale();
+  const Uint32 fullscreen = options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+  hold_library_chatter();  // a Wayland desktop's decorations speak up here
+  window = SDL_CreateWindow(face_title().c_str(), SDL_WINDOWPOS_CENTERED,
                             SDL_WINDOWPOS_CENTERED, frame_width * scale, frame_height * scale,
-                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window) return fail("cannot open the window");
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | fullscreen);
   // No vsync: a present must never hold up the drawing.
-  renderer = SDL_CreateRenderer(window, -1, 0);
-  if (!renderer) return fail("cannot draw in the window");
-  if (!make_texture()) return fail("cannot draw in the window");
+  if (window) renderer = SDL_CreateRenderer(window, -1, 0);
+  const std::string chatter = release_library_chatter();
+  if (!window) return fail("cannot open the window", chatter);
+  if (!renderer || !make_texture()) return fail("cannot draw in the window", chatter);
   read_refresh_rate();
   SDL_StartTextInput();
   std::signal(SIGINT, catch_signal);

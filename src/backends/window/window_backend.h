@@ -4,9 +4,14 @@
 // with 128 + the signal. At QUIT the closing screen is written to the terminal the
 // program was started from, or, from a launcher, shown in the window until a key.
 
+struct WindowOptions {
+  int scale = 0;            // the window's size in whole steps of 640 x 480; 0: 2 where it fits, else 1
+  bool fullscreen = false;  // starts on the full screen (Alt+Enter goes back to the window)
+};
+
 // Opens the window and makes it the port; false, with the cause on stderr, when there is
 // no display.
-bool open_window();
+bool open_window(const WindowOptions& options = {});
 
 // Shows the screen as it stands now.
 void show_window();

@@ -4,13 +4,10 @@
 // shows 80 x 25 text. Plain functions of the screen, without SDL.
 #include <cstdint>
 
-constexpr int frame_width = 640;
-constexpr int frame_height = 480;
+#include "screen/picture.h"
 
-// The frame row's source row of the 400 text rows: the nearest one to its centre.
-inline int text_row_of_frame_row(int frame_row) {
-  return (2 * frame_row + 1) * 400 / (2 * frame_height);
-}
+constexpr int frame_width = shown_width;
+constexpr int frame_height = shown_height;
 
 // Writes the frame as 0xAARRGGBB pixels, pitch bytes from one row to the next.
 void convert_frame(void* pixels, int pitch, bool blink_visible);

@@ -53,6 +53,10 @@ WindowCommand window_command(const SDL_Keysym& key) {
   if (enter && held(key, KMOD_ALT)) return WindowCommand::toggle_fullscreen;
   if (key.sym == SDLK_F11 && held(key, KMOD_CTRL)) return WindowCommand::slower;
   if (key.sym == SDLK_F12 && held(key, KMOD_CTRL)) return WindowCommand::faster;
+  if (key.sym == SDLK_F5 && held(key, KMOD_CTRL)) {
+    return held(key, KMOD_ALT | KMOD_SHIFT) ? WindowCommand::record : WindowCommand::screenshot;
+  }
+  if (key.sym == SDLK_PAUSE) return WindowCommand::pause;  // also Alt+Pause
   return WindowCommand::none;
 }
 

@@ -20,11 +20,12 @@ ended() {
 }
 
 # A fresh X server: its pid in server_pid and added to servers, DISPLAY set to it. Xvfb
-# picks a free display itself and writes its number once it takes connections.
+# picks a free display itself and writes its number once it takes connections. Arguments
+# go to Xvfb.
 servers=()
 start_x_server() {
   rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp "$@" 3>"$work/display" 2>>"$work/xvfb.log" &
   server_pid=$!
   servers+=("$server_pid")
   wait_until 10 grep -q '[0-9]' "$work/display" ||
@@ -35,6 +36,23 @@ start_x_server() {
 stop_x_servers() {
   local server
   for server in "${servers[@]}"; do kill "$server" 2>/dev/null || true; done
+}
+
+# Starts vorelint with the arguments given, its output in $work/stdout and $work/stderr,
+# and waits for its window (see find_window); fails (the script's fail) without one.
+start_program() {
+  "$VORELINT" "$@" >"$work/stdout" 2>"$work/stderr" &
+  program_pid=$!
+  find_window || fail "no window: $(cat "$work/stderr")"
+}
+
+# Waits for the program to end; its exit status must be the expected one.
+expect_exit() {
+  local expected=$1 status=0
+  wait_until 10 ended "$program_pid" || fail "the program did not end"
+  wait "$program_pid" || status=$?
+  program_pid=""
+  [[ $status -eq $expected ]] || fail "exit status $status, expected $expected: $(cat "$work/stderr")"
 }
 
 # Waits for the program's window; its id in window, focused.
@@ -125,4 +143,15 @@ x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
 x11.XFlush(display)
 x11.XCloseDisplay(display)
 PYTHON
+}
+
+# A keyboard folder for Xvfb -xkbdir in which Ctrl+Alt+F5 is F5, as on a desktop that
+# leaves it to the programs, instead of the switch to the fifth console that X servers
+# take it for (the key then never reaches a window). In $work/xkb.
+keymap_with_ctrl_alt_f5() {
+  local xkb=/usr/share/X11/xkb entry
+  mkdir -p "$work/xkb/symbols"
+  for entry in "$xkb"/*; do [[ ${entry##*/} == symbols ]] || ln -s "$entry" "$work/xkb/"; done
+  for entry in "$xkb"/symbols/*; do [[ ${entry##*/} == srvr_ctrl ]] || ln -s "$entry" "$work/xkb/symbols/"; done
+  sed 's/XF86_Switch_VT_5 \]/F5 ]/' "$xkb/symbols/srvr_ctrl" >"$work/xkb/symbols/srvr_ctrl"
 }

@@ -1,0 +1,142 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "backends/common/speed_cap.h"
+#include "files/quoted.h"
+#include "files/replaced_file.h"
+
+const char* const synopsis =
+    "usage: vorelint [--window | --terminal] [--fullscreen] [--scale N] [--speed N]\n"
+    "                [--record FILE.gif] | --help | --version\n";
+const char* const usage_details =
+    "Draws families of bent rays in a window, or in the terminal where there is no display,\n"
+    "from a panel of parameters at its left.\n"
+    "  --window           in a window, or not at all\n"
+    "  --terminal         in this terminal, also where there is a display\n"
+    "  --fullscreen       the window starts on the full screen\n"
+    "  --scale N          the window is N times 640 x 480 (default 2 where it fits, else 1)\n"
+    "  --speed N          at most N points per second from the start (the steps of\n"
+    "                     Ctrl+F11 / Ctrl+F12 are 1,000 to 1,000,000; any N from 0.001)\n"
+    "  --record FILE.gif  records the screen from the start as an animated GIF\n"
+    "Panel: 8 / 2 move the selection, 6 opens the item; in an item + / - change it and\n"
+    "4 leaves it. While drawing, any key asks CONTINUA (S/N): N stops, any other goes on.\n"
+    "Ctrl+F11 / Ctrl+F12 slower / faster drawing; Ctrl+F5 a screenshot, Ctrl+Alt+F5 (or\n"
+    "Ctrl+Shift+F5) starts and stops a recording, both into the pictures folder; Pause\n"
+    "(or Alt+Pause) pauses and goes on. Window: Alt+Enter fullscreen.\n"
+    "Terminal: VORELINT_TERMINAL_PIXELS=kitty|sixels|iterm2|symbols and\n"
+    "VORELINT_TERMINAL_COLORS=truecolor|256|16 override what it detects.\n";
+
+namespace {
+
+constexpr int largest_scale = 16;
+
+// "10000", "10,000", "2.5": digits, optionally grouped by commas in threes, and a fraction.
+bool parse_number(std::string_view text, double& value) {
+  std::string digits;
+  const std::size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  if (whole.substr(0, 1) == ",") return false;
+  for (std::size_t i = 0; i < whole.size(); ++i) {
+    const bool comma_place = whole.find(',') != std::string_view::npos && (whole.size() - i) % 4 == 0;
+    if (comma_place ? whole[i] != ',' : (whole[i] < '0' || whole[i] > '9')) return false;
+    if (!comma_place) digits += whole[i];
+  }
+  if (point != std::string_view::npos) {
+    const std::string_view fraction = text.substr(point + 1);
+    if (fraction.empty() || fraction.find_first_not_of("0123456789") != std::string_view::npos) {
+      return false;
+    }
+    digits += "." + std::string(fraction);
+  }
+  if (digits.empty() || digits[0] == '.' || digits.size() > 40) return false;
+  const auto [end, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  return failure == std::errc() && end == digits.data() + digits.size();
+}
+
+bool parse_scale(std::string_view text, int& scale) {
+  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), scale);
+  return failure == std::errc() && end == text.data() + text.size() && scale >= 1 &&
+         scale <= largest_scale;
+}
+
+std::string bad_value(std::string_view option, std::string_view value, const char* wanted) {
+  return std::string(option) + " needs " + wanted + ", not " + quoted(value, quoted_most);
+}
+
+// Checks the option's value and puts it into the command line; the error when it is bad.
+std::string take_value(std::string_view option, std::string_view value, CommandLine& line) {
+  if (option == "--scale") {
+    if (!parse_scale(value, line.window.scale)) {
+      return bad_value(option, value, "a whole number from 1 to 16");
+    }
+  } else if (option == "--speed") {
+    double speed = 0;
+    if (!parse_number(value, speed) || speed < lowest_speed_cap || speed > highest_speed_cap) {
+      return bad_value(option, value, "a number of points per second from 0.001 to 1,000,000,000");
+    }
+    line.speed = speed;
+  } else {
+    std::string error;
+    if (value.empty()) return "--record needs the name of a GIF file";
+    if (!can_replace(std::string(value), error)) return "--record: " + error;
+    line.record = value;
+  }
+  return "";
+}
+
+// The options that take no value: true when the option is one.
+bool take_flag(std::string_view option, CommandLine& line) {
+  if (option == "--help") line.help = true;
+  else if (option == "--version") line.version = true;
+  else if (option == "--fullscreen") line.window.fullscreen = true;
+  else if (option == "--window") line.face = FaceChoice::window;
+  else if (option == "--terminal") line.face = FaceChoice::terminal;
+  else return false;
+  return true;
+}
+
+std::string check_together(const CommandLine& line, bool window_and_terminal) {
+  if (window_and_terminal) return "--window and --terminal exclude each other";
+  if (line.face == FaceChoice::terminal && line.window.fullscreen) {
+    return "--fullscreen is for the window, not --terminal";
+  }
+  if (line.face == FaceChoice::terminal && line.window.scale != 0) {
+    return "--scale is for the window, not --terminal";
+  }
+  return "";
+}
+
+}  // namespace
+
+bool read_command_line(int argc, char** argv, CommandLine& line, std::string& error) {
+  bool window = false, terminal = false;
+  for (int i = 1; i < argc && !line.help && !line.version; ++i) {
+    std::string_view argument = argv[i];
+    const std::size_t equals = argument.find('=');
+    const std::string_view option = argument.substr(0, equals);
+    const bool takes_value = option == "--scale" || option == "--speed" || option == "--record";
+    if (takes_value) {
+      if (equals == std::string_view::npos && i + 1 == argc) {
+        error = std::string(option) + " needs a value";
+        return false;
+      }
+      const std::string_view value =
+          equals != std::string_view::npos ? argument.substr(equals + 1) : std::string_view(argv[++i]);
+      error = take_value(option, value, line);
+      if (!error.empty()) return false;
+    } else if (equals == std::string_view::npos && take_flag(option, line)) {
+      window = window || option == "--window";
+      terminal = terminal || option == "--terminal";
+    } else {
+      const bool flag = take_flag(option, line);
+      error = flag ? std::string(option) + " takes no value"
+              : argument.substr(0, 1) == "-" ? "unknown option " + quoted(argument, quoted_most)
+                                             : "unexpected argument " + quoted(argument, quoted_most);
+      return false;
+    }
+  }
+  error = check_together(line, window && terminal);
+  return error.empty();
+}

@@ -1,0 +1,24 @@
+#pragma once
+// vorelint's command line.
+#include <string>
+
+#include "backends/window/window_backend.h"
+
+enum class FaceChoice { automatic, window, terminal };
+
+struct CommandLine {
+  bool help = false;
+  bool version = false;
+  FaceChoice face = FaceChoice::automatic;
+  WindowOptions window;
+  double speed = 0;    // the starting cap in points per second; 0: full speed
+  std::string record;  // --record FILE.gif, or ""
+};
+
+// The usage: the synopsis, then the details.
+extern const char* const synopsis;
+extern const char* const usage_details;
+
+// Reads the options in order, up to --help or --version; false with the message, which
+// names the option, when one is unknown or its value is bad.
+bool read_command_line(int argc, char** argv, CommandLine& line, std::string& error);

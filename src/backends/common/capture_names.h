@@ -1,0 +1,15 @@
+#pragma once
+// Where screenshots and recordings go, and their names.
+#include <ctime>
+#include <string>
+
+// The pictures folder that `xdg-user-dir PICTURES` names, where it exists; else the
+// current folder. Asked once, at the first capture.
+std::string pictures_folder();
+
+// FOLDER/vorelint-YYYYMMDD-HHMMSS.EXTENSION for the local time `when`.
+std::string capture_name(const std::string& folder, std::time_t when, const char* extension);
+
+// The name as a title shows it: the home folder as "~", and every byte that is not part of
+// a printable UTF-8 character as "?", so that no control sequence reaches a terminal.
+std::string shown_name(const std::string& path);

@@ -1,0 +1,101 @@
+#include "backends/common/face_commands.h"
+
+#include <cstdio>
+
+#include "backends/common/capture_names.h"
+#include "backends/common/recorder.h"
+#include "backends/common/screenshot.h"
+
+namespace {
+
+constexpr auto note_lasts = std::chrono::seconds(5);
+
+bool paused_now = false;
+std::string note;
+PaceClock::time_point note_until = PaceClock::time_point::max();
+bool title_changed = false;
+
+void show_note(std::string text, PaceClock::time_point now) {
+  note = std::move(text);
+  note_until = now + note_lasts;
+  title_changed = true;
+}
+
+void take_screenshot(PaceClock::time_point now) {
+  std::string path, error;
+  if (save_screenshot(path, error)) show_note("saved " + shown_name(path), now);
+  else show_note("no screenshot: " + error, now);
+}
+
+void start_or_stop_recording(PaceClock::time_point now) {
+  if (recording()) {
+    stop_recording(now);
+    show_note("saving the recording", now);
+    return;
+  }
+  std::string error;
+  const std::string path = capture_name(pictures_folder(), std::time(nullptr), "gif");
+  if (!start_recording(path, true, now, error)) show_note("no recording: " + error, now);
+}
+
+std::string outcome_text(const RecordingOutcome& outcome) {
+  if (!outcome.written) return "recording lost: " + outcome.error;
+  char details[96];
+  std::snprintf(details, sizeof details, " (%d frames, %.1f s", outcome.frames, outcome.seconds);
+  std::string text = "saved " + shown_name(outcome.path) + details;
+  if (outcome.dropped > 0) text += ", " + std::to_string(outcome.dropped) + " dropped";
+  return text + ")";
+}
+
+}  // namespace
+
+void run_face_command(FaceCommand command, PaceClock::time_point now) {
+  switch (command) {
+    case FaceCommand::slower: slow_down(); restart_pace(now); break;
+    case FaceCommand::faster: speed_up(); restart_pace(now); break;
+    case FaceCommand::screenshot: take_screenshot(now); break;
+    case FaceCommand::record: start_or_stop_recording(now); break;
+    case FaceCommand::pause:
+      paused_now = !paused_now;
+      restart_pace(now);
+      break;
+  }
+  title_changed = true;
+}
+
+bool paused() { return paused_now; }
+
+std::string face_title() {
+  std::string title = speed_title();
+  if (recording()) title += " - recording";
+  if (paused_now) title += " - paused";
+  if (!note.empty()) title += " - " + note;
+  title_changed = false;
+  return title;
+}
+
+bool attend_to_captures(PaceClock::time_point now, bool blink_visible) {
+  record_screen(now, blink_visible);
+  RecordingOutcome outcome;
+  if (take_recording_outcome(outcome)) show_note(outcome_text(outcome), now);
+  if (now >= note_until) {
+    note.clear();
+    note_until = PaceClock::time_point::max();
+    title_changed = true;
+  }
+  return title_changed;
+}
+
+PaceClock::time_point next_capture_time() { return std::min(next_recorded_frame(), note_until); }
+
+bool record_from_start(const std::string& path, std::string& error) {
+  return start_recording(path, false, PaceClock::now(), error);
+}
+
+int finish_captures(int status) {
+  RecordingOutcome outcome;
+  // A recording that never got a frame (the face did not open) is no loss.
+  if (!finish_recordings(outcome) || outcome.written || outcome.frames == 0) return status;
+  std::fprintf(stderr, "vorelint: the recording was not written: %s\n", outcome.error.c_str());
+  return status == 0 ? 1 : status;
+}

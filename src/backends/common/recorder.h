@@ -1,0 +1,33 @@
+#pragma once
+// Recording the screen as an animated GIF while the program runs. Frames are taken when
+// the screen has changed, at most 50 a second, as a 4:3 display shows it (see
+// shown_picture), and handed to a thread of their own that writes the file, so that the
+// drawing never waits for it: a frame that finds the queue full is dropped and counted.
+#include <string>
+
+#include "backends/common/speed_cap.h"
+
+// Starts recording into path, replacing a file of that name, or, as_new, beside it.
+bool start_recording(const std::string& path, bool as_new, PaceClock::time_point now,
+                     std::string& error);
+bool recording();
+// Takes a frame of the screen when one is due; next to nothing otherwise.
+void record_screen(PaceClock::time_point now, bool blink_visible);
+// When record_screen may next take a frame; the far future when nothing is recorded.
+PaceClock::time_point next_recorded_frame();
+// Takes the last frame; the writer finishes the file on its own.
+void stop_recording(PaceClock::time_point now);
+
+struct RecordingOutcome {
+  bool written = false;
+  std::string path;   // where it went, when written
+  std::string error;  // why not, when not
+  int frames = 0;
+  int dropped = 0;
+  double seconds = 0;
+};
+// The outcome of a recording the writer has finished since the last call, if any.
+bool take_recording_outcome(RecordingOutcome& outcome);
+// Stops a recording that runs and waits for the writer: the outcome of the last
+// recording not yet taken, if any.
+bool finish_recordings(RecordingOutcome& outcome);

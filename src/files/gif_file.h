@@ -1,0 +1,37 @@
+#pragma once
+// Animated GIF files of the screen as a 4:3 display shows it: 640 x 480 in the 16 colours,
+// lossless, looping. Frames are written as they come, each after the first holding only
+// the rectangle in which pixels changed, the unchanged ones transparent. The file is
+// written whole or not at all (see replaced_file).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "files/replaced_file.h"
+#include "screen/picture.h"
+
+struct GifFileType;
+
+constexpr int gif_width = shown_width;
+constexpr int gif_height = shown_height;
+
+struct GifAnimation {
+  ReplacedFile out;
+  GifFileType* gif = nullptr;
+  std::vector<std::uint8_t> shown;    // what the frames written so far show
+  std::vector<std::uint8_t> pending;  // the last frame given: written once its end is known
+  std::int64_t pending_at = -1;       // when it starts, in milliseconds; -1 before the first
+  int frames = 0;                     // frames given
+  bool broken = false;                // giflib failed: the file will not be finished
+};
+
+// Opens the new file for the animation, to be named path at the end.
+bool begin_animation(GifAnimation& animation, const std::string& path, std::string& error);
+// The next frame, 640 x 480 colour numbers, shown from `at` milliseconds after the start
+// on (later than the frame before). Each frame stays at least 2/100 s, GIF's shortest.
+void add_frame(GifAnimation& animation, const std::uint8_t* colors, std::int64_t at);
+// Ends the animation with the last frame shown until `end`, and gives the file its name:
+// replacing a file of that name or, as_new, beside it (finish_as_new), the name taken then
+// in animation.out.path. False, nothing left behind, when any of it could not be written.
+bool finish_animation(GifAnimation& animation, std::int64_t end, bool as_new, std::string& error);
+void abandon_animation(GifAnimation& animation);

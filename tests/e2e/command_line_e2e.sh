@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# vorelint's command line without a display: --help names every option; a bad value, an
+# unknown option or options that exclude each other end with status 2 and one message
+# naming the option, before anything starts; a face asked for that cannot start ends with
+# status 1 and says why, leaving no recording behind.
+set -euo pipefail
+: "${VORELINT:?path of the vorelint program}"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+ok() { echo "ok: $*"; }
+
+help=$("$VORELINT" --help)
+for option in --window --terminal --fullscreen --scale --speed --record --help --version \
+  Ctrl+F5 Ctrl+Alt+F5 Pause; do
+  [[ $help == *"$option"* ]] || fail "--help does not name $option"
+done
+[[ "$("$VORELINT" --version)" == "vorelint "[0-9]* ]] || fail "--version: $("$VORELINT" --version)"
+
+# Arguments, and what the message must say. Nothing may start: no window is tried (no
+# display is named) and no terminal (standard input is not one), so status 2 comes from
+# the command line alone.
+bad=(
+  "--scale 0|--scale needs a whole number from 1 to 16, not \"0\""
+  "--scale 17|--scale needs a whole number"
+  "--scale two|--scale needs a whole number"
+  "--scale=|--scale needs a whole number"
+  "--scale|--scale needs a value"
+  "--speed 0|--speed needs a number of points per second from 0.001 to 1,000,000,000, not \"0\""
+  "--speed -5|--speed needs a number"
+  "--speed fast|--speed needs a number"
+  "--speed 0.0001|--speed needs a number"
+  "--speed 2000000000|--speed needs a number"
+  "--speed 1,00|--speed needs a number"
+  "--speed 1e5|--speed needs a number"
+  "--speed|--speed needs a value"
+  "--record|--record needs a value"
+  "--record=|--record needs the name of a GIF file"
+  "--record $work/missing/x.gif|--record: cannot write \"$work/missing/x.gif\": No such file or directory"
+  "--fullscreen=yes|--fullscreen takes no value"
+  "--window --terminal|--window and --terminal exclude each other"
+  "--terminal --fullscreen|--fullscreen is for the window, not --terminal"
+  "--terminal --scale 2|--scale is for the window, not --terminal"
+  "--colour|unknown option \"--colour\""
+  "picture.png|unexpected argument \"picture.png\""
+)
+for case in "${bad[@]}"; do
+  read -r -a arguments <<<"${case%%|*}"
+  expected=${case#*|}
+  status=0
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$VORELINT" "${arguments[@]}" \
+    </dev/null >"$work/out" 2>"$work/err" || status=$?
+  if ((status != 2)); then
+    fail "${case%%|*}: status $status, expected 2"
+  elif [[ "$(head -1 "$work/err")" != "vorelint: $expected"* ]]; then
+    fail "${case%%|*}: the message is $(head -1 "$work/err")"
+  elif grep -q "Draws families" "$work/err" || [[ -s "$work/out" ]]; then
+    fail "${case%%|*}: the whole usage or something on standard output"
+  else
+    ok "${case%%|*}: $(head -1 "$work/err")"
+  fi
+done
+[[ ! -e "$work/missing" ]] || fail "--record made a folder"
+
+# A face asked for that cannot start: status 1, the reason, no recording left behind.
+expect_no_face() {
+  local what=$1 expected=$2 status=0; shift 2
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR "$@" \
+    --record "$work/never.gif" </dev/null >/dev/null 2>"$work/err" || status=$?
+  if ((status != 1)); then
+    fail "$what: status $status, expected 1"
+  elif ! grep -qF -- "$expected" "$work/err" || grep -qv '^vorelint: ' "$work/err"; then
+    fail "$what: the message does not say \"$expected\", or is not all vorelint's: $(cat "$work/err")"
+  elif [[ -n "$(ls -A "$work" | grep -v -e '^out$' -e '^err$')" ]]; then
+    fail "$what: left $(ls -A "$work")"
+  else
+    ok "$what: status 1 and $(head -1 "$work/err")"
+  fi
+}
+expect_no_face "--window without a display" "vorelint: --window: no display (DISPLAY and WAYLAND_DISPLAY unset)" \
+  "$VORELINT" --window
+expect_no_face "--window on a display that does not answer" "cannot open the X display ':99' (DISPLAY)" \
+  DISPLAY=:99 "$VORELINT" --window
+expect_no_face "--terminal without a terminal, a display named" "vorelint: --terminal: standard input is not a terminal" \
+  DISPLAY=:99 "$VORELINT" --terminal
+
+if ((failures > 0)); then
+  echo "command_line_e2e: $failures failed"
+  exit 1
+fi
+echo "command_line_e2e: passed"
