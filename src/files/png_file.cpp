@@ -1,6 +1,7 @@
 #include "files/png_file.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -39,13 +40,24 @@ void flush_bytes(png_structp png) {
 [[noreturn]] void give_up(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void ignore_warning(png_structp, png_const_charp) {}
 
+// Appends what libpng writes to a string in memory.
+void append_bytes(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+void flush_nothing(png_structp) {}
+
 // 4 bits a pixel: each pixel's value is its colour number in the 16-entry palette.
 // Returns false when libpng gave up (its error jumps back here).
-bool encode(png_structp png, png_infop info, ReplacedFile& out, const Picture& picture) {
+bool encode(png_structp png, png_infop info, const Picture& picture, PngSpeed speed) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_set_write_fn(png, &out, write_bytes, flush_bytes);
   png_set_IHDR(png, info, picture.width, picture.height, 4, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (speed == PngSpeed::fast) {
+    // Long runs of one colour: run-length deflate without filters, a few times faster.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 1);
+    png_set_compression_strategy(png, Z_RLE);
+  }
   png_color colors[16];
   for (int i = 0; i < 16; ++i) {
     colors[i] = png_color{palette[i].red, palette[i].green, palette[i].blue};
@@ -59,22 +71,42 @@ bool encode(png_structp png, png_infop info, ReplacedFile& out, const Picture& p
   png_write_end(png, nullptr);
   return true;
 }
+
+// The picture through libpng, its bytes going where set_output sends them.
+template <typename SetOutput>
+bool encode_with(const Picture& picture, PngSpeed speed, SetOutput set_output) {
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, give_up, ignore_warning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  bool encoded = false;
+  if (info) {
+    set_output(png);
+    encoded = encode(png, info, picture, speed);
+  }
+  png_destroy_write_struct(&png, &info);
+  return encoded;
+}
 }  // namespace
 
 bool write_png(const std::string& path, const Picture& picture, std::string& error) {
   ReplacedFile out;
   if (!begin_replacing(path, out, error)) return false;
-  png_structp png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, give_up, ignore_warning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  const bool encoded = info && encode(png, info, out, picture);
-  png_destroy_write_struct(&png, &info);
+  const bool encoded = encode_with(picture, PngSpeed::small, [&](png_structp png) {
+    png_set_write_fn(png, &out, write_bytes, flush_bytes);
+  });
   if (!encoded && out.write_error == 0) {
     abandon_replacing(out);
     error = "cannot write " + quoted(path, quoted_path_most) + ": PNG encoding failed";
     return false;
   }
   return finish_replacing(out, error);
+}
+
+bool encode_png(const Picture& picture, std::string& bytes, PngSpeed speed) {
+  bytes.clear();
+  return encode_with(picture, speed, [&](png_structp png) {
+    png_set_write_fn(png, &bytes, append_bytes, flush_nothing);
+  });
 }
 
 std::optional<Picture> read_png(const std::string& path) {
