@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "screen/screen.h"
 #include "files/quoted.h"
@@ -48,13 +49,16 @@ void flush_nothing(png_structp) {}
 
 // 4 bits a pixel: each pixel's value is its colour number in the 16-entry palette.
 // Returns false when libpng gave up (its error jumps back here).
-bool encode(png_structp png, png_infop info, const Picture& picture, PngSpeed speed) {
+// The packed row is the caller's: nothing here may own memory, since libpng's errors
+// jump out of it.
+bool encode(png_structp png, png_infop info, const Picture& picture, PngSpeed speed,
+            std::vector<png_byte>& packed) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_IHDR(png, info, picture.width, picture.height, 4, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (speed == PngSpeed::fast) {
     // Long runs of one colour: run-length deflate without filters, a few times faster.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_set_compression_level(png, 1);
     png_set_compression_strategy(png, Z_RLE);
   }
@@ -64,9 +68,14 @@ bool encode(png_structp png, png_infop info, const Picture& picture, PngSpeed sp
   }
   png_set_PLTE(png, info, colors, 16);
   png_write_info(png, info);
-  png_set_packing(png);
+  // Two pixels a byte, packed here: libpng's own packing costs more than the compression.
   for (int y = 0; y < picture.height; ++y) {
-    png_write_row(png, picture.colors.data() + static_cast<std::size_t>(y) * picture.width);
+    const std::uint8_t* row = picture.colors.data() + static_cast<std::size_t>(y) * picture.width;
+    for (int x = 0; x + 1 < picture.width; x += 2) {
+      packed[x / 2] = static_cast<png_byte>((row[x] & 15) << 4 | (row[x + 1] & 15));
+    }
+    if (picture.width % 2) packed.back() = static_cast<png_byte>((row[picture.width - 1] & 15) << 4);
+    png_write_row(png, packed.data());
   }
   png_write_end(png, nullptr);
   return true;
@@ -79,9 +88,10 @@ bool encode_with(const Picture& picture, PngSpeed speed, SetOutput set_output) {
       png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, give_up, ignore_warning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   bool encoded = false;
+  std::vector<png_byte> packed(static_cast<std::size_t>(picture.width + 1) / 2);
   if (info) {
     set_output(png);
-    encoded = encode(png, info, picture, speed);
+    encoded = encode(png, info, picture, speed, packed);
   }
   png_destroy_write_struct(&png, &info);
   return encoded;

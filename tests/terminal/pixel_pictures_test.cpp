@@ -36,7 +36,7 @@ TEST(SixelEncoder, RegistersAreTheSixteenColoursAsNearWholePercentsOrExactBytes)
   EXPECT_EQ(sixel_percent(255), 100);
   for (SixelColors form : {SixelColors::percent, SixelColors::bytes}) {
     std::string out;
-    append_sixels(out, patterned(5, 5), form);
+    append_sixels(out, patterned(5, 5), 1, form);
     const DecodedSixels decoded = decode_sixels(out);
     ASSERT_TRUE(decoded.error.empty()) << decoded.error;
     for (int color = 0; color < 16; ++color) {
@@ -55,7 +55,7 @@ TEST(SixelEncoder, EveryPixelIsInItsOwnColoursRegisterAtAnySize) {
   for (auto [width, height] : {std::pair{1, 1}, {7, 13}, {642, 10}, {1287, 7}, {640, 480}}) {
     const Picture picture = patterned(width, height);
     std::string out;
-    append_sixels(out, picture, SixelColors::percent);
+    append_sixels(out, picture, 1, SixelColors::percent);
     const DecodedSixels decoded = decode_sixels(out);
     ASSERT_TRUE(decoded.error.empty()) << decoded.error << " at " << width << "x" << height;
     ASSERT_EQ(decoded.width, width);
@@ -70,7 +70,7 @@ TEST(SixelEncoder, RunsAreCountedAndTheEmptyEndOfALineIsLeftOut) {
   Picture picture{12, 1, std::vector<std::uint8_t>(12, 4)};
   picture.colors[0] = 1;
   std::string out;
-  append_sixels(out, picture, SixelColors::percent);
+  append_sixels(out, picture, 1, SixelColors::percent);
   // Colour 1 at the first pixel only; colour 4 after an empty one, then 11 in a run.
   EXPECT_NE(out.find("#1@$#4?!11@\x1b\\"), std::string::npos) << out;
 }

@@ -49,12 +49,10 @@ void append_row(std::string& out, const TextCells& cells, int row, TextColors co
     }
     append_utf8(out, cp437_to_unicode[cell[column].character]);
   }
-  // The rest of the row blank on black; a blank blinks as little as it shows.
-  if (length < text_columns) {
-    if (shown_attribute >= 16) out += "\x1b[0;" + black_background(colors) + "m";
-    out.append(static_cast<std::size_t>(text_columns - length), ' ');
-  }
-  out += "\x1b[0m\r\n";
+  // The rest of the row erased on black (where the terminal erases in the colour set, as
+  // most do): blanks written out would wrap in a terminal narrower than 80 columns.
+  if (shown_attribute >= 16) out += "\x1b[0;" + black_background(colors) + "m";
+  out += "\x1b[K\x1b[0m\r\n";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// The text mode screen as coloured text for a terminal, as the PC showed it: white-on-black
-// whatever the terminal's own colours, each row the 80 columns on black, from row 1 down to
+// The text mode screen as coloured text for a terminal, as the PC showed it: on black
+// whatever the terminal's own colours (each row erased to its end on black), from row 1 down to
 // the last one written (the last non-blank row, or the row above the cursor when that is
 // further down), each character of code page 437 in UTF-8 in its colour (SGR 5 on colours
 // 16 to 31, which blink), each row ended by a reset and CR LF; the cursor is then left

@@ -10,8 +10,9 @@
 // mlterm also takes 0-255 values (colour space 3), which are exact.
 enum class SixelColors { percent, bytes };
 
-// Appends the picture, from DCS to ST; the terminal draws it from the cursor's cell.
-void append_sixels(std::string& out, const Picture& picture, SixelColors colors);
+// Appends the picture enlarged `scale` times, from DCS to ST; the terminal draws it from
+// the cursor's cell.
+void append_sixels(std::string& out, const Picture& picture, int scale, SixelColors colors);
 
 // The whole percent nearest to a level of 0 to 255.
 int sixel_percent(int level);

@@ -29,9 +29,10 @@ namespace {
 
 using Clock = PaceClock;
 
-// About 30 frames a second at most, and the work of making them a tenth of the time at most.
+// About 30 frames a second at most, and the work of making them a fifth of the time at
+// most (a 2x kitty or sixel frame of a busy figure takes 6 to 9 ms to make).
 constexpr auto shortest_frame_spacing = std::chrono::milliseconds(33);
-constexpr int frame_work_share = 10;
+constexpr int frame_work_share = 5;
 // While drawing, keys are read and output written every 2 ms.
 constexpr auto io_spacing = std::chrono::milliseconds(2);
 

@@ -51,19 +51,29 @@ bool mlterm() {
   return (version && *version) || (term && std::string_view(term).starts_with("mlterm"));
 }
 
-// The screen's 640 x 480 colour numbers at the place's size, each pixel of the picture
-// the screen's pixel under it.
-void fill_picture() {
-  picture.width = place.width;
-  picture.height = place.height;
-  picture.colors.resize(static_cast<std::size_t>(place.width) * place.height);
-  for (int y = 0; y < place.height; ++y) {
-    const std::uint8_t* source = &screen.pixels[y * graphics_height / place.height * graphics_width];
-    std::uint8_t* line = &picture.colors[static_cast<std::size_t>(y) * place.width];
-    if (place.scale >= 1) {
-      for (int x = 0; x < graphics_width; ++x) std::fill_n(line + x * place.scale, place.scale, source[x]);
+// The screen's 640 x 480 colour numbers at the place's size: enlarged `scale` times, or
+// shrunk (scale 0), each pixel of the picture the screen's pixel under it.
+void fill_picture(int scale) {
+  const int width = scale >= 1 ? graphics_width * scale : place.width;
+  const int height = scale >= 1 ? graphics_height * scale : place.height;
+  picture.width = width;
+  picture.height = height;
+  picture.colors.resize(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* line = &picture.colors[static_cast<std::size_t>(y) * width];
+    if (scale >= 1 && y % scale != 0) {
+      std::copy_n(line - width, width, line);  // the row above again
+      continue;
+    }
+    const std::uint8_t* source = &screen.pixels[y * graphics_height / height * graphics_width];
+    if (scale == 1) {
+      std::copy_n(source, width, line);
+    } else if (scale >= 2) {
+      for (int x = 0; x < graphics_width; ++x) {
+        for (int copy = 0; copy < scale; ++copy) line[x * scale + copy] = source[x];
+      }
     } else {
-      for (int x = 0; x < place.width; ++x) line[x] = source[x * graphics_width / place.width];
+      for (int x = 0; x < width; ++x) line[x] = source[x * graphics_width / width];
     }
   }
 }
@@ -133,11 +143,14 @@ bool append_graphics_frame(std::string& out, bool whole) {
     append_symbol_changes(out, cells, shown, symbols_place.columns, format.direct_colors);
     return true;
   }
-  fill_picture();
   std::string frame;
   append_position(frame, place.top, place.left);
+  // Sixels take the screen's pixels and enlarge them as they go; PNGs are made at size.
+  fill_picture(format.pixels == PixelMode::sixels && place.scale >= 1 ? 1 : place.scale);
   switch (format.pixels) {
-    case PixelMode::sixels: append_sixels(frame, picture, format.sixel_colors); break;
+    case PixelMode::sixels:
+      append_sixels(frame, picture, std::max(place.scale, 1), format.sixel_colors);
+      break;
     case PixelMode::kitty:
       if (!append_kitty_picture(frame, picture, kitty_image_id)) return false;
       break;
