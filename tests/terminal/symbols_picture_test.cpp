@@ -77,9 +77,9 @@ TEST(SymbolsPicture, ThePanelOfTheStartUpScreenIsText) {
 
 TEST(SymbolsPicture, FigureCellsAreQuadrantsInTwoOfTheSixteenColours) {
   run_keys("");
-  // Cell (row 1, column 19 of 80 x 30) covers x 144 to 151, y 0 to 15. Grey, with a blue
-  // line one pixel wide down its right edge: the line covers a quarter of the right
-  // quadrants, which take its colour; a single blue pixel in a quadrant does not show.
+  // Cell (row 1, column 19 of 80 x 30) covers x 144 to 151, y 0 to 15, in quadrants of
+  // 4 x 8. Grey, with a blue line one pixel wide down its right edge: the right quadrants
+  // take its colour; a single blue pixel in a quadrant does not show.
   for (int y = 0; y < 16; ++y) {
     for (int x = 144; x < 152; ++x) pixel_at(x, y) = 8;
     pixel_at(151, y) = 1;

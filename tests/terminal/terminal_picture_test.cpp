@@ -183,4 +183,26 @@ TEST(TerminalPicture, SixelFramesShowEveryPixelOfTheScreenAtEverySize) {
   }
 }
 
+// kitty takes an image away as soon as new data for its id comes: each frame is a new
+// image under the other of two ids, shown over the last one, which is then deleted.
+TEST(TerminalPicture, KittyFramesAlternateBetweenTwoImagesAndDeleteTheLastOne) {
+  run_keys("");
+  PictureFormat format;
+  format.pixels = PixelMode::kitty;
+  set_picture_format(format);
+  set_terminal_size({100, 40, 8, 16, 0, 0});
+  std::string ids;
+  for (int frame = 0; frame < 3; ++frame) {
+    std::string out;
+    ASSERT_TRUE(append_graphics_frame(out, frame == 0));
+    const std::size_t shown = out.find("a=T,f=100,i=");
+    const std::size_t deleted = out.find("\x1b_Ga=d,d=I,i=");
+    ASSERT_NE(shown, std::string::npos);
+    ASSERT_NE(deleted, std::string::npos);
+    EXPECT_LT(shown, deleted);
+    ids += out.substr(shown + 12, 4) + " over " + out.substr(deleted + 13, 4) + "; ";
+  }
+  EXPECT_EQ(ids, "7401 over 7402; 7402 over 7401; 7401 over 7402; ");
+}
+
 }  // namespace

@@ -31,6 +31,10 @@ void append_base64(std::string& out, const std::string& bytes) {
   }
 }
 
+std::string kitty_delete(int id) {
+  return "\x1b_Ga=d,d=I,i=" + std::to_string(id) + ",q=2\x1b\\";
+}
+
 std::string kitty_query(int id) {
   // A 1 x 1 RGB image, only checked (a=q), never kept.
   return "\x1b_Gi=" + std::to_string(id) + ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";

@@ -5,10 +5,14 @@
 
 #include "screen/picture.h"
 
-// Appends the picture as kitty's image `id`, shown at the cursor without moving it. The
-// same id again replaces the image in place: the old one stays until the new one is whole.
-// False when the picture could not be encoded.
+// Appends the picture as kitty's image `id`, shown at the cursor without moving it; false
+// when the picture could not be encoded. kitty 0.26 takes an image away as soon as data
+// for its id begins to come, and does not show an edit of its frame: a picture that is
+// never blank alternates between two ids, the old one deleted once the new one is shown
+// over it.
 bool append_kitty_picture(std::string& out, const Picture& picture, int id);
+// What deletes image `id` with its placements (nothing, where there is none).
+std::string kitty_delete(int id);
 // What removes every kitty image of the screen.
 extern const char kitty_clear[];
 // The kitty graphics query of image `id`: the terminal answers "OK" if it shows images.

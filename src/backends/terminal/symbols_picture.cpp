@@ -57,8 +57,9 @@ int most(const Counts& counts, int except = -1) {
 }
 
 // A rectangle of pixels as one cell: each quadrant takes the cell's most common colour
-// unless another colour covers an eighth of the quadrant (so that a line one pixel wide
-// still shows), and the cell shows the two colours that most quadrants took.
+// unless another colour has as many pixels as a line one pixel wide across the quadrant
+// (so that the frame and the curves still show, and a lone point does not), and the cell
+// shows the two colours that most quadrants took.
 SymbolCell mosaic_cell(const std::uint8_t* pixels, int x0, int x1, int y0, int y1) {
   const int xm = x1 - x0 > 1 ? (x0 + x1) / 2 : x0, ym = y1 - y0 > 1 ? (y0 + y1) / 2 : y0;
   const int xs[2][2] = {{x0, xm > x0 ? xm : x1}, {xm, x1}};
@@ -73,10 +74,9 @@ SymbolCell mosaic_cell(const std::uint8_t* pixels, int x0, int x1, int y0, int y
   int colors[4];
   Counts taken{};
   for (int q = 0; q < 4; ++q) {
-    int size = 0;
-    for (int n : quadrants[q]) size += n;
+    const int line = std::min(xs[q & 1][1] - xs[q & 1][0], ys[q >> 1][1] - ys[q >> 1][0]);
     const int other = most(quadrants[q], ground);
-    colors[q] = other >= 0 && 8 * quadrants[q][other] >= size ? other : ground;
+    colors[q] = other >= 0 && quadrants[q][other] >= std::max(line, 1) ? other : ground;
     taken[colors[q]] += 1;
   }
   // The ground where a quadrant took it, else the colour of most quadrants.

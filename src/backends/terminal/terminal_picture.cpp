@@ -12,8 +12,9 @@
 
 namespace {
 
-// An id of the program's own for its one kitty image, replaced in place by every frame.
-constexpr int kitty_image_id = 7401;
+// Ids of the program's own for its kitty images: each frame takes the other one.
+constexpr int kitty_image_ids[2] = {7401, 7402};
+int kitty_frames = 0;
 
 PictureFormat format;
 TerminalSize size;
@@ -152,7 +153,8 @@ bool append_graphics_frame(std::string& out, bool whole) {
       append_sixels(frame, picture, std::max(place.scale, 1), format.sixel_colors);
       break;
     case PixelMode::kitty:
-      if (!append_kitty_picture(frame, picture, kitty_image_id)) return false;
+      if (!append_kitty_picture(frame, picture, kitty_image_ids[kitty_frames % 2])) return false;
+      frame += kitty_delete(kitty_image_ids[++kitty_frames % 2]);  // the last frame's
       break;
     case PixelMode::iterm2:
       if (!append_iterm2_picture(frame, picture)) return false;
