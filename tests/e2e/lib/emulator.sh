@@ -15,6 +15,13 @@ trap 'stop_emulator; stop_x_servers; rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 start_x_server
+# The display's number read again until the server answers on it: a number read while
+# it was being written (1 of 12) names another display.
+display_ready() {
+  export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
+  xdotool getdisplaygeometry >/dev/null 2>&1
+}
+wait_until 10 display_ready || { echo "${0##*/}: the X server does not answer"; exit 1; }
 
 # The end of a script: its verdict.
 finish() {
