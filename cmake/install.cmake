@@ -99,7 +99,7 @@ if(VORELINT_DPKG_SHLIBDEPS)
 else()
   # Without dpkg-shlibdeps (from dpkg-dev), the libraries that the programs load.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6, libgcc-s1, libstdc++6, libpng16-16, libsdl2-2.0-0, libchafa0, libtermkey1")
+    "libc6, libgcc-s1, libstdc++6, libpng16-16, libgif7, libsdl2-2.0-0, libx11-6, libtermkey1, libunibilium4")
 endif()
 # cpack dates the package's files by SOURCE_DATE_EPOCH: the commit's, as everything else.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/CPackProjectConfig.cmake)

@@ -12,22 +12,36 @@
 namespace {
 
 const std::string reset = "\x1b[0m";
+const std::string black = "\x1b[0;40m";
 const std::string new_line = "\r\n";
 
-TEST(AnsiScreen, ClosingScreenIsWrittenAtItsRowsWithThePromptAtRow12) {
+// A row on black: the text, then the rest of the row erased (on black).
+std::string row(const std::string& text) { return black + text + "\x1b[K" + reset + new_line; }
+const std::string blank_row = row("");
+
+TEST(AnsiScreen, ClosingScreenIsWrittenAtItsRowsOnBlackWithThePromptAtRow12) {
   run_keys("86");
   ASSERT_EQ(screen.cursor_row, 12);
   const std::string expected =
-      new_line + new_line +
-      std::string(25, ' ') + "\x1b[0;92m" + first_credit_line + reset + new_line +   // 10
+      blank_row + blank_row +
+      row(std::string(25, ' ') + "\x1b[0;92;40m" + first_credit_line) +  // 10
       // The company line's four leading blanks show no colour: it starts with the "V".
-      std::string(29, ' ') + "\x1b[0;96m" + "Vorelint company inc." + reset + new_line +  // 11
-      std::string(25, ' ') + "\x1b[0;93m" + second_credit_line + reset + new_line +  // 14
-      std::string(25, ' ') + "\x1b[0;95m" + third_credit_line + reset + new_line +   // 13
-      new_line + new_line +
-      std::string(23, ' ') + "\x1b[0;5;94m" + thanks_line + reset + new_line +       // 25
-      new_line + new_line;  // rows 10 and 11; the cursor then stands at row 12, column 1
+      row(std::string(29, ' ') + "\x1b[0;96;40m" + "Vorelint company inc.") +  // 11
+      row(std::string(25, ' ') + "\x1b[0;93;40m" + second_credit_line) +  // 14
+      row(std::string(25, ' ') + "\x1b[0;95;40m" + third_credit_line) +   // 13
+      blank_row + blank_row +
+      // The blanks after the blinking line do not blink.
+      row(std::string(23, ' ') + "\x1b[0;5;94;40m" + thanks_line + black) +  // 25
+      blank_row + blank_row;  // rows 10 and 11; the cursor then stands at row 12, column 1
   EXPECT_EQ(ansi_text_screen(screen.cells, screen.cursor_row, screen.cursor_column), expected);
+  // In 24-bit colours, the VGA's own: light green, on black.
+  const std::string direct =
+      ansi_text_screen(screen.cells, screen.cursor_row, screen.cursor_column, TextColors::direct);
+  EXPECT_NE(direct.find(std::string(25, ' ') + "\x1b[0;38;2;85;255;85;48;2;0;0;0m" + first_credit_line),
+            std::string::npos);
+  EXPECT_EQ(direct.substr(0, 18), "\x1b[0;48;2;0;0;0m\x1b[K");  // row 1, blank
+  // The closing screen clears the terminal to black first.
+  EXPECT_EQ(ansi_closing_screen(), black + "\x1b[H\x1b[2J" + reset + expected);
 }
 
 TEST(AnsiScreen, EachColourHasItsSgrCodeAndBlinkingAddsSgr5) {
@@ -39,11 +53,11 @@ TEST(AnsiScreen, EachColourHasItsSgrCodeAndBlinkingAddsSgr5) {
     set_text_color(static_cast<float>(color));
     print_text("x");
     expected += std::string("\x1b[0;") + (color >= 16 ? "5;" : "") +
-                std::to_string(codes[color % 16]) + "mx";
+                std::to_string(codes[color % 16]) + ";40mx";
   }
   locate(2, 1);
   EXPECT_EQ(ansi_text_screen(screen.cells, screen.cursor_row, screen.cursor_column),
-            expected + reset + new_line);
+            black + expected + black + "\x1b[K" + reset + new_line);
 }
 
 TEST(AnsiScreen, CharactersAreCodePage437InUtf8AndBlanksKeepTheColour) {
@@ -56,7 +70,7 @@ TEST(AnsiScreen, CharactersAreCodePage437InUtf8AndBlanksKeepTheColour) {
   print_text("z");
   locate(2, 1);
   EXPECT_EQ(ansi_text_screen(screen.cells, screen.cursor_row, screen.cursor_column),
-            "\x1b[0;93m\xE2\x96\x91\xE2\x98\xBA \xC3\xA9 z" + reset + new_line);
+            row("\x1b[0;93;40m\xE2\x96\x91\xE2\x98\xBA \xC3\xA9 z"));
 }
 
 TEST(AnsiScreen, CursorIsLeftWhereTheScreensCursorStands) {
@@ -66,7 +80,7 @@ TEST(AnsiScreen, CursorIsLeftWhereTheScreensCursorStands) {
   locate(3, 7);
   // Rows 1 to 5 are written; the cursor goes back up from row 6 to row 3, column 7.
   EXPECT_EQ(ansi_text_screen(screen.cells, screen.cursor_row, screen.cursor_column),
-            new_line + new_line + new_line + new_line + "\x1b[0;37me" + reset + new_line +
+            blank_row + blank_row + blank_row + blank_row + row("\x1b[0;37;40me") +
                 "\x1b[3A\x1b[7G");
   reset_screen();
   EXPECT_EQ(ansi_text_screen(screen.cells, 1, 1), "");

@@ -1,11 +1,13 @@
 #include "files/png_file.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "screen/screen.h"
 #include "files/quoted.h"
@@ -39,14 +41,27 @@ void flush_bytes(png_structp png) {
 [[noreturn]] void give_up(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void ignore_warning(png_structp, png_const_charp) {}
 
+// Appends what libpng writes to a string in memory.
+void append_bytes(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+void flush_nothing(png_structp) {}
+
 // 4 bits a pixel: each pixel's value is its colour number in the 16-entry palette.
 // Returns false when libpng gave up (its error jumps back here).
-bool encode(png_structp png, png_infop info, ReplacedFile& out, const Picture& picture,
-            PixelShape shape) {
+// The packed row is the caller's: nothing here may own memory, since libpng's errors
+// jump out of it.
+bool encode(png_structp png, png_infop info, const Picture& picture, PngSpeed speed,
+            PixelShape shape, std::vector<png_byte>& packed) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_set_write_fn(png, &out, write_bytes, flush_bytes);
   png_set_IHDR(png, info, picture.width, picture.height, 4, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (speed == PngSpeed::fast) {
+    // Long runs of one colour: run-length deflate without filters, a few times faster.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_level(png, 1);
+    png_set_compression_strategy(png, Z_RLE);
+  }
   png_color colors[16];
   for (int i = 0; i < 16; ++i) {
     colors[i] = png_color{palette[i].red, palette[i].green, palette[i].blue};
@@ -55,23 +70,42 @@ bool encode(png_structp png, png_infop info, ReplacedFile& out, const Picture& p
   // 6 pixels a unit across and 5 down: each pixel 6/5 times as tall as wide.
   if (shape == PixelShape::tall) png_set_pHYs(png, info, 6, 5, PNG_RESOLUTION_UNKNOWN);
   png_write_info(png, info);
-  png_set_packing(png);
+  // Two pixels a byte, packed here: libpng's own packing costs more than the compression.
   for (int y = 0; y < picture.height; ++y) {
-    png_write_row(png, picture.colors.data() + static_cast<std::size_t>(y) * picture.width);
+    const std::uint8_t* row = picture.colors.data() + static_cast<std::size_t>(y) * picture.width;
+    for (int x = 0; x + 1 < picture.width; x += 2) {
+      packed[x / 2] = static_cast<png_byte>((row[x] & 15) << 4 | (row[x + 1] & 15));
+    }
+    if (picture.width % 2) packed.back() = static_cast<png_byte>((row[picture.width - 1] & 15) << 4);
+    png_write_row(png, packed.data());
   }
   png_write_end(png, nullptr);
   return true;
+}
+
+// The picture through libpng, its bytes going where set_output sends them.
+template <typename SetOutput>
+bool encode_with(const Picture& picture, PngSpeed speed, PixelShape shape, SetOutput set_output) {
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, give_up, ignore_warning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  bool encoded = false;
+  std::vector<png_byte> packed(static_cast<std::size_t>(picture.width + 1) / 2);
+  if (info) {
+    set_output(png);
+    encoded = encode(png, info, picture, speed, shape, packed);
+  }
+  png_destroy_write_struct(&png, &info);
+  return encoded;
 }
 
 // Encodes the picture into the new file; false, the file abandoned, when libpng failed
 // for a cause other than a write error (which finishing the file then reports).
 bool encode_into(ReplacedFile& out, const Picture& picture, PixelShape shape,
                  std::string& error) {
-  png_structp png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, give_up, ignore_warning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  const bool encoded = info && encode(png, info, out, picture, shape);
-  png_destroy_write_struct(&png, &info);
+  const bool encoded = encode_with(picture, PngSpeed::small, shape, [&](png_structp png) {
+    png_set_write_fn(png, &out, write_bytes, flush_bytes);
+  });
   if (encoded || out.write_error != 0) return true;
   abandon_replacing(out);
   error = "cannot write " + quoted(out.path, quoted_path_most) + ": PNG encoding failed";
@@ -94,6 +128,13 @@ bool write_new_png(std::string& path, const Picture& picture, PixelShape shape,
   }
   path = out.path;
   return true;
+}
+
+bool encode_png(const Picture& picture, std::string& bytes, PngSpeed speed) {
+  bytes.clear();
+  return encode_with(picture, speed, PixelShape::square, [&](png_structp png) {
+    png_set_write_fn(png, &bytes, append_bytes, flush_nothing);
+  });
 }
 
 std::optional<Picture> read_png(const std::string& path) {

@@ -15,5 +15,10 @@ bool write_png(const std::string& path, const Picture& picture, std::string& err
 // Writes it under a name no file has yet (see finish_as_new): path becomes the name taken.
 bool write_new_png(std::string& path, const Picture& picture, PixelShape shape,
                    std::string& error);
+// How much work the compression gets: files are kept small; a picture sent to a terminal
+// many times a second is made fast.
+enum class PngSpeed { small, fast };
+// The PNG file of the picture in memory; false when libpng gave up.
+bool encode_png(const Picture& picture, std::string& bytes, PngSpeed speed);
 // Reads an indexed PNG back into colour numbers; nothing if it cannot.
 std::optional<Picture> read_png(const std::string& path);

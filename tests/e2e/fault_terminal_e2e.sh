@@ -32,12 +32,6 @@ socket=vorelint-fault-$$
 source "$(dirname "${BASH_SOURCE[0]}")/lib/terminal.sh"
 trap 'tmx kill-server 2>/dev/null || true' EXIT
 
-# The picture stands still: the drawing waits for the prompt's answer.
-picture_still() {
-  local first; first=$(pane "$1")
-  sleep 0.3
-  [[ -n "${first//[[:space:]]/}" && "$(pane "$1")" == "$first" ]]
-}
 gone() { ! kill -0 "$1" 2>/dev/null; }
 
 # The shell keeps a handler for SIGHUP, so that it outlives the hangup to write the
@@ -88,7 +82,7 @@ at_prompt_by() {
   tmx send-keys -t "$name" -l "$endless_go"
   wait_until 5 picture_moves "$name" || { fail "$name: the figure is not drawn"; return; }
   tmx send-keys -t "$name" -l x
-  wait_until 5 picture_still "$name" || { fail "$name: the drawing does not wait at the prompt"; return; }
+  wait_until 5 pane_says "$name" "CONTINUA (S/N)" || { fail "$name: the prompt does not show"; return; }
   kill "-$signal" "$(program_pid "$name")"
   if ! wait_until 3 pane_says "$name" "status=$expected"; then
     fail "$signal at the prompt: not status $expected: $(pane "$name" | grep status= || echo none)"

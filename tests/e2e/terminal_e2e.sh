@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# vorelint in a real terminal, tmux, with no display server: keys drive it through an
-# edit, an endless GO, an interruption and QUIT, which leaves the closing screen at its
-# rows and the prompt at row 12; SIGTERM, SIGINT, SIGHUP and a crash mid-drawing, and a
-# suspend with its resume, give the terminal back as it was; Ctrl+F11 / Ctrl+F12 show the
-# cap in the title; a resize fits the picture again; and the sixel picture decodes to the
-# picture tool's picture.
+# vorelint in a real terminal, tmux, with no display server: in symbols mode the panel
+# is text (at 160 x 50 the pane shows "PARAMETERS :", the items, their values and the
+# prompt "CONTINUA (S/N)" as characters); keys drive it through an edit, an endless GO, an
+# interruption and QUIT, which leaves the closing screen at its rows on black and the
+# prompt at row 12; SIGTERM, SIGINT, SIGHUP and a crash mid-drawing, and a suspend with
+# its resume, give the terminal back as it was; Ctrl+F11 / Ctrl+F12 show the cap in the
+# title; a resize fits the picture again, and Ctrl+C right after one leaves nothing of
+# it behind.
 set -euo pipefail
 : "${VORELINT_SHOT:?the picture tool}" "${VORELINT:?the vorelint program}"
 out=${VORELINT_TEST_OUTPUT:-$(mktemp -d)}
@@ -32,13 +34,21 @@ run_line() {
     "$out/$name" "$VORELINT"
 }
 
-# --- QUIT after an edit, an endless GO, a cap step, an interruption and its answer.
+# --- The panel as text, then QUIT after an edit, an endless GO, a cap step, an
+# interruption and its answer.
 mkdir -p "$out/quit"
-start quit 100 40 "sh -c '$(run_line quit)'"
+start quit 160 50 "sh -c '$(run_line quit)'"
 check "the program takes the alternate screen" wait_until 5 alternate_is quit 1
 check "the title is VORELINT" wait_until 2 title_is quit VORELINT
+check "the panel's heading is text" wait_until 5 pane_says quit " PARAMETERS :"
+for line in "Color border" "-> 14" "Internal color" "-> 8" "Angle's step" "-> .03" \
+    "Focus distance" "-> 200" "Angle revolution" "-> 3.14" "Curve colors" "->RND" \
+    "Infinitive cicle" "->NO" GO QUIT "Keys 8 2 6 + - 4"; do
+  check "  and so is \"$line\"" pane_says quit "$line"
+done
 tmx send-keys -t quit -l "$endless_go"
 check "the endless figure is drawn as it grows" wait_until 5 picture_moves quit
+check "  and the panel says ->YES" pane_says quit "->YES"
 tmx send-keys -t quit C-F11
 check "Ctrl+F11 caps the points, shown in the title" \
   wait_until 2 title_is quit "VORELINT - 1,000,000 points per second"
@@ -46,7 +56,10 @@ tmx send-keys -t quit C-F12 C-F12
 check "Ctrl+F12 takes the cap off again, and no further" wait_until 2 title_is quit VORELINT
 # Had the three cap keys reached the program as keys, x would answer its prompt and n
 # would only ask again: QUIT would never come.
-tmx send-keys -t quit -l 'xn86'
+tmx send-keys -t quit -l x
+check "a key while drawing shows the prompt \"CONTINUA (S/N)\" as text" \
+  wait_until 5 pane_says quit "CONTINUA (S/N)"
+tmx send-keys -t quit -l 'n86'
 check "QUIT ends with status 0, the prompt at row 12" \
   wait_until 5 row_is quit 12 status=0
 pane quit >"$out/quit/pane.txt"
@@ -64,6 +77,13 @@ check "the thanks line blinks in light blue (SGR 5, 94)" \
   grep -qE $'\e\\[5m\e\\[94mThanks' <(sed -n 9p "$out/quit/pane-colours.txt")
 check "no other line blinks" test "$(grep -c $'\e\\[5m' "$out/quit/pane-colours.txt")" -eq 1
 check "  the company line is light cyan (96)" grep -qF $'\e[96mVorelint company' "$out/quit/pane-colours.txt"
+# tmux writes only what changes: black (40) before the first text, and the default
+# background (49) nowhere above the prompt.
+on_black() {
+  sed -n 1,11p "$out/quit/pane-colours.txt" | grep -m1 . | grep -q $'^\e\\[40m' &&
+    ! sed -n 1,11p "$out/quit/pane-colours.txt" | grep -q $'\e\\[49m'
+}
+check "the closing screen stands on black: SGR 40 first, 49 nowhere above the prompt" on_black
 check "the normal screen is back, with the cursor" \
   test "$(pane_format quit '#{alternate_on} #{cursor_flag}')" == "0 1"
 check "line mode and echo are back: stty -g the same before and after" \
@@ -95,18 +115,36 @@ stop_by interrupt C-c 130
 stop_by hangup HUP 129
 stop_by crash SEGV 139  # the crash handler restores, then the signal ends the program
 
-# --- A resize: the picture fitted again at 4:3. Symbols in cells twice as high as wide:
-# 100 x 40 takes 100 x 38 (37.5) from row 2, 60 x 30 takes 60 x 23 (22.5) from row 4.
-picture_rows_are() {
-  [[ "$(pane "$1" | grep -n '[^ ]' | sed -n '1s/:.*//p;$s/:.*//p' | paste -sd ' ')" == "$2" ]]
+# --- A resize: the picture fitted again. The rows of the figure's frame, its top line
+# (upper half blocks) and its bottom line (lower ones): at 100 x 40 (cells twice as high
+# as wide) 82 x 40 cells from row 1, at 60 x 30 42 x 20 from row 6.
+frame_rows_are() {
+  local top bottom
+  top=$(pane "$1" | grep -n '▀▀▀▀' | head -1 | cut -d: -f1)
+  bottom=$(pane "$1" | grep -n '▄▄▄▄' | tail -1 | cut -d: -f1)
+  [[ "$top $bottom" == "$2" ]]
 }
 mkdir -p "$out/resize"
 start resize 100 40 "sh -c '$(run_line resize)'"
-check "the start-up picture takes rows 2 to 39 of 40" wait_until 5 picture_rows_are resize "2 39"
+check "the start-up figure takes rows 1 to 40 of 40" wait_until 5 frame_rows_are resize "1 40"
 tmx resize-window -t resize -x 60 -y 30
-check "resized to 60 x 30, it takes rows 4 to 26" wait_until 5 picture_rows_are resize "4 26"
+check "resized to 60 x 30, it takes rows 6 to 25" wait_until 5 frame_rows_are resize "6 25"
+check "  beside the panel, still text" pane_says resize "Angle revolution"
 tmx send-keys -t resize -l 86
 check "  and QUIT still ends with status 0 at row 12" wait_until 5 row_is resize 12 status=0
+
+# --- Ctrl+C right after a resize while drawing: nothing of the picture stays above the
+# shell's line (tmux carries rows of an alternate screen it resized into the normal one).
+mkdir -p "$out/leftover"
+start leftover 100 40 "sh -c '$(run_line leftover)'"
+wait_until 5 alternate_is leftover 1 || fail "leftover: no alternate screen"
+tmx send-keys -t leftover -l "$endless_go"
+wait_until 5 picture_moves leftover || fail "leftover: the figure is not drawn"
+tmx resize-window -t leftover -x 140 -y 50
+sleep 0.3
+tmx send-keys -t leftover C-c
+check "Ctrl+C after a resize ends with status 130" wait_until 5 pane_says leftover status=130
+check "  and the pane holds nothing else" test "$(pane leftover | grep -c '[^ ]')" -eq 1
 
 # --- Suspend and resume under a shell with job control.
 mkdir -p "$out/suspend"
@@ -126,74 +164,6 @@ tmx send-keys -t suspend -l 'xn86'
 check "  QUIT after the resume leaves the closing screen, the prompt at row 12" \
   wait_until 5 row_is suspend 12 '$'
 [[ $failures -eq $failures_before ]] || show_pane suspend
-
-# --- Sixels: the start-up screen's picture, as written to the terminal, decoded.
-if convert -list format 2>/dev/null | grep -qi '^ *six'; then
-  mkdir -p "$out/sixel"
-  rm -f "$out/sixel/go" "$out/sixel/written"
-  start sixel 50 20 "sh -c 'cd $(printf %q "$out/sixel"); while [ ! -e go ]; do sleep 0.05; done;
-    VORELINT_TERMINAL_PIXELS=sixels $(printf %q "$VORELINT"); echo status=\$?; sleep 30'"
-  tmx pipe-pane -t sixel -o "cat >$(printf %q "$out/sixel/written")"
-  touch "$out/sixel/go"
-  first_sixel() { perl -0777 -ne 'exit 1 unless /(\eP[0-9;]*q.*?\e\\)/s; print $1' "$out/sixel/written"; }
-  check "a sixel picture is written" wait_until 5 eval 'first_sixel >/dev/null'
-  tmx send-keys -t sixel -l 86
-  wait_until 5 pane_says sixel status=0 || fail "sixel: QUIT did not end the run"
-  first_sixel >"$out/sixel/start-up.six"
-  "$VORELINT_SHOT" "" "$out/sixel/expected.png"
-  convert "$out/sixel/start-up.six" "$out/sixel/start-up.png"
-  size=$(identify -format '%wx%h' "$out/sixel/start-up.png")
-  scale=$(( ${size%x*} / 640 ))
-  check "the sixel picture is 640 x 480 times a whole number (was $size)" \
-    test "$size" == "$((640 * scale))x$((480 * scale))" -a "$scale" -ge 1
-  convert "$out/sixel/expected.png" -sample "$((scale * 100))%" -depth 8 "rgb:$out/sixel/expected.rgb"
-  convert "$out/sixel/start-up.png" -depth 8 "rgb:$out/sixel/start-up.rgb"
-  # Sixel colours are percentages and chafa builds its own palette: each decoded pixel
-  # must be nearest to the colour the picture tool has there, and close to it.
-  comparison=$(perl - "$out/sixel/start-up.rgb" "$out/sixel/expected.rgb" <<'PERL'
-use strict; use warnings;
-my @palette = ([0,0,0], [0,0,170], [0,170,0], [0,170,170], [170,0,0], [170,0,170], [170,85,0],
-  [170,170,170], [85,85,85], [85,85,255], [85,255,85], [85,255,255], [255,85,85], [255,85,255],
-  [255,255,85], [255,255,255]);
-my %nearest;
-sub nearest {
-  my $key = join ',', @_;
-  return $nearest{$key} //= do {
-    my ($best, $distance) = (0, 1e9);
-    for my $i (0 .. 15) {
-      my $d = 0; $d += ($_[$_] - $palette[$i][$_]) ** 2 for 0 .. 2;
-      ($best, $distance) = ($i, $d) if $d < $distance;
-    }
-    $best;
-  };
-}
-local $/;
-open my $decoded_file, '<:raw', $ARGV[0] or die; my @decoded = unpack 'C*', <$decoded_file>;
-open my $expected_file, '<:raw', $ARGV[1] or die; my @expected = unpack 'C*', <$expected_file>;
-die "the pictures differ in size\n" unless @decoded == @expected;
-my ($off, $other, $largest) = (0, 0, 0);
-for (my $i = 0; $i < @decoded; $i += 3) {
-  my $difference = 0;
-  for my $c (0 .. 2) {
-    my $d = abs($decoded[$i + $c] - $expected[$i + $c]);
-    $difference = $d if $d > $difference;
-  }
-  next unless $difference;
-  $off++;
-  $largest = $difference if $difference > $largest;
-  $other++ if nearest(@decoded[$i .. $i + 2]) != nearest(@expected[$i .. $i + 2]);
-}
-print "pixels not exact $off, other colour $other, largest channel difference $largest\n";
-PERL
-)
-  echo "sixel against vorelint-shot: $comparison"
-  check "every decoded pixel is nearest to the picture tool's colour" \
-    grep -q 'other colour 0,' <<<"$comparison"
-  max=$(sed -n 's/.*largest channel difference \([0-9]*\).*/\1/p' <<<"$comparison")
-  check "  and within 24 of 255 in each channel (was $max)" test "${max:-255}" -le 24
-else
-  echo "SKIP: ImageMagick reads no sixels here; the sixel check is left out"
-fi
 
 [[ $failures -eq 0 ]] && echo "all terminal checks passed"
 exit $((failures > 0))

@@ -13,7 +13,7 @@
 
 int main(int argc, char** argv) {
   std::string cause;
-  if (argc != 2 || !take_terminal(cause, TerminalType{}, "")) {
+  if (argc != 2 || !take_terminal(cause, TerminalType{})) {
     std::fprintf(stderr, "usage: terminal_crash_probe segv|abort|throw|exit|overflow (%s)\n",
                  cause.c_str());
     return 2;

@@ -16,44 +16,61 @@ int row_length(const TextCells& cells, int row) {
   return length;
 }
 
-// The PC's colour numbers run blue-green-red, the ANSI ones red-green-blue.
-std::string sgr(int attribute) {
-  constexpr int ansi_of_pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  const int color = attribute & 15;
-  const int code = (color < 8 ? 30 : 90) + ansi_of_pc[color & 7];
-  return std::string("\x1b[0;") + (attribute >= 16 ? "5;" : "") + std::to_string(code) + "m";
+// Black behind everything: ANSI black may be any dark shade, so direct black where it can.
+std::string black_background(TextColors colors) {
+  return colors == TextColors::direct ? "48;2;0;0;0" : "40";
 }
 
-void append_row(std::string& out, const TextCells& cells, int row) {
+// The PC's colour numbers run blue-green-red, the ANSI ones red-green-blue.
+std::string sgr(int attribute, TextColors colors) {
+  const int color = attribute & 15;
+  std::string out = std::string("\x1b[0;") + (attribute >= 16 ? "5;" : "");
+  if (colors == TextColors::direct) {
+    const Rgb& rgb = palette[color];
+    out += "38;2;" + std::to_string(rgb.red) + ";" + std::to_string(rgb.green) + ";" +
+           std::to_string(rgb.blue);
+  } else {
+    constexpr int ansi_of_pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    out += std::to_string((color < 8 ? 30 : 90) + ansi_of_pc[color & 7]);
+  }
+  return out + ";" + black_background(colors) + "m";
+}
+
+void append_row(std::string& out, const TextCells& cells, int row, TextColors colors) {
   const TextCell* cell = row_cells(cells, row);
+  out += "\x1b[0;" + black_background(colors) + "m";
   int shown_attribute = -1;  // the colour in force: none yet on this row
   const int length = row_length(cells, row);
   for (int column = 0; column < length; ++column) {
     // A blank shows no colour, so it keeps the one in force.
     if (!blank(cell[column]) && cell[column].attribute != shown_attribute) {
       shown_attribute = cell[column].attribute;
-      out += sgr(shown_attribute);
+      out += sgr(shown_attribute, colors);
     }
     append_utf8(out, cp437_to_unicode[cell[column].character]);
   }
-  if (shown_attribute >= 0) out += "\x1b[0m";
-  out += "\r\n";
+  // The rest of the row erased on black (where the terminal erases in the colour set, as
+  // most do): blanks written out would wrap in a terminal narrower than 80 columns.
+  if (shown_attribute >= 16) out += "\x1b[0;" + black_background(colors) + "m";
+  out += "\x1b[K\x1b[0m\r\n";
 }
 
 }  // namespace
 
-std::string ansi_text_screen(const TextCells& cells, int cursor_row, int cursor_column) {
+std::string ansi_text_screen(const TextCells& cells, int cursor_row, int cursor_column,
+                             TextColors colors) {
   int last_row = cursor_row - 1;
   for (int row = text_mode_rows; row > last_row; --row) {
     if (row_length(cells, row) > 0) last_row = row;
   }
   std::string out;
-  for (int row = 1; row <= last_row; ++row) append_row(out, cells, row);
+  for (int row = 1; row <= last_row; ++row) append_row(out, cells, row, colors);
   if (cursor_row <= last_row) out += "\x1b[" + std::to_string(last_row + 1 - cursor_row) + "A";
   if (cursor_column > 1) out += "\x1b[" + std::to_string(cursor_column) + "G";
   return out;
 }
 
-std::string ansi_closing_screen() {
-  return "\x1b[H\x1b[2J" + ansi_text_screen(screen.cells, screen.cursor_row, screen.cursor_column);
+std::string ansi_closing_screen(TextColors colors) {
+  return "\x1b[0;" + black_background(colors) + "m\x1b[H\x1b[2J\x1b[0m" +
+         ansi_text_screen(screen.cells, screen.cursor_row, screen.cursor_column, colors);
 }

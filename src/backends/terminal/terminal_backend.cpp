@@ -1,7 +1,7 @@
-// The terminal backend: frames of the screen written without ever holding up the drawing,
-// keys read and decoded, the cap on points a second held. The terminal's modes and
-// signals are in terminal_session, its pictures in terminal_picture, its keys in
-// terminal_keys.
+// The terminal backend: the terminal asked what it shows, frames of the screen written
+// without ever holding up the drawing, keys read and decoded, the cap on points a second
+// held. The terminal's modes and signals are in terminal_session, the questions in
+// terminal_queries, its pictures in terminal_picture, its keys in terminal_keys.
 #include "backends/terminal/terminal_backend.h"
 
 #include <poll.h>
@@ -23,20 +23,26 @@
 #include "screen/screen.h"
 #include "backends/terminal/terminal_keys.h"
 #include "backends/terminal/terminal_picture.h"
+#include "backends/terminal/terminal_queries.h"
 #include "backends/terminal/terminal_session.h"
 
 namespace {
 
 using Clock = PaceClock;
 
-// About 30 frames a second at most, and chafa's work on them a tenth of the time at most.
+// About 30 frames a second at most, and the work of making them a fifth of the time at
+// most (a 2x kitty or sixel frame of a busy figure takes 6 to 9 ms to make).
 constexpr auto shortest_frame_spacing = std::chrono::milliseconds(33);
-constexpr int frame_work_share = 10;
+constexpr int frame_work_share = 5;
 // While drawing, keys are read and output written every 2 ms.
 constexpr auto io_spacing = std::chrono::milliseconds(2);
 
+// How long the terminal has to answer a round of questions.
+constexpr int answer_wait_ms = 1000;
+
 TerminalType type;
 PictureFormat format;
+TerminalAnswers answers;
 TerminalKeyDecoder* decoder = nullptr;
 // Decoded, not yet in the key queue: while any wait, the terminal is not read, and the
 // rest of what was typed waits in the terminal's own buffer.
@@ -54,18 +60,35 @@ ScreenMode shown_mode = ScreenMode::text;
 int polls_to_look = 1;
 int polls_this_look = 1;
 
+TextColors text_colors() { return format.direct_colors ? TextColors::direct : TextColors::ansi16; }
+
 void append_title() {
   if (!type.title_start.empty()) output += type.title_start + face_title() + type.title_end;
 }
 
+// The cells' pixels from the size of the terminal's window where it tells them (as the
+// common terminals do), else from its answers.
 void measure_terminal() {
   TerminalSize size;
   int width = 0, height = 0;
-  if (terminal_size(size.columns, size.rows, width, height) && width > 0 && height > 0) {
+  terminal_size(size.columns, size.rows, width, height);
+  if (width <= 0 || height <= 0) {
+    width = answers.window_width;
+    height = answers.window_height;
+  }
+  if (answers.cell_width > 0 && answers.cell_height > 0) {
+    size.cell_width = answers.cell_width;
+    size.cell_height = answers.cell_height;
+  }
+  if (width > 0 && height > 0) {
     size.cell_width = width / size.columns;
     size.cell_height = height / size.rows;
   }
-  set_frame_place(place_frame(format.pixels, size));
+  if (format.pixels == PixelMode::sixels) {
+    size.largest_width = answers.sixel_width;
+    size.largest_height = answers.sixel_height;
+  }
+  set_terminal_size(size);
   redraw_needed = clear_needed = true;
 }
 
@@ -152,15 +175,17 @@ bool frame_due(Clock::time_point now) {
 void start_frame(Clock::time_point now) {
   const Clock::time_point started = Clock::now();
   // A text screen is written whole on a cleared screen; a picture after other content too.
-  if (clear_needed || screen.mode != shown_mode || screen.mode == ScreenMode::text) {
+  const bool whole = clear_needed || screen.mode != shown_mode || screen.mode == ScreenMode::text;
+  if (whole) {
     output += "\x1b[0m\x1b[H\x1b[2J";
     output += clear_pictures_text(format.pixels);
     clear_needed = false;
   }
   if (screen.mode == ScreenMode::text) {
-    output += ansi_text_screen(screen.cells, screen.cursor_row, screen.cursor_column);
-  } else {
-    append_graphics_frame(output);
+    output += ansi_text_screen(screen.cells, screen.cursor_row, screen.cursor_column,
+                               text_colors());
+  } else if (!append_graphics_frame(output, whole)) {
+    record_hangup();  // out of memory for the picture: the run cannot go on showing it
   }
   shown_mode = screen.mode;
   screen.changed = redraw_needed = false;
@@ -250,31 +275,39 @@ int close_terminal(const ProgramExit& exit) {
   give_back_terminal();
   // The closing screen stays in the terminal as it stayed on the PC's text screen.
   if (exit.reason == ExitReason::end_program && screen.mode == ScreenMode::text) {
-    write_all_to_terminal(ansi_closing_screen());
+    write_all_to_terminal(ansi_closing_screen(text_colors()));
   }
   free_key_decoder(decoder);
   decoder = nullptr;
-  close_terminal_pictures();
   return finish_captures(exit.status);
 }
 
 }  // namespace
 
+// Asks the terminal what it shows; the keys typed meanwhile go to the decoder.
+void ask_what_terminal_shows() {
+  std::string typed;
+  answers = TerminalAnswers{};
+  ask_terminal(first_queries(), answers, typed, answer_wait_ms);
+  if (answers.sixels && !answers.kitty) ask_terminal(sixel_queries(), answers, typed, answer_wait_ms);
+  format = choose_format(answers, type.direct_colors);
+  set_picture_format(format);
+  set_pictures_clear(clear_pictures_text(format.pixels));
+  decode(typed, false);
+  last_input = Clock::now();
+}
+
 bool open_terminal(std::string& cause) {
   const char* term = std::getenv("TERM");
   if (!read_terminal_type(term, type, cause)) return false;
-  format = open_terminal_pictures();
-  if (!take_terminal(cause, type, clear_pictures_text(format.pixels))) {
-    close_terminal_pictures();
-    return false;
-  }
+  if (!take_terminal(cause, type)) return false;
   decoder = new_key_decoder(term, locale_is_utf8());
   if (!decoder) {
     give_back_terminal();
-    close_terminal_pictures();
     cause = "the terminal's keys cannot be read";
     return false;
   }
+  ask_what_terminal_shows();
   measure_terminal();
   append_title();
   last_frame = Clock::now() - shortest_frame_spacing;

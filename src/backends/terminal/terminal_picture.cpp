@@ -1,41 +1,27 @@
-// The terminal pictures of the graphics screen. All of the program's chafa calls are here.
 #include "backends/terminal/terminal_picture.h"
-
-#include <chafa.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
-#include <vector>
 
+#include "backends/terminal/kitty_picture.h"
+#include "backends/terminal/symbols_picture.h"
+#include "screen/picture.h"
 #include "screen/screen.h"
-
-extern char** environ;
 
 namespace {
 
-ChafaTermInfo* term_info = nullptr;
-ChafaCanvas* canvas = nullptr;
+// Ids of the program's own for its kitty images: each frame takes the other one.
+constexpr int kitty_image_ids[2] = {7401, 7402};
+int kitty_frames = 0;
+
 PictureFormat format;
+TerminalSize size;
 FramePlace place;
-std::vector<guint8> rgb;  // the picture as chafa takes it, three bytes a pixel
-
-bool has(ChafaTermSeq sequence) { return chafa_term_info_have_seq(term_info, sequence); }
-
-PixelMode detected_pixels() {
-  if (has(CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) return PixelMode::kitty;
-  if (has(CHAFA_TERM_SEQ_BEGIN_SIXELS)) return PixelMode::sixels;
-  if (has(CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE)) return PixelMode::iterm2;
-  return PixelMode::symbols;
-}
-
-ColorDepth detected_colors() {
-  if (has(CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT)) return ColorDepth::truecolor;
-  if (has(CHAFA_TERM_SEQ_SET_COLOR_FGBG_256)) return ColorDepth::indexed256;
-  return ColorDepth::indexed16;
-}
+SymbolsPlace symbols_place;
+SymbolCells shown;  // what the terminal shows in symbols mode
+Picture picture;
 
 // An override from the environment; true when one is given (and valid).
 template <typename Mode, std::size_t n>
@@ -53,57 +39,42 @@ bool override_from(const char* variable, const char* const (&names)[n], const Mo
   return false;
 }
 
-ChafaPixelMode chafa_pixels(PixelMode pixels) {
-  switch (pixels) {
-    case PixelMode::sixels: return CHAFA_PIXEL_MODE_SIXELS;
-    case PixelMode::kitty: return CHAFA_PIXEL_MODE_KITTY;
-    case PixelMode::iterm2: return CHAFA_PIXEL_MODE_ITERM2;
-    case PixelMode::symbols: break;
-  }
-  return CHAFA_PIXEL_MODE_SYMBOLS;
+bool environment_says_direct_colors() {
+  const char* value = std::getenv("COLORTERM");
+  const std::string_view colorterm = value ? value : "";
+  return colorterm == "truecolor" || colorterm == "24bit";
 }
 
-// Pictures are sent in full colour (the sixel encoder builds its palette from the 16
-// colours); symbols in what the terminal takes.
-ChafaCanvasMode chafa_colors() {
-  if (format.pixels != PixelMode::symbols) return CHAFA_CANVAS_MODE_TRUECOLOR;
-  switch (format.colors) {
-    case ColorDepth::truecolor: return CHAFA_CANVAS_MODE_TRUECOLOR;
-    case ColorDepth::indexed256: return CHAFA_CANVAS_MODE_INDEXED_240;
-    case ColorDepth::indexed16: break;
-  }
-  return CHAFA_CANVAS_MODE_INDEXED_16;
+// mlterm takes exact 0-255 sixel colours; it names itself to its programs in MLTERM.
+bool mlterm() {
+  const char* version = std::getenv("MLTERM");
+  const char* term = std::getenv("TERM");
+  return (version && *version) || (term && std::string_view(term).starts_with("mlterm"));
 }
 
-void set_symbols(ChafaCanvasConfig* config) {
-  ChafaSymbolMap* symbols = chafa_symbol_map_new();
-  chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(
-      CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_BORDER | CHAFA_SYMBOL_TAG_SPACE));
-  chafa_symbol_map_remove_by_tags(symbols, static_cast<ChafaSymbolTags>(
-      CHAFA_SYMBOL_TAG_WIDE | CHAFA_SYMBOL_TAG_BAD));
-  chafa_canvas_config_set_symbol_map(config, symbols);
-  chafa_symbol_map_unref(symbols);
-}
-
-// The picture at the place's size: enlarged by whole pixels and padded with colour 0 to
-// whole cells for a pixel mode, so that chafa copies it pixel for pixel; else as it is.
-void fill_picture(int& width, int& height) {
-  width = graphics_width;
-  height = graphics_height;
-  if (place.scale >= 1) {
-    width = place.columns * place.cell_width;
-    height = place.rows * place.cell_height;
-  }
-  rgb.assign(static_cast<std::size_t>(width) * height * 3, 0);
-  int scale = std::max(place.scale, 1);
-  for (int y = 0; y < graphics_height * scale; ++y) {
-    guint8* line = &rgb[static_cast<std::size_t>(y) * width * 3];
-    const std::uint8_t* source = &screen.pixels[(y / scale) * graphics_width];
-    for (int x = 0; x < graphics_width * scale; ++x) {
-      const Rgb& color = palette[source[x / scale]];
-      line[3 * x] = color.red;
-      line[3 * x + 1] = color.green;
-      line[3 * x + 2] = color.blue;
+// The screen's 640 x 480 colour numbers at the place's size: enlarged `scale` times, or
+// shrunk (scale 0), each pixel of the picture the screen's pixel under it.
+void fill_picture(int scale) {
+  const int width = scale >= 1 ? graphics_width * scale : place.width;
+  const int height = scale >= 1 ? graphics_height * scale : place.height;
+  picture.width = width;
+  picture.height = height;
+  picture.colors.resize(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* line = &picture.colors[static_cast<std::size_t>(y) * width];
+    if (scale >= 1 && y % scale != 0) {
+      std::copy_n(line - width, width, line);  // the row above again
+      continue;
+    }
+    const std::uint8_t* source = &screen.pixels[y * graphics_height / height * graphics_width];
+    if (scale == 1) {
+      std::copy_n(source, width, line);
+    } else if (scale >= 2) {
+      for (int x = 0; x < graphics_width; ++x) {
+        for (int copy = 0; copy < scale; ++copy) line[x * scale + copy] = source[x];
+      }
+    } else {
+      for (int x = 0; x < width; ++x) line[x] = source[x * graphics_width / width];
     }
   }
 }
@@ -112,119 +83,88 @@ void append_position(std::string& out, int row, int column) {
   out += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
 
-// Chafa ends each row of symbols with a newline; each row goes to its own place instead.
-void append_symbol_rows(std::string& out, std::string_view rows) {
-  int row = place.top;
-  for (;;) {
-    std::size_t end = rows.find('\n');
-    append_position(out, row++, place.left);
-    out += rows.substr(0, end);
-    if (end == std::string_view::npos) break;
-    rows.remove_prefix(end + 1);
-  }
-  out += "\x1b[0m";
-}
-
 }  // namespace
 
-PictureFormat open_terminal_pictures() {
-  term_info = chafa_term_db_detect(chafa_term_db_get_default(), environ);
-  format.pixels = detected_pixels();
-  format.colors = detected_colors();
+PictureFormat choose_format(const TerminalAnswers& answers, bool terminfo_direct_colors) {
+  PictureFormat chosen;
+  chosen.pixels = answers.kitty ? PixelMode::kitty
+                  : answers.sixels ? PixelMode::sixels
+                                   : PixelMode::symbols;
+  chosen.direct_colors = terminfo_direct_colors || answers.kitty || environment_says_direct_colors();
+  chosen.sixel_colors = mlterm() ? SixelColors::bytes : SixelColors::percent;
   static const char* const pixel_names[] = {"kitty", "sixels", "iterm2", "symbols"};
   static const PixelMode pixel_modes[] = {PixelMode::kitty, PixelMode::sixels, PixelMode::iterm2,
                                           PixelMode::symbols};
+  override_from("VORELINT_TERMINAL_PIXELS", pixel_names, pixel_modes, chosen.pixels);
+  // 256 colours hold none of the 16 but black and white: those are the 16 ANSI ones.
   static const char* const color_names[] = {"truecolor", "256", "16"};
-  static const ColorDepth color_depths[] = {ColorDepth::truecolor, ColorDepth::indexed256,
-                                            ColorDepth::indexed16};
-  bool forced = override_from("VORELINT_TERMINAL_PIXELS", pixel_names, pixel_modes, format.pixels);
-  forced |= override_from("VORELINT_TERMINAL_COLORS", color_names, color_depths, format.colors);
-  // A forced mode needs sequences the database may not list for this terminal.
-  if (forced) {
-    ChafaTermInfo* fallback = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
-    chafa_term_info_supplement(term_info, fallback);
-    chafa_term_info_unref(fallback);
-  }
-  return format;
+  static const bool direct[] = {true, false, false};
+  override_from("VORELINT_TERMINAL_COLORS", color_names, direct, chosen.direct_colors);
+  return chosen;
 }
 
-void close_terminal_pictures() {
-  if (canvas) chafa_canvas_unref(canvas);
-  if (term_info) chafa_term_info_unref(term_info);
-  canvas = nullptr;
-  term_info = nullptr;
-}
-
-FramePlace place_frame(PixelMode pixels, const TerminalSize& size) {
+FramePlace place_pixels(const TerminalSize& terminal) {
   FramePlace frame;
-  const bool known = size.cell_width > 0 && size.cell_height > 0;
-  if (pixels == PixelMode::symbols) {
-    // A cell is taken as twice as high as wide unless the terminal tells its pixels.
-    const int width = known ? size.cell_width : 1, height = known ? size.cell_height : 2;
-    frame.columns = size.columns;
-    frame.rows = (frame.columns * width * 3 + 2 * height) / (4 * height);  // to nearest
-    if (frame.rows > size.rows) {
-      frame.rows = size.rows;
-      frame.columns = std::min(size.columns, (8 * frame.rows * height + 3 * width) / (6 * width));
-    }
-    frame.columns = std::max(frame.columns, 1);
-    frame.rows = std::max(frame.rows, 1);
-    frame.left = 1 + (size.columns - frame.columns) / 2;
-    frame.top = 1 + std::max(size.rows - frame.rows, 0) / 2;
-    return frame;
+  if (terminal.cell_width > 0 && terminal.cell_height > 0) {
+    frame.cell_width = terminal.cell_width;
+    frame.cell_height = terminal.cell_height;
   }
-  if (known) {
-    frame.cell_width = size.cell_width;
-    frame.cell_height = size.cell_height;
-  }
-  const int free_rows = std::max(size.rows - 1, 1);
-  const int room_width = size.columns * frame.cell_width;
-  const int room_height = free_rows * frame.cell_height;
+  const int free_rows = std::max(terminal.rows - 1, 1);
+  int room_width = std::max(terminal.columns, 1) * frame.cell_width;
+  int room_height = free_rows * frame.cell_height;
+  if (terminal.largest_width > 0) room_width = std::min(room_width, terminal.largest_width);
+  if (terminal.largest_height > 0) room_height = std::min(room_height, terminal.largest_height);
   frame.scale = std::min(room_width / graphics_width, room_height / graphics_height);
-  int width = graphics_width * frame.scale, height = graphics_height * frame.scale;
+  frame.width = graphics_width * frame.scale;
+  frame.height = graphics_height * frame.scale;
   if (frame.scale == 0) {
-    width = std::max(std::min(room_width, room_height * 4 / 3), 4);
-    height = width * 3 / 4;
+    frame.width = std::max(std::min(room_width, room_height * 4 / 3), 4);
+    frame.height = frame.width * 3 / 4;
   }
-  frame.columns = (width + frame.cell_width - 1) / frame.cell_width;
-  frame.rows = (height + frame.cell_height - 1) / frame.cell_height;
-  frame.left = 1 + std::max(size.columns - frame.columns, 0) / 2;
+  frame.columns = (frame.width + frame.cell_width - 1) / frame.cell_width;
+  frame.rows = (frame.height + frame.cell_height - 1) / frame.cell_height;
+  frame.left = 1 + std::max(terminal.columns - frame.columns, 0) / 2;
   frame.top = 1 + std::max(free_rows - frame.rows, 0) / 2;
   return frame;
 }
 
-void set_frame_place(const FramePlace& new_place) {
-  place = new_place;
-  if (canvas) chafa_canvas_unref(canvas);
-  ChafaCanvasConfig* config = chafa_canvas_config_new();
-  chafa_canvas_config_set_geometry(config, place.columns, place.rows);
-  chafa_canvas_config_set_cell_geometry(config, place.cell_width, place.cell_height);
-  chafa_canvas_config_set_pixel_mode(config, chafa_pixels(format.pixels));
-  chafa_canvas_config_set_canvas_mode(config, chafa_colors());
-  // The screen has 16 flat colours: no dithering, no contrast stretching.
-  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
-  chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
-  chafa_canvas_config_set_optimizations(config, CHAFA_OPTIMIZATION_ALL);
-  if (format.pixels == PixelMode::symbols) set_symbols(config);
-  canvas = chafa_canvas_new(config);
-  chafa_canvas_config_unref(config);
+void set_picture_format(const PictureFormat& chosen) { format = chosen; }
+
+void set_terminal_size(const TerminalSize& terminal) {
+  size = terminal;
+  place = place_pixels(size);
+  symbols_place = place_symbols(size.columns, size.rows, size.cell_width, size.cell_height);
+  shown.clear();
 }
 
-void append_graphics_frame(std::string& out) {
-  int width = 0, height = 0;
-  fill_picture(width, height);
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, rgb.data(), width, height, width * 3);
-  GString* text = chafa_canvas_print(canvas, term_info);
+bool append_graphics_frame(std::string& out, bool whole) {
   if (format.pixels == PixelMode::symbols) {
-    append_symbol_rows(out, std::string_view(text->str, text->len));
-  } else {
-    out += clear_pictures_text(format.pixels);  // the last picture, where pictures pile up
-    append_position(out, place.top, place.left);
-    out.append(text->str, text->len);
+    const SymbolCells cells = draw_symbols(symbols_place, screen.pixels.data());
+    if (whole) shown.assign(cells.size(), SymbolCell{});  // the terminal was cleared
+    append_symbol_changes(out, cells, shown, symbols_place.columns, format.direct_colors);
+    return true;
   }
-  g_string_free(text, TRUE);
+  std::string frame;
+  append_position(frame, place.top, place.left);
+  // Sixels take the screen's pixels and enlarge them as they go; PNGs are made at size.
+  fill_picture(format.pixels == PixelMode::sixels && place.scale >= 1 ? 1 : place.scale);
+  switch (format.pixels) {
+    case PixelMode::sixels:
+      append_sixels(frame, picture, std::max(place.scale, 1), format.sixel_colors);
+      break;
+    case PixelMode::kitty:
+      if (!append_kitty_picture(frame, picture, kitty_image_ids[kitty_frames % 2])) return false;
+      frame += kitty_delete(kitty_image_ids[++kitty_frames % 2]);  // the last frame's
+      break;
+    case PixelMode::iterm2:
+      if (!append_iterm2_picture(frame, picture)) return false;
+      break;
+    case PixelMode::symbols: break;
+  }
+  out += frame;
+  return true;
 }
 
 const char* clear_pictures_text(PixelMode pixels) {
-  return pixels == PixelMode::kitty ? "\x1b_Ga=d,d=A\x1b\\" : "";
+  return pixels == PixelMode::kitty ? kitty_clear : "";
 }

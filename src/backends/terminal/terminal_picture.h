@@ -1,46 +1,54 @@
 #pragma once
-// The graphics screen as a terminal picture, made by libchafa: real pixels where the
-// terminal shows kitty graphics, sixels or iTerm2 images, else coloured symbols fitted to
-// the terminal's cells, always at 4:3.
+// The graphics screen as a terminal picture: real pixels where the terminal shows kitty
+// images or sixels (iTerm2 images when asked for), 640 x 480 enlarged by the largest
+// whole number that fits; else the terminal's own characters (symbols_picture).
 #include <string>
 
+#include "backends/terminal/sixel_encoder.h"
+#include "backends/terminal/terminal_queries.h"
+
 enum class PixelMode { symbols, sixels, kitty, iterm2 };
-enum class ColorDepth { truecolor, indexed256, indexed16 };
 
 struct PictureFormat {
   PixelMode pixels = PixelMode::symbols;
-  ColorDepth colors = ColorDepth::indexed16;
+  bool direct_colors = false;  // text and symbols in 24-bit colours, else the 16 ANSI ones
+  SixelColors sixel_colors = SixelColors::percent;
 };
 
-// The terminal's size in cells and, where it tells them, its cells' pixels (else 0).
+// The terminal's size in cells and, where known, its cells' pixels and the largest
+// picture it takes.
 struct TerminalSize {
-  int columns = 80;
-  int rows = 24;
-  int cell_width = 0;
-  int cell_height = 0;
+  int columns = 80, rows = 24;
+  int cell_width = 0, cell_height = 0;        // 0: not known
+  int largest_width = 0, largest_height = 0;  // 0: no limit known
 };
 
-// Where the picture goes and what chafa makes of it.
+// Where a pixel picture goes: its top-left cell, the cells it covers, its pixels.
 struct FramePlace {
-  int left = 1, top = 1;     // its top-left cell, from 1
-  int columns = 1, rows = 1;  // the cells it covers
-  int cell_width = 8, cell_height = 16;  // pixels of a cell, as assumed for pixel modes
-  int scale = 0;  // pixel modes: the whole-number enlargement, 0 when chafa shrinks it
+  int left = 1, top = 1;
+  int columns = 1, rows = 1;
+  int width = 640, height = 480;
+  int cell_width = 8, cell_height = 16;  // as taken: 8 x 16 where not known
+  int scale = 1;                          // the whole-number enlargement; 0: shrunk to fit
 };
 
-// What the terminal shows, from chafa's terminal database and the environment (TERM,
-// TERM_PROGRAM, KITTY_WINDOW_ID and the like); VORELINT_TERMINAL_PIXELS (kitty, sixels,
-// iterm2, symbols) and VORELINT_TERMINAL_COLORS (truecolor, 256, 16) override it.
-PictureFormat open_terminal_pictures();
-void close_terminal_pictures();
+// What the terminal shows, from its answers and, for colours, its type (terminfo's RGB
+// or Tc) and COLORTERM; VORELINT_TERMINAL_PIXELS (kitty, sixels, iterm2, symbols) and
+// VORELINT_TERMINAL_COLORS (truecolor, 256, 16) override it. Kitty images come first,
+// then sixels; a terminal that answered kitty's query also takes 24-bit colours.
+PictureFormat choose_format(const TerminalAnswers& answers, bool terminfo_direct_colors);
 
-// The largest 4:3 place in the terminal: for pixels a whole-number multiple of 640 x 480
-// where one fits (one row is kept free below, so that the picture never scrolls).
-FramePlace place_frame(PixelMode pixels, const TerminalSize& size);
+// The largest whole-number multiple of 640 x 480 that fits the terminal above its last
+// row (so that the picture never scrolls) and within its limit; 4:3 shrunk to fit only
+// where 640 x 480 does not fit. Centred, on whole cells.
+FramePlace place_pixels(const TerminalSize& size);
 
-// Draws at this place from now on.
-void set_frame_place(const FramePlace& place);
-// Appends the escape sequences that show the graphics screen at the place.
-void append_graphics_frame(std::string& out);
+// Shows pictures of this format at this size from now on.
+void set_picture_format(const PictureFormat& format);
+void set_terminal_size(const TerminalSize& size);
+// Appends what shows the graphics screen; `whole` after the terminal was cleared, else
+// only what changed since the last frame where the format can tell. False when the
+// picture could not be made (a PNG encoding failure): nothing was appended.
+bool append_graphics_frame(std::string& out, bool whole);
 // What removes the terminal's pictures where a clear does not (kitty), else "".
 const char* clear_pictures_text(PixelMode pixels);

@@ -20,6 +20,7 @@ namespace {
 // run, since a signal handler may not build them.
 std::string enter_text;
 std::string leave_text;
+std::string leave_after_pictures;  // leave_text but for the pictures' own clear
 // A string terminator ends a picture cut off halfway; written only then, since a
 // terminal that sees one where nothing began may complain of it.
 constexpr char string_terminator[] = "\x1b\\";
@@ -232,7 +233,7 @@ void open_terminal_files() {
 
 }  // namespace
 
-bool take_terminal(std::string& cause, const TerminalType& type, const char* clear_pictures) {
+bool take_terminal(std::string& cause, const TerminalType& type) {
   if (!isatty(STDIN_FILENO)) cause = "standard input is not a terminal";
   else if (!isatty(STDOUT_FILENO)) cause = "standard output is not a terminal";
   else if (tcgetattr(STDIN_FILENO, &saved_modes) != 0) cause = std::strerror(errno);
@@ -241,13 +242,22 @@ bool take_terminal(std::string& cause, const TerminalType& type, const char* cle
   // The alternate screen, the cursor hidden, no wrap at the right edge (a picture row
   // ends at the last column); on the way out, everything undone.
   enter_text = type.enter_alternate + type.hide_cursor + type.no_wrap + "\x1b[0m\x1b[H\x1b[2J";
-  leave_text = clear_pictures + ("\x1b[0m" + type.wrap) + type.show_cursor + type.leave_alternate;
+  // The alternate screen cleared before it is left: tmux, resized meanwhile, otherwise
+  // carries some of its rows over into the normal screen.
+  leave_after_pictures =
+      "\x1b[0m\x1b[H\x1b[2J" + type.wrap + type.show_cursor + type.leave_alternate;
+  leave_text = leave_after_pictures;
   open_terminal_files();
   HoldSuspension hold;
   active = true;
   install_handlers();
   apply_modes();
   return true;
+}
+
+void set_pictures_clear(const std::string& clear_pictures) {
+  HoldSuspension hold;
+  leave_text = clear_pictures + leave_after_pictures;
 }
 
 void give_back_terminal() {

@@ -16,8 +16,10 @@ struct SessionEvents {
 };
 
 // Takes the terminal on standard input and output; false with the cause when it is none.
-// clear_pictures: the sequence that removes pictures the plain clear leaves (may be empty).
-bool take_terminal(std::string& cause, const TerminalType& type, const char* clear_pictures);
+bool take_terminal(std::string& cause, const TerminalType& type);
+// The sequence that removes pictures the plain clear leaves, written first on the way out
+// from now on (none at first, since a terminal may complain of what it does not know).
+void set_pictures_clear(const std::string& clear_pictures);
 // Gives it back: the alternate screen left, colours reset, cursor shown, line mode and
 // echo back, stderr's held messages written. Does nothing when it is not taken.
 void give_back_terminal();

@@ -65,6 +65,7 @@ bool read_terminal_type(const char* term, TerminalType& type, std::string& cause
   type.no_wrap = sequence(entry, unibi_exit_am_mode);
   type.wrap = sequence(entry, unibi_enter_am_mode);
   set_title_sequences(entry, type);
+  type.direct_colors = extended_flag(entry, "RGB") || extended_flag(entry, "Tc");
   unibi_destroy(entry);
   return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // What the terminal type named by TERM can do, from its terminfo entry: the sequences
-// for the alternate screen, the cursor, line wrap and the title. A type without an entry
+// for the alternate screen, the cursor, line wrap and the title, and its colours. A type without an entry
 // on this machine is taken to be the ANSI terminal that every terminal of today is.
 #include <string>
 
@@ -9,6 +9,7 @@ struct TerminalType {
   std::string hide_cursor = "\x1b[?25l", show_cursor = "\x1b[?25h";
   std::string no_wrap = "\x1b[?7l", wrap = "\x1b[?7h";
   std::string title_start = "\x1b]2;", title_end = "\x07";  // both empty: no title
+  bool direct_colors = false;  // 24-bit colours (terminfo's RGB, or tmux's Tc)
 };
 
 // False, with the cause naming the type, for a terminal that cannot show the screen:

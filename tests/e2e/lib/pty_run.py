@@ -4,10 +4,13 @@ as the terminal takes them (a write blocks while the terminal's input buffer is 
 as a paste into a real terminal does), keeps everything the command writes, and exits
 with the command's status: 128 + N for a signal, 124 when it outlived the timeout.
 
-  pty_run.py [--timeout S] [--size COLSxROWS] [--type FILE]... [--output FILE]
-             [--modes FILE] -- CMD...
+  pty_run.py [--timeout S] [--size COLSxROWS] [--pixels WxH] [--attributes TEXT]
+             [--type FILE]... [--output FILE] [--modes FILE] -- CMD...
 
 Each --type FILE is typed in turn, after --pause seconds (default 0.5) of waiting.
+--pixels gives the terminal's size in pixels (the cells' size follows); --attributes
+makes the terminal answer the primary device attributes query (ESC [ c) with
+ESC [ ? TEXT c, as every real terminal does, so that the program need not wait.
 """
 import argparse
 import fcntl
@@ -25,6 +28,8 @@ def arguments():
     parser = argparse.ArgumentParser()
     parser.add_argument("--timeout", type=float, default=60)
     parser.add_argument("--size", default="100x40")
+    parser.add_argument("--pixels", default="0x0")
+    parser.add_argument("--attributes")
     parser.add_argument("--type", action="append", default=[])
     parser.add_argument("--pause", type=float, default=0.5)
     parser.add_argument("--output")
@@ -36,10 +41,11 @@ def arguments():
 def main():
     args = arguments()
     columns, rows = (int(n) for n in args.size.split("x"))
+    width, height = (int(n) for n in args.pixels.split("x"))
     pid, master = pty.fork()
     if pid == 0:
         os.execvp(args.command[0], args.command)
-    fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
+    fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, width, height))
     os.set_blocking(master, False)
     pending = [open(name, "rb").read() for name in args.type]
     typing, next_typing = b"", time.monotonic() + args.pause
@@ -60,7 +66,10 @@ def main():
         if readable:
             try:
                 chunk = os.read(master, 65536)
+                asked = (output[-2:] + chunk).count(b"\x1b[c")
                 output += chunk
+                if args.attributes and asked:
+                    typing = ("\x1b[?%sc" % args.attributes).encode() * asked + typing
             except OSError:
                 chunk = b""
             if not chunk:

@@ -1,0 +1,231 @@
+#include "backends/terminal/symbols_picture.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+#include "screen/cp437.h"
+#include "screen/font.h"
+#include "screen/screen.h"
+
+namespace {
+
+constexpr int panel_columns = 18;                  // text columns 1 to 18: x 0 to 143
+constexpr int figure_x = panel_columns * cell_width;  // the figure from x 144 on
+constexpr int figure_width = graphics_width - figure_x;
+
+using Glyph = std::array<unsigned char, cell_height>;
+
+// The font's glyphs back to their characters; where glyphs look alike, printable ASCII
+// first, then the lower codes.
+const std::map<Glyph, unsigned char>& glyph_characters() {
+  static const std::map<Glyph, unsigned char> characters = [] {
+    std::map<Glyph, unsigned char> out;
+    auto add = [&](int character) {
+      Glyph glyph;
+      std::copy_n(glyph_rows(static_cast<unsigned char>(character)), cell_height, glyph.begin());
+      out.emplace(glyph, static_cast<unsigned char>(character));
+    };
+    for (int character = ' '; character < 127; ++character) add(character);
+    for (int character = 1; character < 256; ++character) add(character);
+    return out;
+  }();
+  return characters;
+}
+
+// The quadrant blocks by the quadrants in the foreground colour: 1 top left, 2 top right,
+// 4 bottom left, 8 bottom right.
+constexpr char32_t quadrant_symbols[16] = {
+    U' ', U'\u2598', U'\u259D', U'\u2580', U'\u2596', U'\u258C', U'\u259E', U'\u259B',
+    U'\u2597', U'\u259A', U'\u2590', U'\u259C', U'\u2584', U'\u2599', U'\u259F', U'\u2588'};
+
+using Counts = std::array<int, 16>;
+
+void count_colors(const std::uint8_t* pixels, int x0, int x1, int y0, int y1, Counts& counts) {
+  for (int y = y0; y < y1; ++y) {
+    const std::uint8_t* row = pixels + y * graphics_width;
+    for (int x = x0; x < x1; ++x) ++counts[row[x] & 15];
+  }
+}
+
+int most(const Counts& counts, int except = -1) {
+  int best = -1;
+  for (int color = 0; color < 16; ++color) {
+    if (color != except && counts[color] > 0 && (best < 0 || counts[color] > counts[best])) best = color;
+  }
+  return best;
+}
+
+// A rectangle of pixels as one cell: each quadrant takes the cell's most common colour
+// unless another colour has as many pixels as a line one pixel wide across the quadrant
+// (so that the frame and the curves still show, and a lone point does not), and the cell
+// shows the two colours that most quadrants took.
+SymbolCell mosaic_cell(const std::uint8_t* pixels, int x0, int x1, int y0, int y1) {
+  const int xm = x1 - x0 > 1 ? (x0 + x1) / 2 : x0, ym = y1 - y0 > 1 ? (y0 + y1) / 2 : y0;
+  const int xs[2][2] = {{x0, xm > x0 ? xm : x1}, {xm, x1}};
+  const int ys[2][2] = {{y0, ym > y0 ? ym : y1}, {ym, y1}};
+  Counts quadrants[4] = {};
+  Counts cell{};
+  for (int q = 0; q < 4; ++q) {
+    count_colors(pixels, xs[q & 1][0], xs[q & 1][1], ys[q >> 1][0], ys[q >> 1][1], quadrants[q]);
+  }
+  count_colors(pixels, x0, x1, y0, y1, cell);
+  const int ground = most(cell);
+  int colors[4];
+  Counts taken{};
+  for (int q = 0; q < 4; ++q) {
+    const int line = std::min(xs[q & 1][1] - xs[q & 1][0], ys[q >> 1][1] - ys[q >> 1][0]);
+    const int other = most(quadrants[q], ground);
+    colors[q] = other >= 0 && quadrants[q][other] >= std::max(line, 1) ? other : ground;
+    taken[colors[q]] += 1;
+  }
+  // The ground where a quadrant took it, else the colour of most quadrants.
+  const int bg = taken[ground] > 0 ? ground : most(taken);
+  const int fg = most(taken, bg);
+  if (fg < 0) return {U' ', 0, static_cast<std::uint8_t>(bg), false};
+  int mask = 0;
+  for (int q = 0; q < 4; ++q) mask |= colors[q] != bg ? 1 << q : 0;
+  return {quadrant_symbols[mask], static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg), false};
+}
+
+SymbolCell panel_cell(const std::uint8_t* pixels, int row, int column) {
+  unsigned char character = 0;
+  std::uint8_t color = 0;
+  if (recognise_character(pixels, row, column, character, color)) {
+    return {cp437_to_unicode[character], color, 0, false};
+  }
+  const int x = (column - 1) * cell_width, y = (row - 1) * cell_height;
+  return mosaic_cell(pixels, x, x + cell_width, y, y + cell_height);
+}
+
+// The ANSI colour numbers run red-green-blue, the PC's blue-green-red.
+int ansi_of(int color) {
+  constexpr int ansi_of_pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  return ansi_of_pc[color & 7];
+}
+
+void append_color(std::string& out, int color, bool background, bool direct) {
+  if (direct) {
+    const Rgb& rgb = palette[color];
+    out += background ? ";48;2;" : ";38;2;";
+    out += std::to_string(rgb.red) + ';' + std::to_string(rgb.green) + ';' + std::to_string(rgb.blue);
+  } else {
+    const int base = color < 8 ? (background ? 40 : 30) : (background ? 100 : 90);
+    out += ';' + std::to_string(base + ansi_of(color));
+  }
+}
+
+void append_cell_colors(std::string& out, const SymbolCell& cell, bool direct) {
+  out += "\x1b[0";
+  if (!cell.own) {
+    append_color(out, cell.fg, false, direct);
+    append_color(out, cell.bg, true, direct);
+  }
+  out += 'm';
+}
+
+bool same_colors(const SymbolCell& a, const SymbolCell& b) {
+  return a.own == b.own && (a.own || (a.fg == b.fg && a.bg == b.bg));
+}
+
+}  // namespace
+
+SymbolsPlace place_symbols(int columns, int rows, int cell_width_pixels, int cell_height_pixels) {
+  const bool known = cell_width_pixels > 0 && cell_height_pixels > 0;
+  const long width = known ? cell_width_pixels : 1, height = known ? cell_height_pixels : 2;
+  SymbolsPlace place;
+  place.columns = std::max(columns, 1);
+  place.rows = std::max(rows, 1);
+  place.panel_columns = std::min(panel_columns, place.columns);
+  place.panel_rows = std::min(graphics_text_rows, place.rows);
+  const int room = place.columns - place.panel_columns;
+  // Columns * width : rows * height as 496 : 480, to the nearest cell.
+  place.figure_rows = place.rows;
+  place.figure_columns = static_cast<int>(
+      (2 * place.rows * height * figure_width + graphics_height * width) /
+      (2 * graphics_height * width));
+  if (place.figure_columns > room) {
+    place.figure_columns = std::max(room, 0);
+    place.figure_rows = static_cast<int>(std::clamp<long>(
+        (2L * place.figure_columns * width * graphics_height + figure_width * height) /
+            (2L * figure_width * height),
+        1, place.rows));
+  }
+  // A cell covers one pixel at least.
+  place.figure_columns = std::min(place.figure_columns, figure_width);
+  place.figure_rows = std::min(place.figure_rows, graphics_height);
+  const int left = 1 + (place.columns - place.panel_columns - place.figure_columns) / 2;
+  place.panel_left = left;
+  place.figure_left = left + place.panel_columns;
+  place.figure_top = 1 + (place.rows - place.figure_rows) / 2;
+  place.panel_top = std::max(1, std::min(place.figure_top, place.rows - place.panel_rows + 1));
+  return place;
+}
+
+bool recognise_character(const std::uint8_t* pixels, int row, int column, unsigned char& character,
+                         std::uint8_t& color) {
+  Glyph glyph{};
+  color = 0;
+  const int x0 = (column - 1) * cell_width, y0 = (row - 1) * cell_height;
+  for (int y = 0; y < cell_height; ++y) {
+    const std::uint8_t* line = pixels + (y0 + y) * graphics_width + x0;
+    for (int x = 0; x < cell_width; ++x) {
+      const std::uint8_t pixel = line[x] & 15;
+      if (pixel == 0) continue;
+      if (color != 0 && pixel != color) return false;  // two colours: no glyph
+      color = pixel;
+      glyph[y] |= static_cast<unsigned char>(0x80 >> x);
+    }
+  }
+  const auto& characters = glyph_characters();
+  const auto found = characters.find(glyph);
+  if (found == characters.end()) return false;
+  character = found->second;
+  if (color == 0) color = 7;  // a blank: no colour shows
+  return true;
+}
+
+SymbolCells draw_symbols(const SymbolsPlace& place, const std::uint8_t* pixels) {
+  SymbolCells cells(static_cast<std::size_t>(place.columns) * place.rows);
+  auto at = [&](int row, int column) -> SymbolCell& {
+    return cells[static_cast<std::size_t>(row - 1) * place.columns + (column - 1)];
+  };
+  for (int row = 1; row <= place.panel_rows; ++row) {
+    for (int column = 1; column <= place.panel_columns; ++column) {
+      at(place.panel_top + row - 1, place.panel_left + column - 1) = panel_cell(pixels, row, column);
+    }
+  }
+  for (int row = 0; row < place.figure_rows; ++row) {
+    const int y0 = row * graphics_height / place.figure_rows;
+    const int y1 = (row + 1) * graphics_height / place.figure_rows;
+    for (int column = 0; column < place.figure_columns; ++column) {
+      const int x0 = figure_x + column * figure_width / place.figure_columns;
+      const int x1 = figure_x + (column + 1) * figure_width / place.figure_columns;
+      at(place.figure_top + row, place.figure_left + column) = mosaic_cell(pixels, x0, x1, y0, y1);
+    }
+  }
+  return cells;
+}
+
+void append_symbol_changes(std::string& out, const SymbolCells& cells, SymbolCells& shown,
+                           int columns, bool direct) {
+  if (shown.size() != cells.size()) shown.assign(cells.size(), SymbolCell{});
+  const int rows = static_cast<int>(cells.size()) / std::max(columns, 1);
+  const SymbolCell* colors = nullptr;  // the colours in force, once set in this frame
+  for (int row = 0; row < rows; ++row) {
+    int next_column = -1;  // where the terminal's cursor stands on this row, if known
+    for (int column = 0; column < columns; ++column) {
+      const std::size_t at = static_cast<std::size_t>(row) * columns + column;
+      if (cells[at] == shown[at]) continue;
+      if (column != next_column) {
+        out += "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
+      }
+      if (!colors || !same_colors(*colors, cells[at])) append_cell_colors(out, cells[at], direct);
+      colors = &cells[at];
+      append_utf8(out, cells[at].symbol);
+      shown[at] = cells[at];
+      next_column = column + 1;
+    }
+  }
+  if (colors) out += "\x1b[0m";
+}

@@ -1,0 +1,35 @@
+#pragma once
+// What the terminal says it can do, asked at start-up: its primary device attributes
+// (sixel graphics among them), whether it shows kitty images, the largest sixel picture
+// it takes (XTSMGRAPHICS), and its window and cell sizes in pixels. Each round of
+// questions ends with the device attributes, which every terminal answers: their
+// answer ends the wait, and a terminal that says nothing gets a short timeout and the
+// safe answers (no pixels, sizes unknown).
+#include <string>
+
+struct TerminalAnswers {
+  bool answered = false;  // the device attributes came back
+  bool sixels = false;    // ... and list sixel graphics (4)
+  bool kitty = false;     // the kitty graphics query was answered OK
+  int sixel_width = 0, sixel_height = 0;    // the largest sixel picture; 0: not said
+  int window_width = 0, window_height = 0;  // the text area's pixels; 0: not said
+  int cell_width = 0, cell_height = 0;      // one cell's pixels; 0: not said
+};
+
+// The first round: kitty's graphics query, the window's and a cell's pixels, then the
+// device attributes.
+std::string first_queries();
+// The second, for a terminal with sixels: the largest sixel picture, then the device
+// attributes (only then, since other terminals may complain of the question).
+std::string sixel_queries();
+
+// Takes the answers out of what the terminal sent: `bytes` keeps an answer still
+// incomplete at its end, `typed` gets everything else (keys typed meanwhile, in their
+// order). True once the device attributes have come: the round is over, and all bytes
+// after them are typed ones.
+bool take_answers(std::string& bytes, TerminalAnswers& answers, std::string& typed);
+
+// Writes the queries to the terminal and reads until the round is over or timeout_ms
+// has passed; keys typed meanwhile are appended to typed.
+void ask_terminal(const std::string& queries, TerminalAnswers& answers, std::string& typed,
+                  int timeout_ms);
