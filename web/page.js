@@ -12,12 +12,13 @@ const runAgain = document.getElementById('run-again');
 const touchKeys = document.getElementById('touch-keys');
 const view = new ScreenView(canvas);
 
-// What the page is doing, for a person's curiosity and for the tests: how the program
-// gets its events ('shared' memory or 'messages'), the animation frames so far, the
-// frames shown, whether the program waits for a key, and its exit status once it ended.
+// What the page is doing, for a person's curiosity and for the tests and benchmark: how
+// the program gets its events ('shared' memory or 'messages'), the animation frames so
+// far, the screens shown, whether the program waits for a key, its exit status once it
+// ended; when (performance.now) the last event went to it and the last wait began.
 const page = (window.vorelint = {
   events: '', animationFrames: 0, framesShown: 0, waiting: false, ended: null, title: '',
-  failure: '',
+  failure: '', sentAt: 0, waitingAt: 0,
 });
 
 const ringSlots = 256;
@@ -89,6 +90,7 @@ function receive(data) {
   if (data.frame) {
     view.show(data.frame);
     page.waiting = data.frame.waiting;
+    if (page.waiting) page.waitingAt = performance.now();
     page.framesShown += 1;
   } else if (data.palette) {
     view.setPalette(data.palette);
@@ -118,7 +120,9 @@ function showTitle(title) {
 }
 
 function send(event) {
-  if (program && page.ended === null) program.send(event);
+  if (!program || page.ended !== null) return;
+  page.sentAt = performance.now();
+  program.send(event);
 }
 
 function toggleFullscreen() {

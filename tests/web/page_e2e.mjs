@@ -11,11 +11,11 @@
 // Environment: VORELINT_SHOT (the native picture tool), VORELINT_WEB_BUILD (the output
 // of scripts/build-web), VORELINT_TEST_OUTPUT (where NAME-actual.png and
 // NAME-expected.png go on a mismatch).
-import { execFileSync, spawn, spawnSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
+import { launchBrowser, startServer } from './browser.mjs';
 
 const shot = process.env.VORELINT_SHOT;
 const site = path.join(process.env.VORELINT_WEB_BUILD, 'site');
@@ -83,29 +83,6 @@ async function waitForCanvas(page, name, keys, region) {
     fs.copyFileSync(expected.png, path.join(output, `${name}-expected.png`));
     throw new Error(`${error.message}; pictures in ${output}${region ? ' (compare the panel column)' : ''}`);
   }
-}
-
-function startServer() {
-  return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-      '--directory', site], { stdio: ['ignore', 'pipe', 'pipe'] });
-    server.on('error', reject);
-    server.stdout.on('data', (data) => {
-      const port = /port (\d+)/.exec(data.toString());
-      if (port) resolve({ server, url: `http://127.0.0.1:${port[1]}/` });
-    });
-    setTimeout(() => reject(new Error('the static server did not start')), 10000);
-  });
-}
-
-async function launchBrowser() {
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({
-    executablePath: '/usr/bin/chromium', headless: true, args,
-    userDataDir: fs.mkdtempSync(path.join(work, 'profile-')),
-  });
 }
 
 async function openPage(browser, url) {
@@ -254,11 +231,11 @@ async function touchScenario(browser, url) {
   await page.close();
 }
 
-const { server, url } = await startServer();
+const { server, url } = await startServer(site);
 let failed = false;
 try {
   for (const events of ['shared', 'messages']) {
-    const browser = await launchBrowser();
+    const browser = await launchBrowser(work);
     try {
       await scenario(browser, events === 'shared' ? url : `${url}?events=messages`, events);
       log(`${events}: passed`);
@@ -266,7 +243,7 @@ try {
       await browser.close();
     }
   }
-  const browser = await launchBrowser();
+  const browser = await launchBrowser(work);
   try {
     await touchScenario(browser, url);
     log('touch: passed');
