@@ -76,8 +76,11 @@ function startProgram() {
   } else {
     send = (event) => worker.postMessage({ event });
   }
-  worker.onmessage = (message) => receive(message.data);
-  worker.onerror = (error) => fail(error.message || 'the worker failed');
+  // Only the program running now is heard: a worker given up may still have spoken.
+  const current = (handle) => (...values) => { if (program.worker === worker) handle(...values); };
+  worker.onmessage = current((message) => receive(message.data));
+  worker.onerror = current((error) => fail(error.message || 'the worker failed'));
+  worker.onmessageerror = current(() => fail('a message from the worker could not be read'));
   worker.postMessage({ start: { events } });
   program = { worker, send };
   page.ended = null;
@@ -106,6 +109,15 @@ function receive(data) {
 }
 
 function fail(message) {
+  // A browser that cannot run the usual build (one without WebAssembly exceptions) may
+  // still run the other one.
+  if (page.events === 'shared' && page.framesShown === 0) {
+    console.warn(`vorelint: ${message}; the program gets its events as messages instead`);
+    page.events = 'messages';
+    program.worker.terminate();
+    startProgram();
+    return;
+  }
   page.failure = message;
   endedText.textContent = `The program could not run: ${message}`;
   runAgain.hidden = false;

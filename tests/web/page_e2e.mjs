@@ -6,7 +6,8 @@
 // where the figure depends on timing, the panel column with the prompt row. Animation
 // frames must keep coming while the program draws at full speed. It runs once with the
 // events through shared memory (which the page's service worker makes possible) and
-// once as messages (the page's fallback), then once on a touch screen.
+// once as messages (the page's fallback), then on a touch screen, and with the usual
+// build damaged.
 //
 // Environment: VORELINT_SHOT (the native picture tool), VORELINT_WEB_BUILD (the output
 // of scripts/build-web), VORELINT_TEST_OUTPUT (where NAME-actual.png and
@@ -231,6 +232,26 @@ async function touchScenario(browser, url) {
   await page.close();
 }
 
+// Where the usual build cannot run (a browser without WebAssembly exceptions; here a
+// damaged file), the page runs the other one.
+async function fallbackScenario(browser) {
+  const damaged = path.join(work, 'damaged-site');
+  fs.cpSync(site, damaged, { recursive: true });
+  fs.truncateSync(path.join(damaged, 'vorelint.wasm'), 1000);
+  const { server: damagedServer, url: damagedUrl } = await startServer(damaged);
+  try {
+    const page = await browser.newPage();
+    await page.goto(damagedUrl);
+    await page.waitForFunction(() => window.vorelint && window.vorelint.waiting, { timeout: 20000 });
+    const events = (await state(page)).events;
+    if (events !== 'messages') throw new Error(`with the usual build damaged, the page runs with ${events} events`);
+    await waitForCanvas(page, 'fallback-start-up', '');
+    await page.close();
+  } finally {
+    damagedServer.kill();
+  }
+}
+
 const { server, url } = await startServer(site);
 let failed = false;
 try {
@@ -247,6 +268,8 @@ try {
   try {
     await touchScenario(browser, url);
     log('touch: passed');
+    await fallbackScenario(browser);
+    log('fallback: passed');
   } finally {
     await browser.close();
   }
