@@ -1,10 +1,12 @@
-// Points per second of the per-point path, measured against the least arithmetic the
-// rounding rules allow (the floor). Every benchmark sweeps the starting figure (24,276
-// points) once per iteration; its `points` counter is the rate.
+// Points per second of the per-point path, measured against the floor: the x87 and glibc
+// sincos arithmetic of the program before its portable point arithmetic. Every benchmark
+// sweeps the starting figure (24,276 points) once per iteration; its `points` counter is
+// the rate.
 //
 // Point_Ratios times all the sweeps in turn within each of its rounds and keeps the best
 // time of each, so that its ratios compare runs made under the same load on this noisy
-// machine. Targets: arithmetic/floor <= 1.2, path/arithmetic <= 1.15.
+// machine. Target: floor/path >= 4 (the whole per-point path, plot and poll included, at
+// least 4 times as fast as the floor's arithmetic alone).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -111,15 +113,20 @@ void Point_Ratios(benchmark::State& state) {
   const double arithmetic_over_floor = best[arithmetic_rnd] / best[floor_form];
   const double path_over_arithmetic = best[path_rnd] / best[arithmetic_rnd];
   const double naive_over_floor = best[naive] / best[floor_form];
+  const double floor_over_path = best[floor_form] / best[path_rnd];
+  state.counters["floor/path"] = floor_over_path;
+  state.counters["RCH_floor/path"] = best[floor_form] / best[path_rch];
   state.counters["arithmetic/floor"] = arithmetic_over_floor;
   state.counters["path/arithmetic"] = path_over_arithmetic;
   state.counters["RCH_arithmetic/floor"] = best[arithmetic_rch] / best[floor_form];
   state.counters["RCH_path/arithmetic"] = best[path_rch] / best[arithmetic_rch];
   state.counters["naive/floor"] = naive_over_floor;
-  char summary[128];
+  char summary[160];
   std::snprintf(summary, sizeof summary,
-                "arithmetic/floor = %.2f, path/arithmetic = %.2f, naive = %.1f x floor",
-                arithmetic_over_floor, path_over_arithmetic, naive_over_floor);
+                "floor/path = %.2f (%s fast path), arithmetic/floor = %.2f, "
+                "path/arithmetic = %.2f, naive = %.1f x floor",
+                floor_over_path, numeric::fast_path_name(), arithmetic_over_floor,
+                path_over_arithmetic, naive_over_floor);
   state.SetLabel(summary);
 }
 

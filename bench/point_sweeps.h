@@ -17,10 +17,12 @@ struct PointRecord {
   float point_y, point_x, distance_to_focus, bend, bent_angle;
 };
 
-// The least arithmetic the rules allow per point: the ray's sine and cosine once per ray
-// (in `ray`), one double sincos of the bent angle, the squares as products, the square
-// root, the division and the subtractions in extended precision, and every result rounded
-// to single precision where it is stored. Out of line on purpose: inlined into the sweep,
+// The floor: the least arithmetic per point of the program before its own extended
+// arithmetic (x87 long double, glibc's double sincos): the ray's sine and cosine once per
+// ray (in `ray`), one double sincos of the bent angle, the squares as products, the square
+// root, the division and the subtractions in x87 extended precision, and every result
+// rounded to single precision where it is stored. The fast path of the point arithmetic
+// must beat it by 4 times. Out of line on purpose: inlined into the sweep,
 // the compiler holds the figure's values in x87 registers, which the sincos call clobbers,
 // and saves and restores them as 80-bit values around it, at a cost well above that of
 // reading them again as singles.
@@ -93,17 +95,18 @@ std::int64_t naive_sweep(const ProgramState& start, Keep keep) {
   return points;
 }
 
-// compute_point and choose_point_color over the rays of the figure, as the finite sweep
-// calls them, without the floor rule, the plot and the poll.
+// compute_point (through the ray's batches, as the sweeps take the points) and
+// choose_point_color over the rays of the figure, without the floor rule, the plot and
+// the poll.
 inline std::int64_t arithmetic_sweep(ProgramState& s) {
   s.point_count = 0;  // as at every GO
   s.sweep_limit = s.angle_revolution;
   s.sweep_step = s.angle_step;
   std::int64_t points = 0;
   for (s.angle = 0; s.angle <= s.sweep_limit; s.angle = s.angle + s.sweep_step) {
-    const RayDirection ray = aim_ray(s.angle);
+    RayPoints ray = start_ray(s.angle);
     for (s.radius = 1; s.radius <= ray_points; s.radius = s.radius + 1) {
-      compute_point(s, ray);
+      take_point(s, ray);
       choose_point_color(s);
       benchmark::DoNotOptimize(s);
       ++points;

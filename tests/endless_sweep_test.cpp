@@ -67,6 +67,20 @@ TEST(EndlessSweep, FirstRaysLieAtOneAndTwoStepsNotAtZero) {
   EXPECT_TRUE(same_picture(screen_picture(), cycle_screen(false, true, 476), "endless_two_rays"));
 }
 
+// After a continue in the middle of a batch, the next ray starts afresh at radius 1; the
+// state at each prompt holds the interrupted point's own values.
+TEST(EndlessSweep, InterruptedPointsHoldTheirOwnValues) {
+  ProgramRun run = run_keys(cycle_go + "<after 20>xS<after 5>x");
+  const expected::Point p = expected::bent_point(200, 2 * step, 6);
+  EXPECT_EQ(run.state.angle, 2 * step);
+  EXPECT_EQ(run.state.radius, 6);
+  EXPECT_EQ(run.state.point_x, p.x);
+  EXPECT_EQ(run.state.point_y, p.y);
+  EXPECT_EQ(run.state.distance_to_focus, p.distance_to_focus);
+  EXPECT_EQ(run.state.bend, p.bend);
+  EXPECT_EQ(run.state.bent_angle, p.bent_angle);
+}
+
 TEST(EndlessSweep, ContinueSkipsTheRestOfTheRay) {
   for (std::string answer : {"S", "<enter>", "x", "<f1>"}) {
     ProgramRun run = run_keys(cycle_go + "<after 99>x" + answer + "<after 9>x");
@@ -127,7 +141,7 @@ TEST(EndlessSweep, AngleStopsGrowingAt524288) {
   s.angle_step = step;
   long rays = 0;
   for (;;) {
-    float next = static_cast<float>(static_cast<long double>(s.angle) + s.angle_step);
+    float next = s.angle + s.angle_step;
     if (next == s.angle) break;
     s.angle = next;
     ++rays;

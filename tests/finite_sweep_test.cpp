@@ -110,7 +110,7 @@ TEST(FiniteSweep, DefaultSweepHas24276Points) {
   EXPECT_EQ(last.state.radius, 238);
   EXPECT_NEAR(last.state.angle, 3.1309972, 1e-6);
   EXPECT_TRUE(shows_text(25, 1, "CONTINUA (S/N)", 4));
-  EXPECT_EQ(last.state.point_color, static_cast<float>(15.0L - 24276.0L / 10000));
+  EXPECT_EQ(last.state.point_color, expected::fading(24276));
 
   ProgramRun after = run_keys(go_fading + "<after 24276>x");
   EXPECT_EQ(after.state.last_key.view(), "x");
@@ -133,6 +133,24 @@ TEST(FiniteSweep, PromptShowsAfterTheFirstEightRandomColours) {
   EXPECT_EQ(run.state.radius, 8);
   EXPECT_TRUE(shows_text(25, 1, "CONTINUA (S/N)", 4));
   EXPECT_TRUE(same_picture(screen_picture(), interrupted_screen(8), "first_eight_points"));
+}
+
+// The points of a ray are computed a batch ahead, but a key interrupting any point, the
+// first, inside or at the end of a batch, finds that point's own values in the state.
+TEST(FiniteSweep, InterruptedPointHoldsItsOwnValues) {
+  for (int polls : {0, 3, 15, 16, 17, 100, 237, 238, 250, 5000}) {
+    ProgramRun run = run_keys(go + "<after " + std::to_string(polls) + ">x");
+    const float radius = static_cast<float>(polls % 238 + 1);
+    const float angle = polls < 238 ? 0.0f : (polls < 476 ? step : run.state.angle);
+    const expected::Point p = expected::bent_point(200, angle, radius);
+    EXPECT_EQ(run.state.radius, radius) << polls;
+    EXPECT_EQ(run.state.angle, polls < 476 ? angle : run.state.angle) << polls;
+    EXPECT_EQ(run.state.point_x, p.x) << polls;
+    EXPECT_EQ(run.state.point_y, p.y) << polls;
+    EXPECT_EQ(run.state.distance_to_focus, p.distance_to_focus) << polls;
+    EXPECT_EQ(run.state.bend, p.bend) << polls;
+    EXPECT_EQ(run.state.bent_angle, p.bent_angle) << polls;
+  }
 }
 
 // A continue answer resumes at the next radius: no point skipped, none doubled, so the

@@ -5,11 +5,13 @@
 #include "screen/rounding.h"
 #include "screen/services.h"
 
-// The stored single times the scale, exact in extended precision and never rounded to
+// The stored single times the scale, exact (24 bits times 10 at most) and never rounded to
 // single first, rounded down; the quotient rounded to single. Rounding the product to
-// single would show the starting step (just below 0.031) as .031 instead of .03.
-static float truncated(float value, long double scale) {
-  return static_cast<float>(std::floor(static_cast<long double>(value) * scale) / scale);
+// single would show the starting step (just below 0.031) as .031 instead of .03. The
+// quotient n / scale of a whole n lies 2^-35 of itself or more from every midpoint between
+// singles (or on one), so rounding it to double first, as to extended, gives the same single.
+static float truncated(float value, double scale) {
+  return static_cast<float>(std::floor(static_cast<double>(value) * scale) / scale);
 }
 
 float shown_angle_step(const ProgramState& state) { return truncated(state.angle_step, 1000); }

@@ -5,9 +5,9 @@ Transfer endless_sweep(ProgramState& state) {
   begin_figure(state);
   for (;;) {
     state.angle = state.angle + state.angle_step;
-    const RayDirection ray = aim_ray(state.angle);
+    RayPoints ray = start_ray(state.angle);
     for (state.radius = 1; state.radius <= ray_points; state.radius = state.radius + 1) {
-      compute_point(state, ray);
+      take_point(state, ray);
       choose_point_color(state);
       // The fade starts again after its colour has gone below 0; the point itself is
       // still drawn in the colour just computed (a value just below 0 rounds to 0).

@@ -23,9 +23,9 @@ Transfer finite_sweep(ProgramState& state) {
   state.sweep_step = state.angle_step;
   state.angle = 0;
   while (angle_in_sweep(state)) {
-    const RayDirection ray = aim_ray(state.angle);
+    RayPoints ray = start_ray(state.angle);
     for (state.radius = 1; state.radius <= ray_points; state.radius = state.radius + 1) {
-      compute_point(state, ray);
+      take_point(state, ray);
       choose_point_color(state);
       if (state.point_color < 1) state.point_color = 15;
       if (plot_and_poll(state) && interruption_prompt(state) == PromptAnswer::stop) {

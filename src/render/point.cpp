@@ -1,46 +1,49 @@
-// The bent point and its colour. Each formula runs in extended precision in the order
-// written and is rounded to single precision where it is stored in its field.
-#include <cmath>
-
+// The bent point, from the point arithmetic of src/numeric: sine, cosine and square root
+// correctly rounded to the extended format, each operation rounded to it and each stored
+// value to single, on a fast path with a check and a slow path where the check cannot
+// decide. The sweeps take the points of a ray from batches computed ahead.
 #include "render/renderer.h"
 
-RayDirection aim_ray(float angle) {
-  RayDirection ray;
-  ::sincos(static_cast<double>(angle), &ray.sine, &ray.cosine);
+namespace {
+
+constexpr float last_radius = 238;
+
+numeric::PointFigure figure_of(const ProgramState& s) {
+  return {s.center_x, s.center_y, s.focus_distance};
+}
+
+void store_point(ProgramState& s, const numeric::PointBatch& b, int i) {
+  s.point_y = b.point_y[i];
+  s.point_x = b.point_x[i];
+  s.distance_to_focus = b.distance_to_focus[i];
+  s.bend = b.bend[i];
+  s.bent_angle = b.bent_angle[i];
+}
+
+}  // namespace
+
+RayDirection aim_ray(float angle) { return numeric::aim(angle); }
+
+void compute_point(ProgramState& s, const RayDirection& ray) {
+  numeric::PointBatch b;
+  numeric::compute_points(figure_of(s), ray, &s.radius, 1, b);
+  store_point(s, b, 0);
+}
+
+RayPoints start_ray(float angle) {
+  RayPoints ray;
+  ray.ray = aim_ray(angle);
   return ray;
 }
 
-// Kept out of line even under link-time optimisation: inlined into a sweep, the compiler
-// holds the fields in x87 registers across the sincos call, which clobbers them all, and
-// saves and restores them as 80-bit values around it; the sweep then takes about 1.3
-// times as long as with the call. For the same reason the radius is read from its field
-// at each use rather than held across the call.
-[[gnu::noinline]] void compute_point(ProgramState& s, const RayDirection& ray) {
-  using ext = long double;
-  s.point_y = static_cast<float>(s.center_y - ext(ray.cosine) * s.radius);
-  s.point_x = static_cast<float>(ext(ray.sine) * s.radius + s.center_x);
-  // The squares as products: exact to the last bit of the extended format, as a power
-  // with exponent 2 is.
-  const ext across = (ext(s.focus_distance) - s.point_x) + s.center_x;
-  const ext down = ext(s.center_y) - s.point_y;
-  s.distance_to_focus = static_cast<float>(std::sqrt(across * across + down * down));
-  // On the focus itself the distance is 0 and the bend has no value: the point comes out
-  // not finite, and plot_point leaves it out.
-  s.bend = static_cast<float>(ext(s.angle) * s.focus_distance / s.distance_to_focus);
-  // 90 is a plain number of radians here, not a quarter turn.
-  s.bent_angle = static_cast<float>(s.angle - (90.0L - s.bend));
-  double sine, cosine;
-  ::sincos(static_cast<double>(s.bent_angle), &sine, &cosine);
-  s.point_y = static_cast<float>(s.center_y - ext(cosine) * s.radius);
-  s.point_x = static_cast<float>(ext(sine) * s.radius + s.center_x);
-}
-
-void choose_point_color(ProgramState& s) {
-  if (s.random_colors == 1) {
-    s.point_color = static_cast<float>(static_cast<long double>(next_random()) * 14 + 1);
+void refill_ray(ProgramState& s, RayPoints& ray) {
+  // The next radii of the ray, as the sweep's own sums give them.
+  ray.count = 0;
+  for (float r = s.radius;
+       ray.count < numeric::batch_points && (ray.count == 0 || r <= last_radius); r = r + 1) {
+    ray.radii[ray.count++] = r;
   }
-  if (s.random_colors == 0) {
-    s.point_count = s.point_count + 1;
-    s.point_color = static_cast<float>(15.0L - static_cast<long double>(s.point_count) / 10000);
-  }
+  numeric::compute_points(figure_of(s), ray.ray, ray.radii, ray.count, ray.points);
+  store_point(s, ray.points, 0);
+  ray.next = 1;
 }

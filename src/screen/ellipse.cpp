@@ -45,8 +45,11 @@ void draw_ellipse(float x, float y, float radius, float color, float aspect) {
   // The aspect, or its inverse when above 1, to the nearest 1/256; above 1 it scales the
   // horizontal offsets instead of the vertical ones.
   bool wide = aspect > 1;
-  long double ratio = wide ? 1.0L / aspect : static_cast<long double>(aspect);
-  int k = static_cast<int>(std::floor(ratio * 256 + 0.5L));
+  // 256 * aspect is exact; 256 / aspect of a single lies 2^-25 or more from every half,
+  // far beyond the roundings of the quotient and the sum: k is the same as with exact
+  // arithmetic (and as in extended precision).
+  double scaled_ratio = wide ? 256.0 / aspect : 256.0 * aspect;
+  int k = static_cast<int>(std::floor(scaled_ratio + 0.5));
   auto set_four = [&](int dx, int dy) {
     int h = wide ? scaled(k, dx) : dx;
     int v = wide ? dy : scaled(k, dy);

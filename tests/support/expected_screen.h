@@ -2,7 +2,8 @@
 // Expected screens for the whole-screen tests, built from what the program is meant to
 // show and independent of the platform's drawing code: only the font bytes are shared.
 // Also a model of the curve family (points, colours, random source) to draw expected
-// figures with. Header only, so that the test program needs no extra source file.
+// figures with, its points evaluated by GNU MPFR. Header only, so that the test program
+// needs no extra source file.
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 #include "screen/font.h"
 #include "screen/picture.h"
+#include "support/mpfr_rule.h"
 
 namespace expected {
 
@@ -163,21 +165,12 @@ struct Point {
   float distance_to_focus, bend, bent_angle;
 };
 
-// The bent point for angle a and radius r with the focus distance f: every step rounded
-// to single where it is stored, carried in extended precision, sine and cosine in double.
+// The bent point for angle a and radius r with the focus distance f: the rule evaluated
+// by MPFR (every operation rounded to 64 bits, every stored value to single).
 inline Point bent_point(float f, float a, float r) {
-  using ext = long double;
-  Point p;
-  float y = static_cast<float>(ext(center_y) - ext(std::cos(double(a))) * ext(r));
-  float x = static_cast<float>(ext(std::sin(double(a))) * ext(r) + ext(center_x));
-  p.distance_to_focus = static_cast<float>(
-      std::sqrt(std::pow((ext(f) - ext(x)) + ext(center_x), 2.0L) +
-                std::pow(ext(center_y) - ext(y), 2.0L)));
-  p.bend = static_cast<float>(ext(a) * ext(f) / ext(p.distance_to_focus));
-  p.bent_angle = static_cast<float>(ext(a) - (90.0L - ext(p.bend)));
-  p.y = static_cast<float>(ext(center_y) - ext(std::cos(double(p.bent_angle))) * ext(r));
-  p.x = static_cast<float>(ext(std::sin(double(p.bent_angle))) * ext(r) + ext(center_x));
-  return p;
+  static thread_local mpfr_rule::Scratch scratch;
+  const numeric::PointFields p = mpfr_rule::point(scratch, {center_x, center_y, f}, a, r);
+  return {p.point_x, p.point_y, p.distance_to_focus, p.bend, p.bent_angle};
 }
 
 // The 24-bit random source, from the value it has when the program starts.
@@ -190,6 +183,15 @@ struct RandomSource {
 };
 
 inline int nearest_even(float v) { return static_cast<int>(std::nearbyint(v)); }
+
+// 15 - count / 10000, by MPFR at 64 bits.
+inline float fading(float count) {
+  static thread_local mpfr_rule::Scratch scratch;
+  mpfr_set_flt(scratch.t, count, MPFR_RNDN);
+  mpfr_div_ui(scratch.t, scratch.t, 10000, MPFR_RNDN);
+  mpfr_ui_sub(scratch.t, 15, scratch.t, MPFR_RNDN);
+  return mpfr_get_flt(scratch.t, MPFR_RNDN);
+}
 
 // Draws figures point by point as the sweeps do, keeping the colour state between rays.
 struct Figure {
@@ -206,10 +208,10 @@ struct Figure {
   float next_color() {
     float color;
     if (random_colors) {
-      color = static_cast<float>(static_cast<long double>(random.next()) * 14 + 1);
+      color = static_cast<float>(static_cast<double>(random.next()) * 14 + 1);  // exact
     } else {
       point_count = point_count + 1;
-      color = static_cast<float>(15.0L - static_cast<long double>(point_count) / 10000);
+      color = fading(point_count);
     }
     if (endless) {
       if (color < 0) point_count = 0;
@@ -243,7 +245,7 @@ struct Figure {
   // limit for a negative step), stopping after max_points points.
   void sweep(float step, float limit, long max_points = -1) {
     for (float angle = 0; step < 0 ? angle >= limit : angle <= limit;
-         angle = static_cast<float>(static_cast<long double>(angle) + step)) {
+         angle = angle + step) {
       for (int r = 1; r <= 238; ++r) {
         if (max_points >= 0 && points >= max_points) return;
         point(angle, static_cast<float>(r));
@@ -258,7 +260,7 @@ struct Figure {
     float angle = start;
     std::size_t next_cut = 0;
     for (;;) {
-      angle = static_cast<float>(static_cast<long double>(angle) + step);
+      angle = angle + step;
       for (int r = 1; r <= 238; ++r) {
         if (points >= max_points) return;
         point(angle, static_cast<float>(r));

@@ -1,0 +1,88 @@
+// The scalar fast path, the choice between it and the AVX2 one, and the fallback to the
+// slow path.
+#include <cmath>
+
+#include "numeric/point_batch.h"
+#include "numeric/point_kernel.h"
+
+namespace numeric {
+
+namespace {
+
+struct ScalarLanes {
+  using V = double;
+  using F = float;
+  using M = bool;
+  static V splat(double v) { return v; }
+  static V sqrt(V v) { return std::sqrt(v); }
+  static V abs(V v) { return std::fabs(v); }
+  static F single(V v) { return static_cast<float>(v); }
+  static V wide(F v) { return v; }
+  static M same(F a, F b) { return a == b; }
+  static M zero(V v) { return v == 0; }
+  static M positive(F v) { return v > 0; }
+  static M both(M a, M b) { return a && b; }
+  static M either(M a, M b) { return a || b; }
+  static F select(M m, F a, F b) { return m ? a : b; }
+  static M all() { return true; }
+  static void sine_cosine(V v, V& sine, V& cosine) {
+    const FastSineCosine sc = fast_sine_cosine(v);
+    sine = sc.sine;
+    cosine = sc.cosine;
+  }
+};
+
+const PointKernel chosen_kernel = avx2_kernel() ? avx2_kernel() : scalar_points;
+
+}  // namespace
+
+PointKernel avx2_kernel() {
+#if defined(VORELINT_AVX2_KERNEL) && (defined(__x86_64__) || defined(__i386__))
+  __builtin_cpu_init();  // also when called from a static initializer, as chosen_kernel is
+  if (__builtin_cpu_supports("avx2")) return avx2_points;
+#endif
+  return nullptr;
+}
+
+unsigned scalar_points(const PointFigure& figure, const RayAim& ray, const float* radii,
+                       PointBatch& out) {
+  double r[batch_points];
+  kernel::Points<ScalarLanes> p[batch_points];
+  for (int i = 0; i < batch_points; ++i) r[i] = radii[i];
+  kernel::fast_points<ScalarLanes, batch_points>(figure, ray, r, p);
+  unsigned decided = 0;
+  for (int i = 0; i < batch_points; ++i) {
+    out.set(i, {p[i].y, p[i].x, p[i].distance, p[i].bend, p[i].bent});
+    if (p[i].ok) decided |= 1u << i;
+  }
+  return decided;
+}
+
+RayAim aim(float angle) {
+  const FastSineCosine sc = fast_sine_cosine(angle);
+  return {angle, sc.sine, sc.cosine};
+}
+
+int compute_points(const PointFigure& figure, const RayAim& ray, const float* radii,
+                   int count, PointBatch& out) {
+  float padded[batch_points];
+  const float* in = radii;
+  if (count < batch_points) {
+    for (int i = 0; i < batch_points; ++i) padded[i] = radii[i < count ? i : count - 1];
+    in = padded;
+  }
+  const unsigned decided = chosen_kernel(figure, ray, in, out) | ~((1u << count) - 1);
+  if (decided == ~0u) return 0;
+  int slow = 0;
+  for (int i = 0; i < count; ++i) {
+    if (!(decided & (1u << i))) {
+      out.set(i, exact_point(figure, ray.angle, radii[i]));
+      ++slow;
+    }
+  }
+  return slow;
+}
+
+const char* fast_path_name() { return chosen_kernel == scalar_points ? "scalar" : "AVX2"; }
+
+}  // namespace numeric
