@@ -26,33 +26,34 @@ let program = null;  // { worker, send(event) }
 
 // Shared memory needs cross-origin isolation. A plain static server does not give it, so
 // the service worker isolation.js adds its headers, which count from the next load: the
-// page reloads once for it. Where that cannot be (no service workers, not a secure
+// page loads itself once more for it. Where that cannot be (no service workers, not a secure
 // context, a browser that will not isolate), the program gets its events as messages.
 async function chooseEvents() {
   if (new URLSearchParams(location.search).get('events') === 'messages') return 'messages';
-  if (self.crossOriginIsolated) {
+  // Whether this load follows the reload for the service worker; where the session's
+  // storage cannot be had, as if it did, so that the page never reloads over and over.
+  let reloaded = true;
+  try {
+    reloaded = sessionStorage.getItem('vorelint-isolating') !== null;
     sessionStorage.removeItem('vorelint-isolating');
-    return 'shared';
+  } catch (error) {
+    console.warn('vorelint: no session storage:', error);
   }
-  if (!('serviceWorker' in navigator) || !window.isSecureContext ||
-      sessionStorage.getItem('vorelint-isolating')) {
-    sessionStorage.removeItem('vorelint-isolating');
-    return 'messages';
-  }
+  if (self.crossOriginIsolated) return 'shared';
+  if (!('serviceWorker' in navigator) || !window.isSecureContext || reloaded) return 'messages';
+  // Once the service worker is active, it serves the next load (also after a reload that
+  // bypassed it, with Shift).
   try {
     await navigator.serviceWorker.register('isolation.js');
     await navigator.serviceWorker.ready;
-    if (!navigator.serviceWorker.controller) {
-      await new Promise((resolve) => {
-        navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true });
-      });
-    }
   } catch (error) {
     console.warn('vorelint: no service worker, so no shared memory:', error);
     return 'messages';
   }
   sessionStorage.setItem('vorelint-isolating', '1');
-  location.reload();
+  // Loaded anew, not reloaded: a reload after one that bypassed the service worker would
+  // bypass it again.
+  location.replace(location.href);
   return new Promise(() => {});  // the page goes
 }
 

@@ -196,6 +196,20 @@ async function scenario(browser, url, events) {
 
   await page.click('#run-again');
   await waitForCanvas(page, `${events}-run-again`, '');
+  if (events === 'shared') {
+    // A reload that bypasses the service worker (Shift): the page reloads once more and
+    // is isolated again.
+    const session = await page.createCDPSession();
+    await session.send('Page.reload', { ignoreCache: true });
+    await until('shared memory after a reload past the service worker', 20000, async () => {
+      try {
+        return await page.evaluate(() => window.vorelint && window.vorelint.events === 'shared');
+      } catch (error) {
+        return false;  // the page was going
+      }
+    });
+    await waitForCanvas(page, `${events}-after-a-hard-reload`, '');
+  }
   await page.close();
 }
 
