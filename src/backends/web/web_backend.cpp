@@ -48,7 +48,7 @@ using Milliseconds = std::chrono::duration<double, std::milli>;
 constexpr Milliseconds show_interval(1000.0 / 60);
 // Where events come as messages, the drawing gives the worker's event loop a turn this
 // often, so that a key waits at most that long.
-constexpr Milliseconds yield_interval(10);
+constexpr Milliseconds yield_interval(20);
 // Under a cap, sleeps shorter than this are not taken (as in the window).
 constexpr Milliseconds shortest_sleep(0.2);
 
