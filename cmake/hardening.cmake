@@ -5,9 +5,10 @@
 # pictures stay the same to the pixel.
 #
 # Off for sanitizer and fuzz builds, whose run-time libraries stand in for the fortified
-# functions; -DVORELINT_HARDENING=OFF turns it off by hand.
+# functions, and for WebAssembly, where the page's sandbox takes their place and the
+# flags do not exist; -DVORELINT_HARDENING=OFF turns it off by hand.
 option(VORELINT_HARDENING "Build with the hardening flags of Debian's packages" ON)
-if(NOT VORELINT_HARDENING OR VORELINT_FUZZ OR CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+if(NOT VORELINT_HARDENING OR VORELINT_FUZZ OR EMSCRIPTEN OR CMAKE_CXX_FLAGS MATCHES "-fsanitize")
   return()
 endif()
 

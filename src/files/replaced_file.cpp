@@ -97,8 +97,10 @@ std::string numbered(const std::string& path, int number) {
 // Gives the new file the name unless a file has it: 0, EEXIST, or another errno. Where the
 // filesystem cannot rename without replacing, a hard link does the same.
 int take_new_name(const std::string& temporary, const std::string& path) {
+#ifdef RENAME_NOREPLACE
   if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
   if (link(temporary.c_str(), path.c_str()) != 0) return errno;
   unlink(temporary.c_str());
   return 0;

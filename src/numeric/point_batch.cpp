@@ -1,5 +1,5 @@
-// The scalar fast path, the choice between it and the AVX2 one, and the fallback to the
-// slow path.
+// The scalar fast path, the choice between it and the AVX2 or WebAssembly SIMD one, and
+// the fallback to the slow path.
 #include <cmath>
 
 #include "numeric/point_batch.h"
@@ -32,7 +32,9 @@ struct ScalarLanes {
   }
 };
 
-const PointKernel chosen_kernel = avx2_kernel() ? avx2_kernel() : scalar_points;
+const PointKernel chosen_kernel = simd128_kernel() ? simd128_kernel()
+                                  : avx2_kernel()  ? avx2_kernel()
+                                                   : scalar_points;
 
 }  // namespace
 
@@ -42,6 +44,14 @@ PointKernel avx2_kernel() {
   if (__builtin_cpu_supports("avx2")) return avx2_points;
 #endif
   return nullptr;
+}
+
+PointKernel simd128_kernel() {
+#if defined(VORELINT_SIMD128_KERNEL)
+  return simd128_points;
+#else
+  return nullptr;
+#endif
 }
 
 unsigned scalar_points(const PointFigure& figure, const RayAim& ray, const float* radii,
@@ -83,6 +93,9 @@ int compute_points(const PointFigure& figure, const RayAim& ray, const float* ra
   return slow;
 }
 
-const char* fast_path_name() { return chosen_kernel == scalar_points ? "scalar" : "AVX2"; }
+const char* fast_path_name() {
+  if (chosen_kernel == scalar_points) return "scalar";
+  return chosen_kernel == simd128_kernel() ? "SIMD128" : "AVX2";
+}
 
 }  // namespace numeric

@@ -68,7 +68,7 @@ struct PointBatch {
 int compute_points(const PointFigure& figure, const RayAim& ray, const float* radii,
                    int count, PointBatch& out);
 
-// Which fast path compute_points runs on this machine: "AVX2" or "scalar".
+// Which fast path compute_points runs on this machine: "AVX2", "SIMD128" or "scalar".
 const char* fast_path_name();
 
 }  // namespace numeric

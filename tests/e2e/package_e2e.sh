@@ -149,7 +149,9 @@ if [[ -z "${VORELINT_SANITIZED:-}" ]]; then
     [[ -n "$producer" ]] || continue
     described=$((described + 1))
     grep -q -- '-fstack-clash-protection' <<<"$producer" || unprotected+=("${object##*/}")
-  done < <(find "$VORELINT_BUILD_DIR" -path '*/CMakeFiles/*.dir/*' -name '*.o' -print0)
+  # (not those of the WebAssembly build in web/, which runs in the browser's sandbox)
+  done < <(find "$VORELINT_BUILD_DIR" -path "$VORELINT_BUILD_DIR/web" -prune -o \
+             -path '*/CMakeFiles/*.dir/*' -name '*.o' -print0)
   some() { (($# <= 4)) && echo "$*" || echo "${*:1:4} and $(($# - 4)) more"; }
   check "the $objects object files of the build are compiled with -fcf-protection${unmarked:+, not $(some "${unmarked[@]}")}" \
     test "$objects" -gt 0 -a "${#unmarked[@]}" -eq 0

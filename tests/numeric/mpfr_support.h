@@ -1,6 +1,6 @@
 #pragma once
-// Conversions between the program's extended type and MPFR, and the numbers the numeric
-// tests draw their arguments from.
+// Conversions between the program's extended type and MPFR; the numbers the numeric tests
+// draw their arguments from (drawn_cases.h).
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
@@ -8,32 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "drawn_cases.h"
 #include "numeric/extended.h"
 
 namespace mpfr_check {
 
 // Fewer arguments under the sanitizers, which make every operation many times slower.
 inline long scaled(long count) { return std::getenv("VORELINT_SANITIZED") ? count / 5 : count; }
-
-struct Numbers {  // splitmix64
-  std::uint64_t state;
-  std::uint64_t next() {
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
-  float any_single() {  // any bit pattern but NaN and infinity
-    for (;;) {
-      const auto bits = static_cast<std::uint32_t>(next());
-      if (((bits >> 23) & 0xFF) == 0xFF) continue;
-      float f;
-      std::memcpy(&f, &bits, sizeof f);
-      return f;
-    }
-  }
-};
 
 inline void to_mpfr(mpfr_ptr out, const numeric::Extended& e) {
   using Kind = numeric::Extended::Kind;

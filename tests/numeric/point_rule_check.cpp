@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "numeric/colour_rule.h"
+#include "numeric/drawn_cases.h"
 #include "numeric/point_rule.h"
 #include "support/mpfr_rule.h"
 
@@ -22,18 +23,7 @@ namespace {
 constexpr int rays_per_chunk = 8;
 constexpr std::int64_t chunk_points = rays_per_chunk * 238;
 
-// splitmix64: the same numbers on every machine.
-struct Numbers {
-  std::uint64_t state;
-  std::uint64_t next() {
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  double uniform() { return static_cast<double>(next() >> 11) * 0x1p-53; }
-  int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
-};
+using mpfr_check::Numbers;  // splitmix64: the same numbers on every machine
 
 struct Tally {
   std::int64_t points = 0, slow = 0;

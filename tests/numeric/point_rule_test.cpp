@@ -11,30 +11,14 @@
 
 namespace {
 
+using mpfr_check::Case;
 using mpfr_check::Numbers;
+using mpfr_check::draw;
 using numeric::PointFields;
 using numeric::PointFigure;
 
 bool same_fields(const PointFields& a, const PointFields& b) {
   return mpfr_rule::differences(a, b) == 0;
-}
-
-// A figure and a ray as the sweeps make them, or anywhere in the singles' range.
-struct Case {
-  PointFigure figure;
-  float angle;
-  float radii[numeric::batch_points];
-};
-
-Case draw(Numbers& n) {
-  Case c;
-  c.figure = {250, 240, static_cast<float>(5 * n.below(101))};
-  c.angle = static_cast<float>(n.below(2000001)) * (n.below(2) ? 1.0f : 0.001f);
-  if (n.below(8) == 0) c.angle = n.any_single();
-  if (n.below(8) == 0) c.figure = {n.any_single() * 1e-30f, 240, n.any_single() * 1e-30f};
-  const int first = 1 + n.below(238);
-  for (int i = 0; i < numeric::batch_points; ++i) c.radii[i] = static_cast<float>(first + i);
-  return c;
 }
 
 TEST(PointKernels, ScalarAndAvx2GiveTheSameValuesAndDecisions) {

@@ -38,6 +38,20 @@ def arguments():
     return parser.parse_args()
 
 
+def drain(master):
+    """What is still to be read on the terminal once the command has ended: a command
+    that writes its last screen and exits at once may be noticed gone before that is read."""
+    rest = bytearray()
+    while True:
+        try:
+            chunk = os.read(master, 65536)
+        except OSError:  # nothing more now (BlockingIOError), or the terminal closed (EIO)
+            return rest
+        if not chunk:
+            return rest
+        rest += chunk
+
+
 def main():
     args = arguments()
     columns, rows = (int(n) for n in args.size.split("x"))
@@ -87,16 +101,7 @@ def main():
             done, raw = os.waitpid(pid, os.WNOHANG)
             if done:
                 status = os.waitstatus_to_exitcode(raw)
-    # What the command wrote just before it ended may still wait in the terminal.
-    while True:
-        try:
-            readable, _, _ = select.select([master], [], [], 0.2)
-            chunk = os.read(master, 65536) if readable else b""
-        except OSError:
-            chunk = b""
-        if not chunk:
-            break
-        output += chunk
+    output += drain(master)
     if args.modes:
         lflag = termios.tcgetattr(master)[3]
         with open(args.modes, "w") as file:

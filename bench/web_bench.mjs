@@ -1,0 +1,106 @@
+// Points per second of the web page in Chromium against the native program, measured in
+// one run: the same figure of 10 million points (angle step 0.001, revolution 42.39, fading
+// colours) drawn by the native picture tool and by the page, with its events through
+// shared memory and as messages. The three are timed in turn, five rounds, and each keeps
+// its best time, so that the ratios compare runs made under the same load. The page's
+// time runs from the GO key's event to the program's next wait for a key, as the page
+// sees them: it includes showing the drawing about 60 times a second. Target: the page
+// at least a third of the native speed.
+//
+//   node bench/web_bench.mjs [BUILD_WEB [NATIVE_SHOT]]
+//     (defaults: build-web from scripts/build-web, build/vorelint-shot)
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const top = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+const { launchBrowser, startServer } = await import(path.join(top, 'tests/web/browser.mjs'));
+const buildWeb = path.resolve(process.argv[2] || path.join(top, 'build-web'));
+const nativeShot = path.resolve(process.argv[3] || path.join(top, 'build/vorelint-shot'));
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vorelint-web-bench-'));
+const rounds = 5;
+
+// From the first item: the step down to 0.001, the revolution up 200 steps, RCH, then
+// down to GO.
+const setup = `226${'-'.repeat(30)}4226${'+'.repeat(200)}426-422`;
+
+function seconds(keys) {
+  const began = process.hrtime.bigint();
+  execFileSync(nativeShot, [keys, path.join(work, 'native.png')]);
+  return Number(process.hrtime.bigint() - began) / 1e9;
+}
+
+// The drawing alone: the run with GO less the run without.
+const nativeSeconds = () => seconds(`${setup}6`) - seconds(setup);
+
+// The sweep's rays as the program steps its angle, in single precision, times 238 points.
+function pointsOfFigure() {
+  const state = execFileSync(nativeShot, ['--state', setup, path.join(work, 'native.png')]).toString();
+  const field = (name) => Math.fround(Number(new RegExp(`^${name} (\\S+)$`, 'm').exec(state)[1]));
+  const step = field('angle_step');
+  const revolution = field('angle_revolution');
+  let rays = 0;
+  for (let angle = 0; angle <= revolution; angle = Math.fround(angle + step)) ++rays;
+  return rays * 238;
+}
+
+const waitingAfterLastKey = () => window.vorelint.waiting && window.vorelint.waitingAt > window.vorelint.sentAt;
+
+// A page with the figure's parameters set, GO selected.
+async function openPage(browser, url) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 800, height: 600 });
+  await page.goto(url);
+  await page.waitForFunction(() => window.vorelint && window.vorelint.waiting, { timeout: 20000 });
+  for (const key of setup) await page.keyboard.press(key);
+  await page.waitForFunction(waitingAfterLastKey, { timeout: 20000 });
+  return page;
+}
+
+// One drawing of the figure, then GO selected again (after a sweep the first item is).
+async function pageSeconds(page) {
+  await page.keyboard.press('6');
+  await page.waitForFunction(waitingAfterLastKey, { timeout: 120000, polling: 20 });
+  const took = await page.evaluate(() => window.vorelint.waitingAt - window.vorelint.sentAt);
+  await page.keyboard.press('8');
+  await page.keyboard.press('8');
+  await page.waitForFunction(waitingAfterLastKey, { timeout: 20000 });
+  return took / 1000;
+}
+
+const points = pointsOfFigure();
+const rate = (time) => Math.round(points / time).toLocaleString('en');
+console.log(`figure: ${points.toLocaleString('en')} points`);
+
+const { server, url } = await startServer(path.join(buildWeb, 'site'));
+const browsers = [];
+let worst = Infinity;
+try {
+  const pages = [];
+  for (const address of [url, `${url}?events=messages`]) {
+    const browser = await launchBrowser(work);
+    browsers.push(browser);
+    const page = await openPage(browser, address);
+    pages.push({ page, events: await page.evaluate(() => window.vorelint.events), best: Infinity });
+  }
+  let native = Infinity;
+  for (let round = 0; round < rounds; ++round) {
+    native = Math.min(native, nativeSeconds());
+    for (const p of pages) p.best = Math.min(p.best, await pageSeconds(p.page));
+  }
+  console.log(`native (vorelint-shot): ${rate(native)} points per second`);
+  for (const p of pages) {
+    const ratio = native / p.best;
+    worst = Math.min(worst, ratio);
+    console.log(`Chromium, events as ${p.events}: ${rate(p.best)} points per second, ${ratio.toFixed(2)} of native`);
+  }
+} finally {
+  for (const browser of browsers) await browser.close();
+  server.kill();
+  fs.rmSync(work, { recursive: true, force: true });
+}
+const met = worst >= 1 / 3;
+console.log(`target, at least 1/3 of native: ${met ? 'met' : 'NOT met'}`);
+process.exit(met ? 0 : 1);

@@ -1,0 +1,17 @@
+// The picture tool for node makes no animations: giflib has no WebAssembly build here.
+// --gif is refused before the run, with the reason, and the native tool makes them.
+#include "files/gif_file.h"
+
+bool begin_animation(GifAnimation&, const std::string&, std::string& error) {
+  error = "animations (--gif) are made by the native vorelint-shot only";
+  return false;
+}
+
+void add_frame(GifAnimation&, const std::uint8_t*, std::int64_t) {}
+
+bool finish_animation(GifAnimation&, std::int64_t, bool, std::string& error) {
+  error = "no animation was begun";
+  return false;
+}
+
+void abandon_animation(GifAnimation&) {}

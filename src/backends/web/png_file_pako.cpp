@@ -1,0 +1,114 @@
+// The picture tool's PNG files in WebAssembly, byte for byte the files that libpng writes
+// natively: the same chunks (IHDR, PLTE, IDAT in pieces of libpng's 8 KiB buffer, IEND),
+// rows unfiltered as libpng leaves a palette image, and the deflate stream of zlib's
+// defaults, from pako (a port of zlib 1.2 that gives zlib's very bytes).
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "files/png_file.h"
+#include "files/quoted.h"
+#include "files/replaced_file.h"
+#include "screen/screen.h"
+
+extern "C" {
+// From pako_deflate.js: deflates size bytes at data into out, which has room for room
+// bytes; gives the length written, or -1 when it did not fit or pako failed.
+int vorelint_deflate(const std::uint8_t* data, int size, std::uint8_t* out, int room);
+}
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::size_t idat_piece = 8192;  // libpng's PNG_ZBUF_SIZE
+
+std::array<std::uint32_t, 256> crc_table() {
+  std::array<std::uint32_t, 256> table{};
+  for (std::uint32_t n = 0; n < 256; ++n) {
+    std::uint32_t c = n;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    table[n] = c;
+  }
+  return table;
+}
+
+std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
+  static const std::array<std::uint32_t, 256> table = crc_table();
+  std::uint32_t c = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < size; ++i) c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+void put_u32(Bytes& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+void put_chunk(Bytes& out, const char* type, const std::uint8_t* data, std::size_t size) {
+  put_u32(out, static_cast<std::uint32_t>(size));
+  const std::size_t start = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data, data + size);
+  put_u32(out, crc32(out.data() + start, out.size() - start));
+}
+
+// Each row: filter type 0, then two pixels a byte, the first in the high half.
+Bytes scanlines(const Picture& picture) {
+  const std::size_t row_bytes = (static_cast<std::size_t>(picture.width) + 1) / 2;
+  Bytes raw;
+  raw.reserve((row_bytes + 1) * picture.height);
+  for (int y = 0; y < picture.height; ++y) {
+    const std::uint8_t* row = picture.colors.data() + static_cast<std::size_t>(y) * picture.width;
+    raw.push_back(0);
+    for (int x = 0; x < picture.width; x += 2) {
+      const std::uint8_t low = x + 1 < picture.width ? row[x + 1] & 15 : 0;
+      raw.push_back(static_cast<std::uint8_t>((row[x] & 15) << 4 | low));
+    }
+  }
+  return raw;
+}
+
+// libpng narrows zlib's window for images of at most 16 KiB of rows; the screen's
+// pictures (150 KiB and more) never are, so the stream is zlib's with its full window.
+bool encode(const Picture& picture, Bytes& png) {
+  const Bytes raw = scanlines(picture);
+  Bytes packed(raw.size() + raw.size() / 8 + 1024);
+  const int length = vorelint_deflate(raw.data(), static_cast<int>(raw.size()), packed.data(),
+                                      static_cast<int>(packed.size()));
+  if (length < 0) return false;
+  static constexpr std::uint8_t signature[] = {137, 80, 78, 71, 13, 10, 26, 10};
+  png.assign(signature, signature + sizeof signature);
+  Bytes header;
+  put_u32(header, static_cast<std::uint32_t>(picture.width));
+  put_u32(header, static_cast<std::uint32_t>(picture.height));
+  header.insert(header.end(), {4, 3, 0, 0, 0});  // 4 bits, palette, deflate, no filter, no interlace
+  put_chunk(png, "IHDR", header.data(), header.size());
+  Bytes colors;
+  for (const Rgb& color : palette) colors.insert(colors.end(), {color.red, color.green, color.blue});
+  put_chunk(png, "PLTE", colors.data(), colors.size());
+  for (std::size_t at = 0; at < static_cast<std::size_t>(length); at += idat_piece) {
+    put_chunk(png, "IDAT", packed.data() + at, std::min(idat_piece, length - at));
+  }
+  put_chunk(png, "IEND", nullptr, 0);
+  return true;
+}
+
+}  // namespace
+
+bool write_png(const std::string& path, const Picture& picture, std::string& error) {
+  Bytes png;
+  if (!encode(picture, png)) {
+    error = "cannot write " + quoted(path, quoted_path_most) + ": PNG encoding failed";
+    return false;
+  }
+  ReplacedFile out;
+  if (!begin_replacing(path, out, error)) return false;
+  if (std::fwrite(png.data(), 1, png.size(), out.file) != png.size()) {
+    out.write_error = errno != 0 ? errno : EIO;
+  }
+  return finish_replacing(out, error);
+}

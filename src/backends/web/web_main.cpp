@@ -1,0 +1,52 @@
+// vorelint on a web page: the program, started by the page's worker (web/worker.js).
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "backends/memory/memory_backend.h"
+#include "backends/web/web_backend.h"
+#include "console/console.h"
+#include "render/renderer.h"
+#include "screen/keyboard.h"
+#include "screen/port.h"
+#include "screen/program_exit.h"
+#include "screen/screen.h"
+
+namespace {
+
+ProgramExit run(ProgramState& state) {
+  try {
+    run_program(state);
+  } catch (const ProgramExit& exit) {
+    return exit;
+  }
+}
+
+// Chromium runs WebAssembly first as it comes from a quick compilation, and a function
+// gets the optimised code only at its next call; but the sweeps run inside calls that
+// last a whole drawing (an endless cycle's for ever), so they would stay in the slow code,
+// at half the speed. A short run before the person's, unseen, on the scripted keyboard (a
+// figure and 30,000 points of the endless cycle, a few milliseconds) calls them first.
+void warm_up() {
+  std::vector<ScriptedKey> keys;
+  for (char key : std::string_view("8862222226+426")) keys.push_back({Key{static_cast<std::uint8_t>(key), 0}});
+  keys.push_back({Key{'x', 0}, 30000});
+  keys.push_back({Key{'N', 0}});
+  start_memory_backend(std::move(keys), 100000);
+  ProgramState state;
+  run(state);
+  // The person's run starts as a new process would.
+  reset_screen();
+  clear_keys();
+  random_seed = starting_random_seed;
+}
+
+}  // namespace
+
+int main() {
+  warm_up();
+  open_web_page();
+  ProgramState state;
+  return port.finish(run(state));
+}

@@ -1,0 +1,32 @@
+// What the web page's test and benchmark share: the page served by a plain static server
+// that sets no headers of its own, and Debian's Chromium, headless, in a profile of its own.
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+// python3 -m http.server on a free port of the loopback address: the server and the URL.
+export function startServer(folder) {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
+      '--directory', folder], { stdio: ['ignore', 'pipe', 'pipe'] });
+    server.on('error', reject);
+    server.stdout.on('data', (data) => {
+      const port = /port (\d+)/.exec(data.toString());
+      if (port) resolve({ server, url: `http://127.0.0.1:${port[1]}/` });
+    });
+    setTimeout(() => reject(new Error('the static server did not start')), 10000);
+  });
+}
+
+// A new, empty profile in the folder each time; no sandbox only as root, where Chromium
+// has none.
+export function launchBrowser(folder) {
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({
+    executablePath: '/usr/bin/chromium', headless: true, args,
+    userDataDir: fs.mkdtempSync(path.join(folder, 'profile-')),
+  });
+}

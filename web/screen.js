@@ -1,0 +1,82 @@
+// The program's screen on the page's canvas. The canvas holds the screen's own pixels,
+// 640 x 480 in graphics mode and 640 x 400 in text mode; the page shows it in a 4:3 box,
+// pixels sharp, at the largest whole scale that fits unless that gives up more than a
+// fifth of the largest 4:3 box that fits (the window's rule): the text screen stretched to
+// the same 4:3 picture as a VGA monitor shows 80 x 25 text.
+
+const frameWidth = 640;
+const frameHeight = 480;
+
+// Where the picture goes in a space of width x height device pixels: its size.
+export function frameSize(width, height) {
+  let w = width;
+  let h = Math.floor((width * 3) / 4);
+  if (width * 3 >= height * 4) {
+    w = Math.floor((height * 4) / 3);
+    h = height;
+  }
+  const scale = Math.min(Math.floor(width / frameWidth), Math.floor(height / frameHeight));
+  if (scale >= 1 && 5 * frameWidth * scale >= 4 * w) {
+    w = frameWidth * scale;
+    h = frameHeight * scale;
+  }
+  return { width: w, height: h };
+}
+
+// Blinking characters show for 16 frames of 70 Hz and hide for as long.
+export function blinkVisibleAt(milliseconds) {
+  return Math.floor((milliseconds * 70) / 16000) % 2 === 0;
+}
+
+export class ScreenView {
+  constructor(canvas) {
+    this.canvas = canvas;
+    this.context = canvas.getContext('2d', { alpha: false });
+    this.colors = new Uint32Array(16);
+    this.frame = null;
+    this.drawn = null;  // the colour numbers on the canvas now
+  }
+
+  // The 16 colours as 48 bytes of red, green and blue, from the program.
+  setPalette(bytes) {
+    const rgba = new Uint8Array(4);
+    const word = new Uint32Array(rgba.buffer);
+    for (let i = 0; i < 16; ++i) {
+      rgba.set([bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2], 255]);
+      this.colors[i] = word[0];
+    }
+    this.drawn = null;
+  }
+
+  // A frame from the program: { pixels, hidden, width, height }, hidden being the text
+  // screen with its blinking characters hidden, or null.
+  show(frame) {
+    this.frame = frame;
+    this.drawn = null;
+  }
+
+  // Draws what is due at the time: a new frame, or the other phase of a blinking one.
+  refresh(milliseconds) {
+    const frame = this.frame;
+    if (!frame) return;
+    const pixels = frame.hidden && !blinkVisibleAt(milliseconds) ? frame.hidden : frame.pixels;
+    if (pixels === this.drawn) return;
+    if (this.canvas.width !== frame.width || this.canvas.height !== frame.height) {
+      this.canvas.width = frame.width;
+      this.canvas.height = frame.height;
+    }
+    const image = this.context.createImageData(frame.width, frame.height);
+    const out = new Uint32Array(image.data.buffer);
+    for (let i = 0; i < pixels.length; ++i) out[i] = this.colors[pixels[i] & 15];
+    this.context.putImageData(image, 0, 0);
+    this.drawn = pixels;
+  }
+
+  // Sizes the canvas for the space it has, in CSS pixels of the box.
+  fit(boxWidth, boxHeight) {
+    const ratio = window.devicePixelRatio || 1;
+    const size = frameSize(Math.floor(boxWidth * ratio), Math.floor(boxHeight * ratio));
+    this.canvas.style.width = `${size.width / ratio}px`;
+    this.canvas.style.height = `${size.height / ratio}px`;
+  }
+}
