@@ -164,6 +164,16 @@ try:
             else:
                 print(f"shot_compare: ok {name} (native {native_time:.2f} s, WebAssembly {wasm_time:.2f} s)")
     print(f"shot_compare: {len(runs) - failures} of {len(runs)} runs the same")
+    # The one difference: the node tool makes no animations, and says so before the run.
+    folder = Path(tempfile.mkdtemp(dir=work))
+    done, made, _ = run(["node", wasm, "--gif", "drawing.gif", "886", "picture.png"], folder,
+                        "picture.png")
+    if done.returncode != 4 or b"native vorelint-shot" not in done.stderr or any(folder.iterdir()):
+        failures += 1
+        print(f"shot_compare: FAIL --gif: status {done.returncode}, {done.stderr!r}, "
+              f"files {sorted(p.name for p in folder.iterdir())}")
+    else:
+        print(f"shot_compare: ok --gif refused: {done.stderr.decode().strip()}")
     sys.exit(1 if failures else 0)
 finally:
     shutil.rmtree(work, ignore_errors=True)
