@@ -48,9 +48,9 @@ bool can_replace(const std::string& path, std::string& error) {
 
 bool begin_replacing(const std::string& path, ReplacedFile& out, std::string& error) {
   if (!can_replace(path, error)) return false;
-  out = ReplacedFile{path, path + ".XXXXXX"};
   const std::size_t slash = path.rfind('/');
-  out.temporary.insert(slash == std::string::npos ? 0 : slash + 1, ".");  // a hidden file
+  const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
+  out = ReplacedFile{path, path.substr(0, name) + "." + path.substr(name) + ".XXXXXX"};  // hidden
   const int fd = mkstemp(out.temporary.data());
   if (fd < 0) {
     error = cannot_write(path, errno);
