@@ -1,9 +1,12 @@
 #pragma once
 // Sine and cosine in double of an argument that is a single, with a proven bound:
-// |computed - exact| <= fast_trig_bound for every finite single. The same operations, in
-// the same order, serve the scalar path (here) and the AVX2 path (point_batch_avx2.cpp),
-// so both give the same doubles. Only +, -, * and conversions: no fused multiply-add, which
-// WebAssembly lacks.
+// |computed - exact| <= fast_trig_bound for every finite single. Written once, as a
+// template over the lane type of the point kernels (point_kernel.h): one double, four in
+// an AVX2 register, two in a WebAssembly SIMD vector. A lane type supplies only how it
+// gathers a row of the reduction table and how it applies the quadrant (a choice and a
+// sign, no rounding); every operation on the values is the template's, in its order, so
+// every lane type gives the same doubles. Only +, -, * and conversions: no fused
+// multiply-add, which WebAssembly lacks.
 //
 // Reduction. The single x is m * 2^e with an integer m < 2^24. Bits of 2/pi of weight
 // 2^(1-e) and above add multiples of 4 to x * 2/pi, so for e' = max(e, 2) the table holds
@@ -77,11 +80,24 @@ constexpr double c2 = -0.5, c4 = 1.0 / 24, c6 = -1.0 / 720, c8 = 1.0 / 40320,
 inline constexpr ReductionTable reduction_table = make_reduction_table();
 
 // The row of x, from its biased exponent as a double: e = biased - 1023 - 23.
-inline int table_row(double x) {
+inline int row_index(double x) {
   std::uint64_t bits;
   std::memcpy(&bits, &x, sizeof bits);
   const int row = static_cast<int>((bits >> 52) & 0x7FF) - 1048;
   return row < 0 ? 0 : (row >= table_rows ? table_rows - 1 : row);
+}
+
+// A row of the table in each lane.
+template <typename Lanes>
+struct TableRow {
+  typename Lanes::V c0, c1, c2;
+};
+
+// Row 0 in every lane: that of every |x| below 2^26.
+template <typename Lanes>
+inline TableRow<Lanes> first_row() {
+  return {Lanes::splat(reduction_table.c0[0]), Lanes::splat(reduction_table.c1[0]),
+          Lanes::splat(reduction_table.c2[0])};
 }
 
 template <typename V>
@@ -100,6 +116,27 @@ inline V cosine_series(V z, V z2, V z4) {
   return 1.0 + z * (low + z4 * high);
 }
 
+// Lanes provides the type V (doubles, with +, -, * of each other and of doubles), splat,
+// and the two hooks:
+//   gather_row(x): the TableRow of row_index(x) in each lane;
+//   apply_quadrant(shifted, s, c, sine, cosine): with q the two lowest bits of each lane's
+//     shifted (k mod 4, as an integer in the low bits of the double's significand),
+//     sine = s, c, -s, -c and cosine = c, -s, -c, s for q = 0, 1, 2, 3.
+// x must hold a single's value in every lane.
+template <typename Lanes>
+inline void sine_cosine(typename Lanes::V x, typename Lanes::V& sine, typename Lanes::V& cosine) {
+  using V = typename Lanes::V;
+  const TableRow<Lanes> row = Lanes::gather_row(x);
+  const V p0 = x * row.c0, p1 = x * row.c1, p2 = x * row.c2;
+  const V shifted = (p0 + p1) + Lanes::splat(shifter);
+  const V k = shifted - Lanes::splat(shifter);
+  const V f = ((p0 - k) + p1) + p2;
+  const V t = f * Lanes::splat(half_pi);
+  const V z = t * t, z2 = z * z, z4 = z2 * z2;
+  Lanes::apply_quadrant(shifted, sine_series(t, z, z2, z4), cosine_series(z, z2, z4), sine,
+                        cosine);
+}
+
 }  // namespace fast_trig
 
 struct FastSineCosine {
@@ -107,28 +144,8 @@ struct FastSineCosine {
   double cosine;
 };
 
-// x must hold a single's value.
-inline FastSineCosine fast_sine_cosine(double x) {
-  using namespace fast_trig;
-  const int row = table_row(x);
-  const double p0 = x * reduction_table.c0[row];
-  const double p1 = x * reduction_table.c1[row];
-  const double p2 = x * reduction_table.c2[row];
-  const double shifted = (p0 + p1) + shifter;
-  const double k = shifted - shifter;
-  std::uint64_t k_bits;
-  std::memcpy(&k_bits, &shifted, sizeof k_bits);
-  const double f = ((p0 - k) + p1) + p2;
-  const double t = f * half_pi;
-  const double z = t * t, z2 = z * z, z4 = z2 * z2;
-  const double s = sine_series(t, z, z2, z4), c = cosine_series(z, z2, z4);
-  const unsigned quadrant = static_cast<unsigned>(k_bits & 3);
-  FastSineCosine r;
-  r.sine = (quadrant & 1) ? c : s;
-  r.cosine = (quadrant & 1) ? s : c;
-  if (quadrant & 2) r.sine = -r.sine;
-  if ((quadrant + 1) & 2) r.cosine = -r.cosine;
-  return r;
-}
+// fast_trig::sine_cosine of one double, which must hold a single's value (point_batch.cpp:
+// the scalar kernel's lane type).
+FastSineCosine fast_sine_cosine(double x);
 
 }  // namespace numeric

@@ -1,6 +1,8 @@
 // The scalar fast path, the choice between it and the AVX2 or WebAssembly SIMD one, and
 // the fallback to the slow path.
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "numeric/point_batch.h"
 #include "numeric/point_kernel.h"
@@ -25,10 +27,24 @@ struct ScalarLanes {
   static M either(M a, M b) { return a || b; }
   static F select(M m, F a, F b) { return m ? a : b; }
   static M all() { return true; }
-  static void sine_cosine(V v, V& sine, V& cosine) {
-    const FastSineCosine sc = fast_sine_cosine(v);
-    sine = sc.sine;
-    cosine = sc.cosine;
+  static constexpr int width = 1;
+  static V load(const float* v) { return *v; }
+  static void store(float* to, F v) { *to = v; }
+  static unsigned lane_bits(M m) { return m ? 1u : 0u; }
+  // The hooks of fast_trig::sine_cosine.
+  static fast_trig::TableRow<ScalarLanes> gather_row(V x) {
+    using fast_trig::reduction_table;
+    const int row = fast_trig::row_index(x);
+    return {reduction_table.c0[row], reduction_table.c1[row], reduction_table.c2[row]};
+  }
+  static void apply_quadrant(V shifted, V s, V c, V& sine, V& cosine) {
+    std::uint64_t k;
+    std::memcpy(&k, &shifted, sizeof k);
+    const unsigned quadrant = static_cast<unsigned>(k & 3);
+    sine = (quadrant & 1) ? c : s;
+    cosine = (quadrant & 1) ? s : c;
+    if (quadrant & 2) sine = -sine;
+    if ((quadrant + 1) & 2) cosine = -cosine;
   }
 };
 
@@ -56,16 +72,13 @@ PointKernel simd128_kernel() {
 
 unsigned scalar_points(const PointFigure& figure, const RayAim& ray, const float* radii,
                        PointBatch& out) {
-  double r[batch_points];
-  kernel::Points<ScalarLanes> p[batch_points];
-  for (int i = 0; i < batch_points; ++i) r[i] = radii[i];
-  kernel::fast_points<ScalarLanes, batch_points>(figure, ray, r, p);
-  unsigned decided = 0;
-  for (int i = 0; i < batch_points; ++i) {
-    out.set(i, {p[i].y, p[i].x, p[i].distance, p[i].bend, p[i].bent});
-    if (p[i].ok) decided |= 1u << i;
-  }
-  return decided;
+  return kernel::ray_points<ScalarLanes>(figure, ray, radii, out);
+}
+
+FastSineCosine fast_sine_cosine(double x) {
+  FastSineCosine sc;
+  fast_trig::sine_cosine<ScalarLanes>(x, sc.sine, sc.cosine);
+  return sc;
 }
 
 RayAim aim(float angle) {

@@ -1,5 +1,6 @@
-// The WebAssembly SIMD fast path: two points of a ray in the lanes of one vector, with the
-// same operations in the same order as the scalar path, so the same doubles.
+// The WebAssembly SIMD fast path: two points of a ray in the lanes of one vector. The
+// operations on the values are those of the kernel's templates, so the doubles are the
+// scalar path's.
 #include <wasm_simd128.h>
 
 #include "numeric/point_batch.h"
@@ -36,26 +37,22 @@ struct Simd128Lanes {
   static M either(M a, M b) { return wasm_v128_or(a, b); }
   static F select(M m, F a, F b) { return wasm_v128_bitselect(a, b, m); }
   static M all() { return wasm_i32x4_splat(-1); }
+  static constexpr int width = 2;
+  static V load(const float* v) { return V{v[0], v[1]}; }
+  static void store(float* to, F v) { wasm_v128_store64_lane(to, v, 0); }
+  static unsigned lane_bits(M m) { return static_cast<unsigned>(wasm_i32x4_bitmask(m)) & 3u; }
 
-  // fast_sine_cosine of fast_trig.h, lane by lane.
-  static void sine_cosine(V x, V& sine, V& cosine) {
-    using namespace fast_trig;
-    const int row0 = table_row(x[0]), row1 = table_row(x[1]);
-    V c0 = splat(reduction_table.c0[0]), c1 = splat(reduction_table.c1[0]),
-      c2 = splat(reduction_table.c2[0]);
-    if ((row0 | row1) != 0) {  // a lane beyond 2^26: the table's other rows
-      c0 = V{reduction_table.c0[row0], reduction_table.c0[row1]};
-      c1 = V{reduction_table.c1[row0], reduction_table.c1[row1]};
-      c2 = V{reduction_table.c2[row0], reduction_table.c2[row1]};
-    }
-    const V p0 = x * c0, p1 = x * c1, p2 = x * c2;
-    const V shifted = (p0 + p1) + splat(shifter);
-    const V k = shifted - splat(shifter);
+  // The hooks of fast_trig::sine_cosine.
+  static fast_trig::TableRow<Simd128Lanes> gather_row(V x) {
+    using fast_trig::reduction_table;
+    const int row0 = fast_trig::row_index(x[0]), row1 = fast_trig::row_index(x[1]);
+    if ((row0 | row1) == 0) return fast_trig::first_row<Simd128Lanes>();
+    return {V{reduction_table.c0[row0], reduction_table.c0[row1]},
+            V{reduction_table.c1[row0], reduction_table.c1[row1]},
+            V{reduction_table.c2[row0], reduction_table.c2[row1]}};
+  }
+  static void apply_quadrant(V shifted, V s, V c, V& sine, V& cosine) {
     const v128_t quadrant = bits(shifted);
-    const V f = ((p0 - k) + p1) + p2;
-    const V t = f * splat(half_pi);
-    const V z = t * t, z2 = z * z, z4 = z2 * z2;
-    const V s = sine_series(t, z, z2, z4), c = cosine_series(z, z2, z4);
     const v128_t one = wasm_i64x2_splat(1);
     const v128_t odd = wasm_i64x2_eq(wasm_v128_and(quadrant, one), one);
     const v128_t sign = wasm_i64x2_splat(static_cast<long long>(0x8000000000000000ull));
@@ -70,21 +67,7 @@ struct Simd128Lanes {
 
 unsigned simd128_points(const PointFigure& figure, const RayAim& ray, const float* radii,
                         PointBatch& out) {
-  constexpr int groups = batch_points / 2;
-  Doubles r[groups];
-  kernel::Points<Simd128Lanes> p[groups];
-  for (int g = 0; g < groups; ++g) r[g] = Doubles{radii[2 * g], radii[2 * g + 1]};
-  kernel::fast_points<Simd128Lanes, groups>(figure, ray, r, p);
-  unsigned decided = 0;
-  for (int g = 0; g < groups; ++g) {
-    wasm_v128_store64_lane(out.point_y + 2 * g, p[g].y, 0);
-    wasm_v128_store64_lane(out.point_x + 2 * g, p[g].x, 0);
-    wasm_v128_store64_lane(out.distance_to_focus + 2 * g, p[g].distance, 0);
-    wasm_v128_store64_lane(out.bend + 2 * g, p[g].bend, 0);
-    wasm_v128_store64_lane(out.bent_angle + 2 * g, p[g].bent, 0);
-    decided |= (static_cast<unsigned>(wasm_i32x4_bitmask(p[g].ok)) & 3u) << (2 * g);
-  }
-  return decided;
+  return kernel::ray_points<Simd128Lanes>(figure, ray, radii, out);
 }
 
 }  // namespace numeric

@@ -1,10 +1,10 @@
 #pragma once
-// The fast path of the point rule, written once for a lane type: plain double (one point)
-// or four doubles in an AVX2 register (four points of a ray). Every step is computed in
-// double next to a bound on its distance from the value the rule gives (exact arithmetic
-// rounded to the extended format at each operation); the stored single is taken only when
-// the whole interval rounds to one single, so the bound decides it. Lanes where it does
-// not are marked and go to the slow path.
+// The fast path of the point rule, written once for a lane type: plain double (one point),
+// four doubles in an AVX2 register or two in a WebAssembly SIMD vector (as many points of
+// a ray). Every step is computed in double next to a bound on its distance from the value
+// the rule gives (exact arithmetic rounded to the extended format at each operation); the
+// stored single is taken only when the whole interval rounds to one single, so the bound
+// decides it. Lanes where it does not are marked and go to the slow path.
 //
 // u = 2^-53 is the unit roundoff of double, ue = 2^-64 that of the extended format, and
 // each bound below covers the double computation, the extended one, and the rounding of
@@ -45,7 +45,9 @@ constexpr double k_bent_angle = (3 * u + ue) * 1.02;
 // Lanes provides: the types V (doubles), F (singles) and M (a mask of lanes, for the
 // singles); splat, sqrt, abs, single (V to F, rounded to nearest) and wide (F to V), same
 // (equal singles), zero (a double 0), positive, both and either (of masks), select (of
-// singles), all, and sine_cosine.
+// singles), all, and the hooks of fast_trig::sine_cosine (gather_row, apply_quadrant).
+// For ray_points: width (points a V holds), load (width singles as a V), store (an F's
+// width singles) and lane_bits (a mask as bits, lane i in bit i).
 template <typename Lanes>
 struct Points {
   using F = typename Lanes::F;
@@ -114,12 +116,33 @@ inline void fast_points(const PointFigure& figure, const RayAim& ray,
     p[g].bent = Lanes::select(exact, Lanes::single(t), within);
     p[g].ok = Lanes::both(p[g].ok, Lanes::either(exact, bounded));
   }
-  VORELINT_EACH_GROUP Lanes::sine_cosine(Lanes::wide(p[g].bent), sine[g], cosine[g]);
+  VORELINT_EACH_GROUP fast_trig::sine_cosine<Lanes>(Lanes::wide(p[g].bent), sine[g], cosine[g]);
   VORELINT_EACH_GROUP {
     p[g].y = decided<Lanes>(cy - cosine[g] * r[g], coordinate_bound_y[g], p[g].ok);
     p[g].x = decided<Lanes>(sine[g] * r[g] + cx, coordinate_bound_x[g], p[g].ok);
   }
 #undef VORELINT_EACH_GROUP
+}
+
+// A kernel of point_batch.h: the batch's points in groups of Lanes::width.
+template <typename Lanes>
+inline unsigned ray_points(const PointFigure& figure, const RayAim& ray, const float* radii,
+                           PointBatch& out) {
+  constexpr int width = Lanes::width, groups = batch_points / width;
+  typename Lanes::V r[groups];
+  Points<Lanes> p[groups];
+  for (int g = 0; g < groups; ++g) r[g] = Lanes::load(radii + width * g);
+  fast_points<Lanes, groups>(figure, ray, r, p);
+  unsigned decided = 0;
+  for (int g = 0; g < groups; ++g) {
+    Lanes::store(out.point_y + width * g, p[g].y);
+    Lanes::store(out.point_x + width * g, p[g].x);
+    Lanes::store(out.distance_to_focus + width * g, p[g].distance);
+    Lanes::store(out.bend + width * g, p[g].bend);
+    Lanes::store(out.bent_angle + width * g, p[g].bent);
+    decided |= Lanes::lane_bits(p[g].ok) << (width * g);
+  }
+  return decided;
 }
 
 }  // namespace numeric::kernel
