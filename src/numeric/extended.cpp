@@ -1,6 +1,8 @@
 #include "numeric/extended.h"
 
 #include <cstring>
+#include <limits>
+#include <type_traits>
 
 #include "numeric/wide.h"
 
@@ -22,21 +24,34 @@ Extended special(Kind kind, bool negative = false) {
 Extended round_wide(bool negative, std::int32_t exponent, U128 wide) {
   const int shift = leading_zeros(wide);
   wide = shift_left(wide, shift);
-  exponent -= shift;
-  std::uint64_t significand = wide.hi;
   const std::uint64_t half = std::uint64_t{1} << 63;
-  if (wide.lo > half || (wide.lo == half && (significand & 1))) {
-    if (++significand == 0) {
-      significand = half;
-      ++exponent;
-    }
-  }
-  Extended e;
-  e.kind = Kind::finite;
-  e.negative = negative;
-  e.exponent = exponent;
-  e.significand = significand;
-  return e;
+  const bool round_up = wide.lo > half || (wide.lo == half && (wide.hi & 1));
+  return ext_finite(negative, exponent - shift, wide.hi, round_up);
+}
+
+// The value of a single or a double, exactly: its bits as the format lays them out (sign,
+// biased exponent, fraction; an exponent field of all ones for infinities and NaN, of 0
+// for zeros and subnormals, whose values lie on the grid of the least normal exponent).
+template <typename Float>
+Extended exact_value(Float value) {
+  using Bits = std::conditional_t<sizeof(Float) == 4, std::uint32_t, std::uint64_t>;
+  constexpr int fraction_bits = std::numeric_limits<Float>::digits - 1;  // 23 or 52
+  constexpr int sign_bit = 8 * sizeof(Float) - 1;
+  constexpr int all_ones = (1 << (sign_bit - fraction_bits)) - 1;        // 0xFF or 0x7FF
+  constexpr int bias = all_ones / 2;
+  Bits bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  const bool negative = (bits >> sign_bit) != 0;
+  const int biased = static_cast<int>((bits >> fraction_bits) & all_ones);
+  std::uint64_t mantissa = bits & ((std::uint64_t{1} << fraction_bits) - 1);
+  if (biased == all_ones) return special(mantissa != 0 ? Kind::nan : Kind::infinite, negative);
+  if (biased == 0 && mantissa == 0) return special(Kind::zero, negative);
+  if (biased != 0) mantissa |= std::uint64_t{1} << fraction_bits;
+  // The exponent of the leading bit: that of the implicit one's place, less the places a
+  // subnormal's leading bit lies below it.
+  const int shift = leading_zeros(mantissa);
+  const int exponent = (biased == 0 ? 1 - bias : biased - bias) - (shift - (63 - fraction_bits));
+  return ext_finite(negative, exponent, mantissa << shift);
 }
 
 // significand * 2^(exponent - 63) rounded, ties to even, to a format with `bits` bits of
@@ -81,51 +96,9 @@ float canonical_nan() {
   return f;
 }
 
-Extended to_extended(float value) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  const bool negative = (bits >> 31) != 0;
-  const int biased = static_cast<int>((bits >> 23) & 0xFF);
-  std::uint64_t mantissa = bits & 0x7FFFFFu;
-  if (biased == 0xFF) return special(mantissa != 0 ? Kind::nan : Kind::infinite, negative);
-  int exponent;  // of the leading bit
-  if (biased == 0) {
-    if (mantissa == 0) return special(Kind::zero, negative);
-    exponent = -126 - (leading_zeros(mantissa) - 40);
-  } else {
-    mantissa |= 0x800000u;
-    exponent = biased - 127;
-  }
-  Extended e;
-  e.kind = Kind::finite;
-  e.negative = negative;
-  e.exponent = exponent;
-  e.significand = mantissa << leading_zeros(mantissa);
-  return e;
-}
+Extended to_extended(float value) { return exact_value(value); }
 
-Extended to_extended(double value) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  const bool negative = (bits >> 63) != 0;
-  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-  std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
-  if (biased == 0x7FF) return special(mantissa != 0 ? Kind::nan : Kind::infinite, negative);
-  int exponent;
-  if (biased == 0) {
-    if (mantissa == 0) return special(Kind::zero, negative);
-    exponent = -1022 - (leading_zeros(mantissa) - 11);
-  } else {
-    mantissa |= std::uint64_t{1} << 52;
-    exponent = biased - 1023;
-  }
-  Extended e;
-  e.kind = Kind::finite;
-  e.negative = negative;
-  e.exponent = exponent;
-  e.significand = mantissa << leading_zeros(mantissa);
-  return e;
-}
+Extended to_extended(double value) { return exact_value(value); }
 
 // The rounded value integer * 2^lsb as the bits of a binary format: (lsb - least lsb) *
 // 2^(bits - 1) + integer, which also carries a rounding up into the exponent field and,
@@ -282,19 +255,7 @@ Extended ext_sqrt(const Extended& value) {
     bit = shift_right(bit, 2);
   }
   // sqrt(n) > root + 1/2 exactly when n - root^2 > root; it is never equal.
-  std::uint64_t significand = root.lo;
-  int exponent = (t - k) / 2 + 63;
-  if (less(U128{0, significand}, n)) {
-    if (++significand == 0) {
-      significand = std::uint64_t{1} << 63;
-      ++exponent;
-    }
-  }
-  Extended e;
-  e.kind = Kind::finite;
-  e.exponent = exponent;
-  e.significand = significand;
-  return e;
+  return ext_finite(false, (t - k) / 2 + 63, root.lo, less(U128{0, root.lo}, n));
 }
 
 }  // namespace numeric

@@ -19,6 +19,23 @@ struct Extended {
   std::uint64_t significand = 0;  // top bit set when finite
 };
 
+// The finite value significand * 2^(exponent - 63), the significand's top bit set; where
+// round_up, one unit of its last place more, a carry out of the significand going into the
+// exponent (2^64 * 2^(exponent - 63) is 2^63 * 2^(exponent + 1 - 63)).
+inline Extended ext_finite(bool negative, std::int32_t exponent, std::uint64_t significand,
+                           bool round_up = false) {
+  if (round_up && ++significand == 0) {
+    significand = std::uint64_t{1} << 63;
+    ++exponent;
+  }
+  Extended e;
+  e.kind = Extended::Kind::finite;
+  e.negative = negative;
+  e.exponent = exponent;
+  e.significand = significand;
+  return e;
+}
+
 Extended to_extended(float value);   // exact
 Extended to_extended(double value);  // exact
 // Rounded to nearest, ties to even, with the single format's subnormals and overflow to

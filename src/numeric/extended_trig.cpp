@@ -168,26 +168,15 @@ Extended round_integer(bool negative, int scale, const std::array<std::uint64_t,
       break;
     }
   }
-  Extended e;
-  if (top < 0) return e;
+  if (top < 0) return {};  // zero
   auto bit = [&](int k) -> std::uint64_t { return k < 0 ? 0 : (v[k / 64] >> (k % 64)) & 1u; };
   std::uint64_t significand = 0;
   for (int k = top; k > top - 64; --k) significand = (significand << 1) | bit(k);
   const bool guard = bit(top - 64) != 0;
   bool sticky = false;
   for (int k = top - 65; k >= 0 && !sticky; --k) sticky = bit(k) != 0;
-  int exponent = top + scale - 64 * K;
-  if (guard && (sticky || (significand & 1))) {
-    if (++significand == 0) {
-      significand = std::uint64_t{1} << 63;
-      ++exponent;
-    }
-  }
-  e.kind = Extended::Kind::finite;
-  e.negative = negative;
-  e.exponent = exponent;
-  e.significand = significand;
-  return e;
+  return ext_finite(negative, top + scale - 64 * K, significand,
+                    guard && (sticky || (significand & 1)));
 }
 
 bool same(const Extended& a, const Extended& b) {
