@@ -122,9 +122,11 @@ inline V cosine_series(V z, V z2, V z4) {
 //   apply_quadrant(shifted, s, c, sine, cosine): with q the two lowest bits of each lane's
 //     shifted (k mod 4, as an integer in the low bits of the double's significand),
 //     sine = s, c, -s, -c and cosine = c, -s, -c, s for q = 0, 1, 2, 3.
-// x must hold a single's value in every lane.
+// x must hold a single's value in every lane. Inlined always: the scalar kernel and
+// fast_sine_cosine would otherwise share one copy, a call for every point.
 template <typename Lanes>
-inline void sine_cosine(typename Lanes::V x, typename Lanes::V& sine, typename Lanes::V& cosine) {
+[[gnu::always_inline]] inline void sine_cosine(typename Lanes::V x, typename Lanes::V& sine,
+                                               typename Lanes::V& cosine) {
   using V = typename Lanes::V;
   const TableRow<Lanes> row = Lanes::gather_row(x);
   const V p0 = x * row.c0, p1 = x * row.c1, p2 = x * row.c2;
