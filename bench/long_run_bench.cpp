@@ -16,7 +16,7 @@
 #include <limits>
 
 #include "backends/memory/memory_backend.h"
-#include "render/renderer.h"
+#include "program/renderer.h"
 #include "started_program.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "render/renderer.h"
+#include "program/renderer.h"
 #include "started_program.h"
 
 // The singles that the floor and the naive form read and store: the figure, the current

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <limits>
 
-#include "console/console.h"
+#include "program/console.h"
 #include "backends/memory/memory_backend.h"
 #include "screen/screen.h"
 #include "screen/services.h"
-#include "render/renderer.h"
+#include "program/renderer.h"
 
 enum class ColorMode { rnd, rch };
 enum class Cycle { off, on };

@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
+#include "program/console.h"
 #include "backends/memory/memory_backend.h"
 #include "screen/program_exit.h"
 #include "screen/screen.h"
-#include "render/renderer.h"
+#include "program/renderer.h"
 
 namespace key_stream {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "console/console.h"
+#include "program/console.h"
 #include "backends/common/ansi_screen.h"
 #include "screen/screen.h"
 #include "screen/services.h"

@@ -6,7 +6,7 @@
 #include "backends/memory/memory_backend.h"
 #include "screen/screen.h"
 #include "screen/services.h"
-#include "render/renderer.h"
+#include "program/renderer.h"
 #include "support/expected_screen.h"
 #include "support/program_setup.h"
 #include "support/screen_check.h"

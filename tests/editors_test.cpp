@@ -2,7 +2,7 @@
 #include <cmath>
 #include <string>
 
-#include "console/console.h"
+#include "program/console.h"
 #include "backends/memory/memory_backend.h"
 #include "screen/screen.h"
 #include "screen/services.h"

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/console.h"
+#include "program/console.h"
 #include "screen/screen.h"
 #include "support/screen_check.h"
 

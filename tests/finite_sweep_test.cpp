@@ -3,11 +3,11 @@
 #include <climits>
 #include <string>
 
-#include "console/console.h"
+#include "program/console.h"
 #include "backends/memory/memory_backend.h"
 #include "screen/screen.h"
 #include "screen/services.h"
-#include "render/renderer.h"
+#include "program/renderer.h"
 #include "support/expected_screen.h"
 #include "support/panel_return.h"
 #include "support/program_setup.h"

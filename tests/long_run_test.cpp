@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
+#include "program/console.h"
 #include "backends/memory/memory_backend.h"
 #include "screen/screen.h"
 #include "screen/services.h"
-#include "render/renderer.h"
+#include "program/renderer.h"
 #include "support/expected_screen.h"
 #include "support/process_memory.h"
 #include "support/screen_check.h"

@@ -1,7 +1,7 @@
 // The panel and the menu loop: selection, arrows, handlers and the viewport redraw.
 #include <string>
 
-#include "console/console.h"
+#include "program/console.h"
 #include "screen/screen.h"
 #include "support/expected_screen.h"
 #include "support/screen_check.h"

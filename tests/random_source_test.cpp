@@ -1,7 +1,7 @@
 // The 24-bit random source of the RND colours.
 #include <cstdint>
 
-#include "render/renderer.h"
+#include "program/renderer.h"
 #include "support/screen_check.h"
 
 TEST(RandomSource, FirstValuesFromTheStartingSeed) {

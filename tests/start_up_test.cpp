@@ -1,7 +1,7 @@
 // Start-up: the screen and the record as the first wait for a key finds them.
 #include <cstring>
 
-#include "console/console.h"
+#include "program/console.h"
 #include "screen/screen.h"
 #include "support/expected_screen.h"
 #include "support/screen_check.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "console/console.h"
+#include "program/console.h"
 #include "screen/port.h"
 #include "screen/program_exit.h"
 #include "screen/screen.h"

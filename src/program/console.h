@@ -1,6 +1,6 @@
 #pragma once
 // The parameter console: start-up, the panel with its menu loop, the editors and the exit.
-#include "console/program_state.h"
+#include "program/program_state.h"
 
 // The whole program, from start-up until it ends (by a ProgramExit).
 [[noreturn]] void run_program(ProgramState& state);

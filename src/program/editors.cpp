@@ -1,5 +1,5 @@
 // The editors of the panel's items and GO.
-#include "console/console.h"
+#include "program/console.h"
 #include "screen/services.h"
 
 namespace {

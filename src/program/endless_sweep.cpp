@@ -1,5 +1,5 @@
 #include "screen/services.h"
-#include "render/renderer.h"
+#include "program/renderer.h"
 
 Transfer endless_sweep(ProgramState& state) {
   begin_figure(state);

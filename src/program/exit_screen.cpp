@@ -1,4 +1,4 @@
-#include "console/console.h"
+#include "program/console.h"
 #include "screen/services.h"
 
 static void show_line(float color, float row, float column, const char* text) {

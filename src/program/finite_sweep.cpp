@@ -1,6 +1,6 @@
-#include "console/console.h"
+#include "program/console.h"
 #include "screen/services.h"
-#include "render/renderer.h"
+#include "program/renderer.h"
 
 Transfer render_figure(ProgramState& state) {
   if (state.endless_cycle == 1) return endless_sweep(state);

@@ -1,5 +1,5 @@
 #include "screen/services.h"
-#include "render/renderer.h"
+#include "program/renderer.h"
 
 PromptAnswer interruption_prompt(ProgramState& state) {
   locate(25, 1);

@@ -1,7 +1,7 @@
 // The panel of parameters and the menu loop, the program's main loop.
 #include <cmath>
 
-#include "console/console.h"
+#include "program/console.h"
 #include "screen/rounding.h"
 #include "screen/services.h"
 

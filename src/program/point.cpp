@@ -2,7 +2,7 @@
 // correctly rounded to the extended format, each operation rounded to it and each stored
 // value to single, on a fast path with a check and a slow path where the check cannot
 // decide. The sweeps take the points of a ray from batches computed ahead.
-#include "render/renderer.h"
+#include "program/renderer.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "console/console.h"
-#include "render/renderer.h"
+#include "program/console.h"
+#include "program/renderer.h"
 
 void run_program(ProgramState& state) {
   Transfer next = start_up(state);

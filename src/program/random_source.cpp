@@ -1,3 +1,3 @@
-#include "render/renderer.h"
+#include "program/renderer.h"
 
 std::uint32_t random_seed = starting_random_seed;

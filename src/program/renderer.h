@@ -2,7 +2,7 @@
 // The curve renderer: the finite sweep, the endless cycle, and what both share.
 #include <cstdint>
 
-#include "console/program_state.h"
+#include "program/program_state.h"
 #include "numeric/colour_rule.h"
 #include "numeric/point_rule.h"
 #include "screen/services.h"

@@ -1,4 +1,4 @@
-#include "console/console.h"
+#include "program/console.h"
 #include "screen/services.h"
 
 Transfer start_up(ProgramState& state) {

@@ -1,4 +1,4 @@
-#include "console/console.h"
+#include "program/console.h"
 
 // 0xEA and 0xEC are the code page 437 glyphs of the monogram, omega and infinity.
 const char* const title_text = " \xEA\xEC VORELINT c.";

@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
+#include "program/console.h"
 #include "screen/picture.h"
 #include "files/quoted.h"
 #include "screen/screen.h"
 #include "files/standard_output.h"
-#include "render/renderer.h"
+#include "program/renderer.h"
 #include "shot/key_script.h"
 #include "files/png_file.h"
 #include "files/replaced_file.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/program_state.h"
+#include "program/program_state.h"
 #include "backends/memory/memory_backend.h"
 #include "screen/program_exit.h"
 

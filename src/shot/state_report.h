@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/program_state.h"
+#include "program/program_state.h"
 
 // One line a field, in the record's order, then random_seed: "name value", numbers as
 // printf %.9g, texts in double quotes (bytes outside printable ASCII, '"' and '\' as \xHH).

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/program_state.h"
+#include "program/program_state.h"
 #include "backends/memory/memory_backend.h"
 #include "screen/screen.h"
 #include "screen/services.h"

@@ -6,8 +6,8 @@
 
 #include "backends/memory/memory_backend.h"
 #include "backends/web/web_backend.h"
-#include "console/console.h"
-#include "render/renderer.h"
+#include "program/console.h"
+#include "program/renderer.h"
 #include "screen/keyboard.h"
 #include "screen/port.h"
 #include "screen/program_exit.h"
