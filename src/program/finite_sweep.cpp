@@ -1,16 +1,10 @@
-#include "program/console.h"
-#include "screen/services.h"
 #include "program/renderer.h"
+#include "screen/services.h"
 
 Transfer render_figure(ProgramState& state) {
   if (state.endless_cycle == 1) return endless_sweep(state);
   begin_figure(state);
   return finite_sweep(state);
-}
-
-void begin_figure(ProgramState& state) {
-  set_figure_viewport(state);
-  draw_ellipse(state.center_x, state.center_y, 5);  // in the text colour, 15 at GO
 }
 
 static bool angle_in_sweep(const ProgramState& state) {
