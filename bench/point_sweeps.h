@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "program/layout.h"
 #include "program/renderer.h"
 #include "started_program.h"
 

@@ -15,9 +15,9 @@ int main(int argc, char** argv) {
   std::string_view size_text = argc == 4 ? argv[2] : "";
   auto [end, failure] = std::from_chars(size_text.data(), size_text.data() + size_text.size(), size);
   if (argc != 4 || failure != std::errc() || end != size_text.data() + size_text.size() ||
-      size < 1 || size > figure_side) {
+      size < 1 || size > disc_side) {
     std::fprintf(stderr, "usage: vorelint-icon FIGURE.png SIZE OUT.png (SIZE 1 to %d)\n",
-                 figure_side);
+                 disc_side);
     return 2;
   }
   auto picture = read_png(argv[1]);

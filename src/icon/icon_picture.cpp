@@ -18,8 +18,8 @@ double overlap(int pixel, double from, double to) {
 
 // Square pixel offsets from the centre: within a radius of 238.5, r * r + r rounds it.
 bool inside_disc(int x, int y) {
-  int dx = x - figure_radius, dy = y - figure_radius;
-  return dx * dx + dy * dy <= figure_radius * figure_radius + figure_radius;
+  int dx = x - disc_radius, dy = y - disc_radius;
+  return dx * dx + dy * dy <= disc_radius * disc_radius + disc_radius;
 }
 
 Sum sum_area(const Picture& picture, double x0, double x1, double y0, double y1) {
@@ -30,8 +30,8 @@ Sum sum_area(const Picture& picture, double x0, double x1, double y0, double y1)
       double weight = height * overlap(x, x0, x1);
       sum.area += weight;
       if (!inside_disc(x, y)) continue;
-      std::uint8_t color = picture.colors[static_cast<std::size_t>(figure_top + y) *
-                                              picture.width + figure_left + x];
+      std::uint8_t color = picture.colors[static_cast<std::size_t>(disc_top + y) *
+                                              picture.width + disc_left + x];
       sum.red += weight * palette[color].red;
       sum.green += weight * palette[color].green;
       sum.blue += weight * palette[color].blue;
@@ -49,7 +49,7 @@ std::uint8_t channel(double value) {
 
 RgbaImage figure_icon(const Picture& picture, int size) {
   RgbaImage icon{size, std::vector<std::uint8_t>(static_cast<std::size_t>(size) * size * 4)};
-  double scale = static_cast<double>(figure_side) / size;
+  double scale = static_cast<double>(disc_side) / size;
   for (int row = 0; row < size; ++row) {
     for (int column = 0; column < size; ++column) {
       Sum sum = sum_area(picture, column * scale, (column + 1) * scale,

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "program/layout.h"
 #include "screen/picture.h"
 
 struct RgbaImage {
@@ -12,14 +13,14 @@ struct RgbaImage {
 };
 
 // The figure's disc: every ray of a figure drawn around the starting centre (250, 240
-// in the viewport that starts at 150, 1) ends within 238 pixels of it, on the screen
-// at (400, 241). The square around it that the icon shows, in screen pixels:
-constexpr int figure_center_x = 400;
-constexpr int figure_center_y = 241;
-constexpr int figure_radius = 238;
-constexpr int figure_left = figure_center_x - figure_radius;
-constexpr int figure_top = figure_center_y - figure_radius;
-constexpr int figure_side = 2 * figure_radius;
+// in the viewport) ends within ray_points pixels of it, since a point lies as far from
+// the centre as its radius. The square around it that the icon shows, in screen pixels:
+constexpr int disc_center_x = figure_left + 250;
+constexpr int disc_center_y = figure_top + 240;
+constexpr int disc_radius = ray_points;
+constexpr int disc_left = disc_center_x - disc_radius;
+constexpr int disc_top = disc_center_y - disc_radius;
+constexpr int disc_side = 2 * disc_radius;
 
 // Scales the figure square of a 640 x 480 picture to size x size by averaging the area
 // each icon pixel covers; what lies outside the figure's disc is transparent.

@@ -1,5 +1,6 @@
-#include "screen/services.h"
+#include "program/layout.h"
 #include "program/renderer.h"
+#include "screen/services.h"
 
 Transfer endless_sweep(ProgramState& state) {
   begin_figure(state);

@@ -1,3 +1,4 @@
+#include "program/layout.h"
 #include "program/renderer.h"
 #include "screen/services.h"
 

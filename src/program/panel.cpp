@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "program/console.h"
+#include "program/layout.h"
 #include "screen/rounding.h"
 #include "screen/services.h"
 

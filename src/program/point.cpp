@@ -2,11 +2,10 @@
 // correctly rounded to the extended format, each operation rounded to it and each stored
 // value to single, on a fast path with a check and a slow path where the check cannot
 // decide. The sweeps take the points of a ray from batches computed ahead.
+#include "program/layout.h"
 #include "program/renderer.h"
 
 namespace {
-
-constexpr float last_radius = 238;
 
 numeric::PointFigure figure_of(const ProgramState& s) {
   return {s.center_x, s.center_y, s.focus_distance};
@@ -40,7 +39,7 @@ void refill_ray(ProgramState& s, RayPoints& ray) {
   // The next radii of the ray, as the sweep's own sums give them.
   ray.count = 0;
   for (float r = s.radius;
-       ray.count < numeric::batch_points && (ray.count == 0 || r <= last_radius); r = r + 1) {
+       ray.count < numeric::batch_points && (ray.count == 0 || r <= ray_points); r = r + 1) {
     ray.radii[ray.count++] = r;
   }
   numeric::compute_points(figure_of(s), ray.ray, ray.radii, ray.count, ray.points);

@@ -31,11 +31,6 @@ struct ProgramState {
   float point_color = 0;
 };
 
-// The figure's viewport, in screen pixels, ends included; its frame lies one pixel outside.
-constexpr float figure_left = 150, figure_top = 1, figure_right = 638, figure_bottom = 478;
-// The points of every ray: radii 1 to 238.
-constexpr float ray_points = 238;
-
 // Where control goes next. The console and the renderer hand over to each other by
 // returning one of these to the program's loop, so nothing builds up on the stack however
 // often the user draws and returns.
