@@ -15,7 +15,7 @@ endif()
 
 set(vorelint_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all
     -fno-omit-frame-pointer)
-# The targets of the top folder and of every folder below it (the backends, the arithmetic).
+# The targets of the top folder and of every folder below it (the layers and the faces).
 function(vorelint_targets_below directory out)
   get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
   get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)

@@ -42,8 +42,6 @@ add_custom_target(vorelint_man_pages ALL DEPENDS ${built_man_pages})
 # The icon is the figure of this key script (Internal color 0, Angle's step 0.011, Focus
 # distance 100, Angle revolution 6.27, RCH), drawn by the picture tool at build time and
 # cut out and scaled by vorelint-icon. The README shows the same figure.
-add_executable(vorelint-icon src/icon/icon_main.cpp src/icon/icon_picture.cpp src/icon/rgba_png.cpp)
-target_link_libraries(vorelint-icon PRIVATE vorelint_shot_lib)
 set(VORELINT_ICON_KEYS "26--------426--------------------426--------------------426++++++++++++++++426-4226")
 set(icon_dir ${CMAKE_CURRENT_BINARY_DIR}/icon)
 add_custom_command(OUTPUT ${icon_dir}/figure.png
