@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The layers include only their own headers and those of the layers below them, as
+# docs/DEVELOPING.md draws them. Every folder shares one include folder (src/), so the
+# compiler would not notice an include that runs back up.
+#   bash tests/layers_check.sh [SOURCE_DIR]
+set -euo pipefail
+src=${1:-$(cd "$(dirname "$0")/.." && pwd)}/src
+
+# Each layer, and the layers it builds on.
+declare -A below=(
+  [screen]=""
+  [numeric]=""
+  [program]="screen numeric"
+  [files]="screen"
+  [backends/memory]="screen"
+  [shot]="program screen numeric files backends/memory"
+  [icon]="shot program screen numeric files backends/memory"
+  [app]="program screen numeric files backends/memory backends/common backends/window backends/terminal"
+)
+
+# The layer of an include: its first folder, or its first two under backends/; a name
+# without a folder is a header beside the file.
+layer_of() {
+  local include=$1 own=$2
+  case $include in
+    backends/*/*) echo "${include%/*}" | cut -d/ -f1,2 ;;
+    */*) echo "${include%%/*}" ;;
+    *) echo "$own" ;;
+  esac
+}
+
+faults=0
+for layer in "${!below[@]}"; do
+  [[ -d $src/$layer ]] || { echo "layers_check: no folder src/$layer" >&2; exit 1; }
+  allowed=" $layer ${below[$layer]} "
+  while IFS=: read -r file line include; do
+    include=${include#*\"}
+    include=${include%\"*}
+    target=$(layer_of "$include" "$layer")
+    if [[ $allowed != *" $target "* ]]; then
+      echo "src/$layer/${file#"$src/$layer/"}:$line: includes \"$include\", of $target, above $layer"
+      faults=$((faults + 1))
+    fi
+  done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$src/$layer" || true)
+done
+if ((faults > 0)); then
+  echo "layers_check: $faults include(s) against the layering" >&2
+  exit 1
+fi
+echo "layers_check: every layer includes only itself and the layers below it"
