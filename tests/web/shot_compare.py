@@ -85,7 +85,7 @@ def cases():
             print(f"shot_compare: key-stream-{path.name}: {unwritten} keys with unnamed scan codes left out")
         found.append((f"key-stream-{path.name}",
                       [b"--state", b"--max-polls", str(max_polls).encode(), script]))
-    pattern = re.compile(r"^    vorelint-shot ('([^']*)'|([^ ']+)) (docs/[A-Za-z0-9_.-]+\.png)$")
+    pattern = re.compile(r"^    build/vorelint-shot ('([^']*)'|([^ ']+)) (docs/[A-Za-z0-9_.-]+\.png)$")
     for line in (source / "README.md").read_text().splitlines():
         match = pattern.match(line)
         if match:
