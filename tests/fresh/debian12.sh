@@ -23,7 +23,7 @@ user=newcomer
 [[ $(id -u) -eq 0 ]] || { echo "fresh: run this as root (debootstrap and chroot need it)" >&2; exit 1; }
 if ! command -v debootstrap >/dev/null; then
   echo "fresh: installing debootstrap"
-  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap
+  { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap; } >/dev/null
 fi
 commit=$(git -C "$source" rev-parse --verify HEAD)
 [[ -z "$(git -C "$source" status --porcelain --untracked-files=no)" ]] ||
@@ -83,7 +83,7 @@ echo "fresh: 1. as $user without sudo, scripts/run: status $status: $(tail -1 "$
 # --- 2. Root at a terminal: the README's first command.
 status=0
 env -i HOME=/root PATH=$path TERM=xterm-256color python3 "$here/run_in_terminal.py" \
-  --log "$folder/2-run.log" --when " PARAMETERS :" --type 86 --timeout 3600 -- \
+  --log "$folder/2-run.log" --when PARAMETERS --type 86 --timeout 3600 -- \
   chroot "$root" bash -c "cd /root/vorelint && bash scripts/run" || status=$?
 packages >"$folder/packages.run"
 echo "fresh: 2. scripts/run ended with status $status; it added $(added "$folder/packages.base" "$folder/packages.run")"
