@@ -153,7 +153,8 @@ work = tempfile.mkdtemp()
 try:
     runs = [(name, arguments, True) for name, arguments in cases()]
     runs += [(name, arguments, False) for name, arguments in command_line_cases]
-    jobs = min(8, os.cpu_count() or 1)
+    # VORELINT_JOBS, else the processors this process may use (taskset's too), at most 8.
+    jobs = int(os.environ.get("VORELINT_JOBS") or min(8, len(os.sched_getaffinity(0))))
     failures = 0
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
         results = pool.map(lambda r: (r[0], *compare(*r)), runs)
