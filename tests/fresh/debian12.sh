@@ -52,6 +52,13 @@ debootstrap --variant=minbase --include=git,ca-certificates bookworm "$root" \
   http://deb.debian.org/debian >"$folder/debootstrap.log" 2>&1 ||
   { tail -20 "$folder/debootstrap.log"; echo "fresh: debootstrap failed" >&2; exit 1; }
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# This machine's own certificate authorities, where it has any (a network that looks into
+# TLS), are trusted in the root too: by the system, and so by apt and git, and by npm.
+if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
+  cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+  chroot "$root" update-ca-certificates >/dev/null 2>&1
+  echo "cafile=/etc/ssl/certs/ca-certificates.crt" >"$root/etc/npmrc"
+fi
 [[ -s $root/etc/hosts ]] || printf '127.0.0.1 localhost\n::1 localhost\n' >"$root/etc/hosts"
 mount -t proc proc "$root/proc" && mounted+=("$root/proc")
 mount -t sysfs sysfs "$root/sys" && mounted+=("$root/sys")
