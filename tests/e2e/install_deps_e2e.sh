@@ -19,11 +19,12 @@ machine() {
   # Installed unless named in MISSING.
   printf '#!%s\n[[ " $MISSING " == *" ${!#} "* ]] || echo -n "install ok installed"\n' "$BASH" >"$bin/dpkg-query"
   printf '#!%s\necho "apt-get $*" >>%q\n' "$BASH" "$work/$3/calls" >"$bin/apt-get"
+  local sudo_there=
   case $2 in
-    asks) printf '#!%s\necho "sudo $*" >>%q\n[[ $1 != -n ]] || exit 1\n"$@"\n' "$BASH" "$work/$3/calls" >"$bin/sudo" ;;
-    lets) printf '#!%s\necho "sudo $*" >>%q\n[[ $1 != -n ]] || shift\n"$@"\n' "$BASH" "$work/$3/calls" >"$bin/sudo" ;;
+    asks) printf '#!%s\necho "sudo $*" >>%q\n[[ $1 != -n ]] || exit 1\n"$@"\n' "$BASH" "$work/$3/calls" >"$bin/sudo" && sudo_there=yes ;;
+    lets) printf '#!%s\necho "sudo $*" >>%q\n[[ $1 != -n ]] || shift\n"$@"\n' "$BASH" "$work/$3/calls" >"$bin/sudo" && sudo_there=yes ;;
   esac
-  chmod +x "$bin"/*
+  chmod +x "$bin"/{id,dpkg-query,apt-get} ${sudo_there:+"$bin/sudo"}
   touch "$work/$3/calls"
 }
 
