@@ -68,7 +68,7 @@ package_of() {  # the Debian package that ships a library file
     return
   done
 }
-libraries=$(ldconfig -p)
+libraries=$(PATH=$PATH:/usr/sbin:/sbin ldconfig -p)  # in /sbin, off a normal user's PATH
 for program in "$work"/root/usr/bin/*; do
   while read -r library; do
     path=$(awk -v lib="$library" '$1 == lib { print $NF; exit }' <<<"$libraries")
