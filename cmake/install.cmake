@@ -75,21 +75,30 @@ add_custom_command(OUTPUT ${changelog}
 add_custom_target(vorelint_changelog ALL DEPENDS ${changelog})
 install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# cmake --build BUILD --target uninstall removes what cmake --install put in place.
+add_custom_target(uninstall
+  COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/uninstall.cmake VERBATIM)
+
 # The Debian package: cmake --build BUILD --target package, or cpack -G DEB in BUILD.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vorelint)
 set(CPACK_PACKAGE_VENDOR "vorelint")
 set(CPACK_PACKAGE_CONTACT "${VORELINT_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "full-screen curve-drawing program in 16 VGA colours")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "curve-drawing program in 16 VGA colours, in a window or a terminal")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 "vorelint draws families of bent rays, one point at a time, on a 640 x 480
 screen in the 16 colours of a VGA card, driven by a keyboard panel of
-parameters. It shows its screen in a window, or in a terminal where there
-is no display. vorelint-shot runs it with scripted keys and writes the
-screen to a PNG file.")
+parameters. It shows that screen in a window, full screen on request, or
+in a terminal where there is no display. vorelint-shot runs it with
+scripted keys and writes the screen to a PNG file, or its drawing to an
+animated GIF.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+# xdg-user-dir finds the pictures folder for screenshots and recordings; without it they
+# go to the current folder.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-user-dirs)
 set(CPACK_STRIP_FILES ON)
 find_program(VORELINT_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(VORELINT_DPKG_SHLIBDEPS)

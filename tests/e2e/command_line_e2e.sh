@@ -82,8 +82,17 @@ expect_no_face "--window without a display" "vorelint: --window: no display (DIS
   "$VORELINT" --window
 expect_no_face "--window on a display that does not answer" "cannot open the X display ':99' (DISPLAY)" \
   DISPLAY=:99 "$VORELINT" --window
-expect_no_face "--terminal without a terminal, a display named" "vorelint: --terminal: standard input is not a terminal" \
-  DISPLAY=:99 "$VORELINT" --terminal
+# Without a terminal, that is the reason given, whatever the terminal's type would be.
+for term in unset dumb xterm-256color; do
+  term_setting=(-u TERM)
+  [[ $term == unset ]] || term_setting=(TERM=$term)
+  expect_no_face "--terminal without a terminal, TERM $term, a display named" \
+    "vorelint: --terminal: standard input is not a terminal" \
+    env "${term_setting[@]}" DISPLAY=:99 "$VORELINT" --terminal
+  expect_no_face "neither a display nor a terminal, TERM $term" \
+    "vorelint: no display (DISPLAY and WAYLAND_DISPLAY unset), and standard input is not a terminal" \
+    env "${term_setting[@]}" "$VORELINT"
+done
 
 if ((failures > 0)); then
   echo "command_line_e2e: $failures failed"

@@ -43,7 +43,7 @@ check "installed vorelint-shot draws the same default figure as the built one" \
 
 # Manual pages: found by man in the prefix, rendered without a warning, and covering
 # what a reader looks them up for.
-manual_text() { MANWIDTH=100 MANPAGER=cat man -E UTF-8 -l "$1" 2>/dev/null; }
+manual_text() { MANWIDTH=${2:-100} MANPAGER=cat man -E UTF-8 -l "$1" 2>/dev/null; }
 man_check() {
   local page=$1 name=$2; shift 2
   [[ -f "$page" ]] || { fail "$page is missing"; return; }
@@ -57,6 +57,13 @@ man_check() {
   for phrase in "$@"; do
     check "the manual of $name tells: $phrase" grep -qF -- "$phrase" <<<"$text"
   done
+  # The prompt is one word: man never breaks it, at any width a reader's terminal has.
+  local width broken=()
+  for width in {60..120}; do
+    manual_text "$page" "$width" | grep -qF '“CONTINUA (S/N)”' || broken+=("$width")
+  done
+  check "the manual of $name keeps “CONTINUA (S/N)” whole at 60 to 120 columns${broken:+ (broken at ${broken[*]})}" \
+    test ${#broken[@]} -eq 0
 }
 man_check "$prefix/share/man/man1/vorelint-shot.1.gz" vorelint-shot \
   "vorelint-shot [--state] [--max-polls N] [--gif OUT.gif [--frame-every N]] KEYS OUT.png" "<after N>" "<lt>" "<f10>" \
@@ -128,5 +135,16 @@ if [[ -n "$with_window" ]]; then
       fail "the ${size}px icon is not the figure scaled down (RMSE $error)"
     fi
   done
+fi
+
+# The uninstall target takes away every file the installation put there, and the
+# documentation's folder.
+if cmake --build "$VORELINT_BUILD_DIR" --target uninstall >"$work/uninstall.log" 2>&1; then
+  left=$(cd "$prefix" && find . -type f -o -type l)
+  check "uninstall leaves no file in the prefix${left:+: $left}" test -z "$left"
+  check "uninstall removes the documentation's folder" test ! -e "$prefix/share/doc/vorelint"
+else
+  cat "$work/uninstall.log"
+  fail "cmake --build --target uninstall"
 fi
 finish

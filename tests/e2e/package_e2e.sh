@@ -27,6 +27,7 @@ check "the package is vorelint" test "$(field Package)" == vorelint
 check "its version is the project's ($version)" test "$(field Version)" == "$version"
 check "it is built for this machine ($(dpkg --print-architecture))" \
   test "$(field Architecture)" == "$(dpkg --print-architecture)"
+check "it recommends xdg-user-dirs, which finds the pictures folder" test "$(field Recommends)" == xdg-user-dirs
 check "it is named vorelint_VERSION_ARCH.deb" \
   test "$(basename "$deb")" == "vorelint_${version}_$(dpkg --print-architecture).deb"
 
@@ -67,7 +68,7 @@ package_of() {  # the Debian package that ships a library file
     return
   done
 }
-libraries=$(ldconfig -p)
+libraries=$(PATH=$PATH:/usr/sbin:/sbin ldconfig -p)  # in /sbin, off a normal user's PATH
 for program in "$work"/root/usr/bin/*; do
   while read -r library; do
     path=$(awk -v lib="$library" '$1 == lib { print $NF; exit }' <<<"$libraries")

@@ -8,8 +8,8 @@ set -euo pipefail
 trap 'echo "FAIL: stopped at line $LINENO: $BASH_COMMAND"' ERR
 : "${VORELINT_SOURCE_DIR:?}" "${VORELINT_TEST_OUTPUT:?}"
 if [[ -n "${VORELINT_SANITIZED:-}" ]]; then
-  echo "skipped under the sanitizers: it builds its own release package, as in the normal suite"
-  exit 0
+  echo "SKIP: it builds release packages of its own, without the sanitizers; the stage without them runs this"
+  exit 77
 fi
 source=$VORELINT_SOURCE_DIR
 mkdir -p "$VORELINT_TEST_OUTPUT"

@@ -5,8 +5,8 @@
 set -euo pipefail
 : "${VORELINT_SHOT:?}" "${VORELINT_SOURCE_DIR:?}" "${VORELINT_TEST_OUTPUT:?}" "${VORELINT_WEB_BUILD:?}"
 if [[ ${VORELINT_SANITIZED:-0} == 1 ]]; then
-  echo "web_page_e2e: not under the sanitizers: the page's program is not sanitized"
-  exit 0
+  echo "SKIP: the page's program is WebAssembly, which has no sanitizers; the stage without them runs this"
+  exit 77
 fi
 for tool in node python3 chromium convert identify compare; do
   command -v "$tool" >/dev/null || { echo "web_page_e2e: $tool is missing"; exit 1; }

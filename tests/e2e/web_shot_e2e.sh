@@ -8,8 +8,8 @@ set -euo pipefail
 # The WebAssembly build has no sanitizers; the native tool's runs under them are the
 # other tests' business.
 if [[ ${VORELINT_SANITIZED:-0} == 1 ]]; then
-  echo "web_shot_e2e: not under the sanitizers"
-  exit 0
+  echo "SKIP: the WebAssembly picture tool has no sanitizers; the stage without them runs this"
+  exit 77
 fi
 command -v node >/dev/null || { echo "web_shot_e2e: node is missing"; exit 1; }
 exec python3 "$VORELINT_SOURCE_DIR/tests/web/shot_compare.py" "$VORELINT_SHOT" \

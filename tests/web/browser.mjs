@@ -19,14 +19,27 @@ export function startServer(folder) {
   });
 }
 
-// A new, empty profile in the folder each time; no sandbox only as root, where Chromium
-// has none.
-export function launchBrowser(folder) {
+// Chromium's own sandbox needs user namespaces (or its setuid helper): without them it
+// stops at once with "No usable sandbox" (as root it never has one). Where it cannot
+// have one it runs without, and says so once.
+let sandboxless = process.getuid && process.getuid() === 0;
+
+// A new, empty profile in the folder each time.
+export async function launchBrowser(folder) {
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({
-    executablePath: '/usr/bin/chromium', headless: true, args,
+  const launch = () => puppeteer.launch({
+    executablePath: '/usr/bin/chromium', headless: true,
+    args: sandboxless ? [...args, '--no-sandbox'] : args,
     userDataDir: fs.mkdtempSync(path.join(folder, 'profile-')),
   });
+  if (sandboxless) return launch();
+  try {
+    return await launch();
+  } catch (error) {
+    if (!/No usable sandbox/.test(String(error.message))) throw error;
+    console.log('note: Chromium has no usable sandbox here (no user namespaces); it runs without');
+    sandboxless = true;
+    return launch();
+  }
 }

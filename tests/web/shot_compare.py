@@ -85,7 +85,7 @@ def cases():
             print(f"shot_compare: key-stream-{path.name}: {unwritten} keys with unnamed scan codes left out")
         found.append((f"key-stream-{path.name}",
                       [b"--state", b"--max-polls", str(max_polls).encode(), script]))
-    pattern = re.compile(r"^    vorelint-shot ('([^']*)'|([^ ']+)) (docs/[A-Za-z0-9_.-]+\.png)$")
+    pattern = re.compile(r"^    build/vorelint-shot ('([^']*)'|([^ ']+)) (docs/[A-Za-z0-9_.-]+\.png)$")
     for line in (source / "README.md").read_text().splitlines():
         match = pattern.match(line)
         if match:
@@ -153,7 +153,8 @@ work = tempfile.mkdtemp()
 try:
     runs = [(name, arguments, True) for name, arguments in cases()]
     runs += [(name, arguments, False) for name, arguments in command_line_cases]
-    jobs = min(8, os.cpu_count() or 1)
+    # VORELINT_JOBS, else the processors this process may use (taskset's too), at most 8.
+    jobs = int(os.environ.get("VORELINT_JOBS") or min(8, len(os.sched_getaffinity(0))))
     failures = 0
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
         results = pool.map(lambda r: (r[0], *compare(*r)), runs)

@@ -298,6 +298,8 @@ void ask_what_terminal_shows() {
 }
 
 bool open_terminal(std::string& cause) {
+  // Without a terminal, that is the reason, whatever TERM says.
+  if (!on_a_terminal(cause)) return false;
   const char* term = std::getenv("TERM");
   if (!read_terminal_type(term, type, cause)) return false;
   if (!take_terminal(cause, type)) return false;

@@ -233,10 +233,15 @@ void open_terminal_files() {
 
 }  // namespace
 
-bool take_terminal(std::string& cause, const TerminalType& type) {
+bool on_a_terminal(std::string& cause) {
   if (!isatty(STDIN_FILENO)) cause = "standard input is not a terminal";
   else if (!isatty(STDOUT_FILENO)) cause = "standard output is not a terminal";
-  else if (tcgetattr(STDIN_FILENO, &saved_modes) != 0) cause = std::strerror(errno);
+  return cause.empty();
+}
+
+bool take_terminal(std::string& cause, const TerminalType& type) {
+  if (!on_a_terminal(cause)) return false;
+  if (tcgetattr(STDIN_FILENO, &saved_modes) != 0) cause = std::strerror(errno);
   else if (pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) cause = std::strerror(errno);
   if (!cause.empty()) return false;
   // The alternate screen, the cursor hidden, no wrap at the right edge (a picture row

@@ -15,6 +15,9 @@ struct SessionEvents {
   bool resumed = false;  // the program was continued after a stop: the terminal is ours again
 };
 
+// Whether standard input and output are a terminal; false with the cause when not.
+bool on_a_terminal(std::string& cause);
+
 // Takes the terminal on standard input and output; false with the cause when it is none.
 bool take_terminal(std::string& cause, const TerminalType& type);
 // The sequence that removes pictures the plain clear leaves, written first on the way out

@@ -2,11 +2,11 @@
 # under them, and drawing them again with a picture tool. Sourced; the script defines
 # fail (which counts a failure).
 
-# keys_of[docs/NAME.png]: the keys of each command "    vorelint-shot KEYS docs/NAME.png"
+# keys_of[docs/NAME.png]: the keys of each command "    build/vorelint-shot KEYS docs/NAME.png"
 # in README ($1), KEYS bare or in single quotes.
 declare -A keys_of
 read_picture_commands() {
-  local pattern="^    vorelint-shot ('([^']*)'|([^ ']+)) (docs/[A-Za-z0-9_.-]+\.png)$" line
+  local pattern="^    build/vorelint-shot ('([^']*)'|([^ ']+)) (docs/[A-Za-z0-9_.-]+\.png)$" line
   while IFS= read -r line; do
     [[ "$line" =~ $pattern ]] || continue
     keys_of[${BASH_REMATCH[4]}]="${BASH_REMATCH[2]}${BASH_REMATCH[3]}"

@@ -1,0 +1,27 @@
+# Removes what the last cmake --install of this build put in place, as its
+# install_manifest.txt lists it, and the documentation folder once it is empty:
+#   cmake --build BUILD --target uninstall      (with sudo for a prefix of root's)
+# Run as a script: cmake -DMANIFEST=FILE -P uninstall.cmake.
+if(NOT EXISTS "${MANIFEST}")
+  message(FATAL_ERROR "uninstall: ${MANIFEST} is missing: nothing was installed from this build")
+endif()
+file(STRINGS "${MANIFEST}" installed)
+set(folders)
+foreach(file ${installed})
+  if(EXISTS "${file}" OR IS_SYMLINK "${file}")
+    file(REMOVE "${file}")
+    message(STATUS "Removed: ${file}")
+  endif()
+  get_filename_component(folder "${file}" DIRECTORY)
+  if(folder MATCHES "/doc/vorelint$")
+    list(APPEND folders "${folder}")
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES folders)
+foreach(folder ${folders})
+  # rmdir removes a folder only when it is empty.
+  execute_process(COMMAND rmdir "${folder}" RESULT_VARIABLE kept ERROR_QUIET)
+  if(NOT kept)
+    message(STATUS "Removed: ${folder}")
+  endif()
+endforeach()

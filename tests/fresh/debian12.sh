@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# A new user's first hour on a fresh Debian 12, run by hand (not by the test command):
+# debootstraps a minimal bookworm root (minbase, with git and ca-certificates) in FOLDER,
+# clones this project's HEAD into it and there
+#   1. as a normal user, without sudo: bash scripts/run must end at once, with status 1 and
+#      the line that says what to install;
+#   2. as root: bash scripts/run, on a terminal of its own with no display: it installs what
+#      building and running needs, builds and starts in the terminal, and QUIT (8 6) ends it;
+#   3. as the normal user, with sudo there but no terminal: bash scripts/test must end at once
+#      with that line too;
+#   4. as root, without a terminal and with TERM unset: bash scripts/test;
+#   5. as the normal user, in a clone of their own: bash scripts/test again.
+# It prints the packages that scripts/run and scripts/test added, with their installed
+# sizes, and the closing lines; everything else is in FOLDER/*.log. Needs root (debootstrap,
+# chroot), the Debian mirror and the npm registry, about 10 GB in FOLDER and an hour or two.
+#   sudo bash tests/fresh/debian12.sh [FOLDER]      (default: /var/tmp/vorelint-fresh)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source=$(cd "$here/../.." && pwd)
+folder=${1:-/var/tmp/vorelint-fresh}
+root=$folder/root
+user=newcomer
+[[ $(id -u) -eq 0 ]] || { echo "fresh: run this as root (debootstrap and chroot need it)" >&2; exit 1; }
+if ! command -v debootstrap >/dev/null; then
+  echo "fresh: installing debootstrap"
+  { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap; } >/dev/null
+fi
+commit=$(git -C "$source" rev-parse --verify HEAD)
+[[ -z "$(git -C "$source" status --porcelain --untracked-files=no)" ]] ||
+  echo "fresh: note: the working tree differs from HEAD; testing commit $commit as committed"
+
+# --- The root, its mounts (undone on the way out, with whatever still runs in it).
+if [[ -e $root ]]; then
+  echo "fresh: $root is there from an earlier run; remove $folder first" >&2
+  exit 1
+fi
+mkdir -p "$folder"
+mounted=()
+cleanup() {
+  local process
+  for process in /proc/[0-9]*; do
+    [[ $(readlink "$process/root" 2>/dev/null) == "$root" ]] && kill -9 "${process#/proc/}" 2>/dev/null
+  done
+  local i
+  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
+    umount -R "${mounted[$i]}" 2>/dev/null || umount -R -l "${mounted[$i]}"
+  done
+}
+trap cleanup EXIT
+echo "fresh: debootstrap bookworm (minbase, git, ca-certificates) into $root"
+debootstrap --variant=minbase --include=git,ca-certificates bookworm "$root" \
+  http://deb.debian.org/debian >"$folder/debootstrap.log" 2>&1 ||
+  { tail -20 "$folder/debootstrap.log"; echo "fresh: debootstrap failed" >&2; exit 1; }
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+# This machine's own certificate authorities, where it has any (a network that looks into
+# TLS), are trusted in the root too: by the system, and so by apt and git, and by npm.
+if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
+  cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+  chroot "$root" update-ca-certificates >/dev/null 2>&1
+  echo "cafile=/etc/ssl/certs/ca-certificates.crt" >"$root/etc/npmrc"
+fi
+[[ -s $root/etc/hosts ]] || printf '127.0.0.1 localhost\n::1 localhost\n' >"$root/etc/hosts"
+mount -t proc proc "$root/proc" && mounted+=("$root/proc")
+mount -t sysfs sysfs "$root/sys" && mounted+=("$root/sys")
+mount --rbind /dev "$root/dev" && mount --make-rslave "$root/dev" && mounted+=("$root/dev")
+
+path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+as_root() { env -i HOME=/root PATH=$path chroot "$root" bash -c "cd /root/vorelint && $1"; }
+as_user() { env -i PATH=$path chroot "$root" su - "$user" -c "cd vorelint && $1"; }
+packages() { chroot "$root" dpkg-query -W -f='${binary:Package} ${Installed-Size}\n' | sort; }
+added() {  # the packages in $2 that $1 has not, as "N packages, S MB installed"
+  comm -13 "$1" "$2" >"$2.added"
+  awk '{ kib += $2 } END { printf "%d packages, %.0f MB installed", NR, kib / 1024 }' "$2.added"
+}
+
+git clone --quiet "$source" "$root/root/vorelint"
+git -C "$root/root/vorelint" checkout --quiet --detach "$commit"
+chroot "$root" useradd -m -s /bin/bash "$user"
+git clone --quiet "$source" "$root/home/$user/vorelint"
+git -C "$root/home/$user/vorelint" checkout --quiet --detach "$commit"
+chroot "$root" chown -R "$user:$user" "/home/$user/vorelint"
+packages >"$folder/packages.base"
+echo "fresh: the new root has $(wc -l <"$folder/packages.base") packages; testing $commit"
+
+# --- 1. A normal user, no sudo.
+status=0
+as_user "bash scripts/run" </dev/null >"$folder/1-user-run.log" 2>&1 || status=$?
+echo "fresh: 1. as $user without sudo, scripts/run: status $status: $(tail -1 "$folder/1-user-run.log")"
+
+# --- 2. Root at a terminal: the README's first command.
+status=0
+env -i HOME=/root PATH=$path TERM=xterm-256color python3 "$here/run_in_terminal.py" \
+  --log "$folder/2-run.log" --when PARAMETERS --type 86 --timeout 3600 -- \
+  chroot "$root" bash -c "cd /root/vorelint && bash scripts/run" || status=$?
+packages >"$folder/packages.run"
+echo "fresh: 2. scripts/run ended with status $status; it added $(added "$folder/packages.base" "$folder/packages.run")"
+grep -a -o 'run: the programs are[^;]*' "$folder/2-run.log" | head -1 | sed 's/^/fresh:    /'
+grep -a -q 'Thanks for using' "$folder/2-run.log" &&
+  echo "fresh:    it started in the terminal, and QUIT left its closing screen there"
+
+# --- 3. The normal user, sudo there, no terminal.
+DEBIAN_FRONTEND=noninteractive chroot "$root" apt-get install -y -qq sudo >"$folder/sudo.log" 2>&1
+status=0
+as_user "bash scripts/test" </dev/null >"$folder/3-user-test-no-terminal.log" 2>&1 || status=$?
+echo "fresh: 3. as $user with sudo but no terminal, scripts/test: status $status:"
+grep -a '^install-deps:' "$folder/3-user-test-no-terminal.log" | cut -c1-300 | sed 's/^/fresh:    /'
+tail -1 "$folder/3-user-test-no-terminal.log" | sed 's/^/fresh:    /'
+
+# --- 4. Root, no terminal, TERM unset: the README's second command.
+status=0
+as_root "bash scripts/test" </dev/null >"$folder/4-test.log" 2>&1 || status=$?
+packages >"$folder/packages.test"
+echo "fresh: 4. scripts/test as root, TERM unset, no terminal: status $status; it added" \
+  "$(added "$folder/packages.run" "$folder/packages.test")"
+grep -a -E '^(skipped: |[0-9]+ passed, )' "$folder/4-test.log" | sed 's/^/fresh:    /'
+
+# --- 5. The normal user, everything installed.
+status=0
+as_user "bash scripts/test" </dev/null >"$folder/5-user-test.log" 2>&1 || status=$?
+echo "fresh: 5. scripts/test as $user: status $status"
+grep -a -E '^(note: Chromium|skipped: |[0-9]+ passed, )' "$folder/5-user-test.log" | sed 's/^/fresh:    /'
+echo "fresh: du of the root: $(du -sh -x "$root" | cut -f1); logs in $folder"
