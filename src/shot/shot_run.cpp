@@ -124,8 +124,12 @@ int picture_tool(int argc, char** argv) {
   KeyScript script = parse_key_script(operands[0]);
   if (!script.error.empty()) return usage_error("bad KEYS: " + script.error);
 
+  if (gif && same_file_named(gif, operands[1])) {
+    return usage_error("--gif " + quoted(gif, quoted_path_most) + " and the picture are the same file");
+  }
   std::string error;
   // Found out now, not after a long run.
+  remove_temporaries_on_signals();
   if (!can_replace(operands[1], error) ||
       (gif && !begin_shot_animation(gif, frame_every ? frame_every : default_frame_every, error))) {
     return write_error(error);
