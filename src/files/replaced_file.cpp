@@ -19,6 +19,9 @@
 #include <emscripten.h>
 // Emscripten keeps a file creation mask of its own, 0777 until set; node's is the process's.
 EM_JS(int, process_umask, (), { return process.umask(); });
+// Node writes at the position Emscripten keeps for the descriptor, which fails (ESPIPE)
+// on what has none (a pipe, a FIFO, a terminal) unless it is told so.
+EM_JS(void, write_without_position, (int fd), { FS.getStream(fd).seekable = false; });
 #else
 #include <sys/random.h>
 #define VORELINT_UNNAMED_FILES O_TMPFILE
@@ -138,6 +141,10 @@ bool open_in_place(ReplacedFile& out, std::string& error) {
     return false;
   }
   out.in_place = true;
+#ifdef __EMSCRIPTEN__
+  struct stat status {};
+  if (fstat(fd, &status) == 0 && !S_ISREG(status.st_mode)) write_without_position(fd);
+#endif
   out.file = fdopen(fd, "wb");
   if (out.file) return true;
   error = cannot_write(out.path, errno);

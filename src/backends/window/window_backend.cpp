@@ -23,7 +23,6 @@
 #include "backends/window/window_keys.h"
 #include "backends/common/ansi_screen.h"
 #include "backends/common/face_commands.h"
-#include "backends/common/recorder.h"
 #include "backends/common/speed_cap.h"
 #include "backends/window/library_chatter.h"
 #include "backends/window/window_x11.h"
@@ -64,13 +63,6 @@ bool shown_blink_visible = true;
 volatile std::sig_atomic_t caught_signal = 0;
 
 void catch_signal(int number) { caught_signal = number; }
-
-// From the writer of a recording, done: the wait for events ends, and the title tells.
-void wake_window() {
-  SDL_Event event{};
-  event.type = SDL_USEREVENT;
-  SDL_PushEvent(&event);
-}
 
 void stop_on_signal() {
   if (caught_signal != 0) throw ProgramExit{128 + caught_signal, ExitReason::signal};
@@ -401,7 +393,6 @@ bool open_window(const WindowOptions& options) {
   SDL_StartTextInput();
   // Each ends the run as the program's own way out does: a recording is finished first.
   for (int number : ending_signals) std::signal(number, catch_signal);
-  when_recording_done(wake_window);
   show_if_changed();
   port = Port{window_wait_for_key, window_poll, true, window_finish};
   return true;
