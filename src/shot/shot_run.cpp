@@ -46,7 +46,8 @@ constexpr const char* usage =
     "--max-polls N stop with status 3 after more than N polls with no key (default 100000000)\n"
     "--gif OUT.gif also write the run as an animated GIF: a frame at every key, every N\n"
     "              polls while drawing, and the screen at the end, which OUT.png shows\n"
-    "--frame-every N  the polls from one frame to the next while drawing (default 2000)\n"
+    "--frame-every N  the polls from one frame to the next while drawing (default 2000);\n"
+    "              each frame adds 24 bytes or more: 1 on a long run writes gigabytes\n"
     "Exit status: 0 done, 1 the program stopped with an error, 2 bad command line or keys,\n"
     "3 the poll limit was reached, 4 the picture could not be written.\n";
 
