@@ -330,6 +330,7 @@ TEST(FaceCommands, TheTitleTellsOfPauseRecordingAndWhereTheyWent) {
 }
 
 TEST(FaceCommands, TheTitleShowsTheRecordingsSizeAsItGrows) {
+  finish_captures(0);  // whatever a test before left running
   fs::remove_all(pictures());
   fs::create_directories(pictures());
   run_keys("");
@@ -357,6 +358,7 @@ TEST(FaceCommands, TheTitleShowsTheRecordingsSizeAsItGrows) {
 }
 
 TEST(FaceCommands, ARecordingThatCannotBeWrittenIsSaidLostAtOnce) {
+  finish_captures(0);  // whatever a test before left running
   fs::remove_all(pictures());
   fs::create_directories(pictures());
   run_keys("");

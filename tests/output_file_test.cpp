@@ -273,7 +273,7 @@ TEST(OutputFile, ANewFileGetsTheUsersModeAndAReplacedOneKeepsItsOwn) {
   }
 }
 
-TEST(OutputFile, WhileWritingNothingNewHasANameAndAnEndingSignalLeavesNothing) {
+TEST(OutputFile, WhatASignalHandlerRemovesLeavesTheFolderAsItWas) {
   const fs::path folder = fresh_folder();
   put(folder / "old.png", "the old picture");
   for (bool as_new : {false, true}) {

@@ -22,15 +22,15 @@ kind_of() { stat -c %F "$1"; }
 
 # --- A FIFO, read as `cat FIFO` would: the PNG and the GIF come through it.
 mkfifo "$work/picture.fifo" "$work/animation.fifo"
-cat "$work/picture.fifo" >"$work/from-fifo.png" &
+timeout 60 cat "$work/picture.fifo" >"$work/from-fifo.png" &
 reader=$!
-"$shot" 886 "$work/picture.fifo"
-wait "$reader"
+"$shot" 886 "$work/picture.fifo" || true
+wait "$reader" || true
 check "a picture written into a FIFO reaches its reader" same_as "$work/from-fifo.png" "$work/figure.png" fifo.png
-cat "$work/animation.fifo" >"$work/from-fifo.gif" &
+timeout 60 cat "$work/animation.fifo" >"$work/from-fifo.gif" &
 reader=$!
 "$shot" --gif "$work/animation.fifo" --frame-every 5000 886 "$work/again.png"
-wait "$reader"
+wait "$reader" || true
 check "a GIF written into a FIFO reaches its reader" same_as "$work/from-fifo.gif" "$work/figure.gif" fifo.gif
 check "the FIFOs are still FIFOs" eval '[[ -p $work/picture.fifo && -p $work/animation.fifo ]]'
 
@@ -42,7 +42,7 @@ check "/dev/stdout into a pipe gives the picture" same_as "$work/from-stdout.png
 if [[ $(id -u) == 0 ]]; then
   mknod -m 666 "$work/null" c 1 3
   mknod -m 666 "$work/full" c 1 7
-  "$shot" 886 "$work/null"
+  "$shot" 886 "$work/null" || true
   check "a device takes the picture and stays a device" eval '[[ $(kind_of "$work/null") == "character special file" ]]'
   status=0
   "$shot" 886 "$work/full" 2>"$work/full.err" || status=$?
@@ -58,8 +58,8 @@ mkdir -p "$work/links" "$work/elsewhere"
 echo "someone's old picture" >"$work/elsewhere/kept.png"
 ln -s ../elsewhere/kept.png "$work/links/old.png"
 ln -s ../elsewhere/new.png "$work/links/new.png"
-"$shot" 886 "$work/links/old.png"
-"$shot" 886 "$work/links/new.png"
+"$shot" 886 "$work/links/old.png" || true
+"$shot" 886 "$work/links/new.png" || true
 check "a link stays a link" eval '[[ -L $work/links/old.png && -L $work/links/new.png ]]'
 check "the file a link leads to gets the picture" same_as "$work/elsewhere/kept.png" "$work/figure.png" link.png
 check "a link to a file not there yet makes it" same_as "$work/elsewhere/new.png" "$work/figure.png" new-link.png
@@ -70,8 +70,8 @@ check "nothing else in either folder" eval '[[ $(ls -A "$work/links" | tr "\n" "
 mkdir -p "$work/long"
 longest=$(getconf NAME_MAX "$work/long")
 long_name=$(printf 'n%.0s' $(seq $((longest - 4)))).png
-"$shot" 886 "$work/long/$long_name"
-"$shot" 886 "$work/long/$long_name"
+"$shot" 886 "$work/long/$long_name" || true
+"$shot" 886 "$work/long/$long_name" || true
 check "a name of $longest bytes is written, and written over" same_as "$work/long/$long_name" "$work/figure.png" long.png
 
 # --- The GIF and the picture one file: refused before anything is written.

@@ -36,11 +36,18 @@ start_recording_into() {
   window_shows "recording-$2" 8 "" "$out" || { fail "$2: $why"; return 1; }
 }
 
+stop_program() {
+  [[ -n "$program_pid" ]] && kill -KILL "$program_pid" 2>/dev/null || true
+  [[ -n "$program_pid" ]] && wait "$program_pid" 2>/dev/null || true
+  program_pid=""
+}
+
 # Waits for the end; true when the status is the one expected, else says what it was.
 ends_with() {
   local status=0
   if ! wait_until 10 ended "$program_pid"; then
     echo "  no end within 10 s"
+    stop_program
     return 1
   fi
   wait "$program_pid" || status=$?
@@ -62,7 +69,7 @@ start_x_server
 for signal in HUP INT QUIT TERM PIPE USR1 USR2 ALRM; do
   folder=$work/signal-$signal
   mkdir -p "$folder"
-  start_recording_into "$folder/run.gif" "$signal" || continue
+  start_recording_into "$folder/run.gif" "$signal" || { stop_program; continue; }
   kill "-$signal" "$program_pid"
   number=$(kill -l "$signal")
   check "SIG$signal: status $((128 + number))" ends_with $((128 + number))
@@ -74,7 +81,7 @@ done
 for way in windowclose windowkill server; do
   folder=$work/lost-$way
   mkdir -p "$folder"
-  start_recording_into "$folder/run.gif" "$way" || continue
+  start_recording_into "$folder/run.gif" "$way" || { stop_program; continue; }
   if [[ $way == server ]]; then kill "$server_pid"; else xdotool "$way" "$window"; fi
   check "$way: status 1" ends_with 1
   check "$way: the recording is written, and nothing else ($(ls -A "$folder" | tr '\n' ' '))" \
@@ -85,7 +92,7 @@ done
 
 # --- Into a FIFO and into a device: QUIT, and a key to leave the closing screen.
 mkfifo "$work/recording.fifo"
-cat "$work/recording.fifo" >"$work/from-fifo.gif" &
+timeout 120 cat "$work/recording.fifo" >"$work/from-fifo.gif" &
 reader=$!
 targets=("$work/recording.fifo")
 if [[ $(id -u) == 0 ]]; then
@@ -96,14 +103,14 @@ else
 fi
 for target in "${targets[@]}"; do
   kind=$(stat -c %F "$target")
-  start_recording_into "$target" "${target##*/}" || continue
+  start_recording_into "$target" "${target##*/}" || { stop_program; continue; }
   press 6
   window_shows "recording-closing" 86 "" "$out" || fail "${target##*/}: $why"
   press space
   check "--record ${target##*/}: status 0" ends_with 0
   check "--record ${target##*/}: still a $kind" eval '[[ $(stat -c %F "$target") == "$kind" ]]'
 done
-wait "$reader"
+wait "$reader" || true
 check "--record into a FIFO: its reader gets the recording" \
   eval 'gif_frames "$work/from-fifo.gif" "$work/fifo-frames" && ((frame_count >= 2))'
 

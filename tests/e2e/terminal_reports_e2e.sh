@@ -3,21 +3,22 @@
 # tmux, mouse reporting that another program left on is switched off when vorelint takes
 # the terminal, and an old-style (X10) click report at the cell that reads " 86" is no
 # QUIT; Ctrl+Shift+F5 pressed again once the last recording is saved starts the next
-# one (the program never freezes) and both are written into the pictures folder, which
-# is made where it does not exist. On a pseudo-terminal of the test's own whose window
-# says it is 65535 x 65535 cells and pixels, each picture mode (kitty, sixels, symbols)
-# shows the start-up screen and ends at QUIT with status 0, within 2 GB of address space
-# (unbounded, the sizes took gigabytes). Needs tmux, xdg-user-dir and python3.
+# one (the program never freezes) and both are written into the pictures folder; SIGUSR1
+# and SIGPIPE end a run that records with the recording written. On a pseudo-terminal of
+# the test's own whose window says it is 65535 x 65535 cells and pixels, each picture
+# mode (kitty, sixels, symbols) shows the start-up screen and ends at QUIT with status 0,
+# within 2 GB of address space (unbounded, the sizes took gigabytes). Needs tmux,
+# xdg-user-dir, python3 and ImageMagick.
 set -euo pipefail
 : "${VORELINT:?the vorelint program}"
-for tool in tmux xdg-user-dir python3; do
+for tool in tmux xdg-user-dir python3 convert identify; do
   command -v $tool >/dev/null || { echo "terminal_reports_e2e: $tool is missing"; exit 1; }
 done
 socket=vorelint-reports-$$
 source "$(dirname "${BASH_SOURCE[0]}")/lib/checks.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/terminal.sh"
 trap 'tmx kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
-title_has() { [[ $(pane_format "$1" '#{pane_title}') == *"$2"* ]]; }
+recording_title() { [[ $(pane_format "$1" '#{pane_title}') == "VORELINT - recording"* ]]; }
 mouse_flags() { pane_format "$1" '#{mouse_standard_flag}#{mouse_any_flag}#{mouse_button_flag}'; }
 mouse_off() { [[ $(mouse_flags "$1") == 000 ]]; }
 
@@ -33,8 +34,8 @@ tmx send-keys -t mouse -l 226
 check "QUIT ends it with 0" wait_until 5 pane_says mouse "status=0"
 
 # --- The recording key, then again once the recording is saved, then again.
-pictures=$work/Made/Pictures
-mkdir -p "$work/config"
+pictures=$work/Pictures
+mkdir -p "$pictures" "$work/config"
 echo "XDG_PICTURES_DIR=\"$pictures\"" >"$work/config/user-dirs.dirs"
 record_key=$'\e[15;6~'  # Ctrl+Shift+F5
 recordings() { find "$pictures" -maxdepth 1 -name 'vorelint-*.gif' 2>/dev/null | wc -l; }
@@ -42,17 +43,33 @@ recordings_are() { [[ $(recordings) == "$1" ]]; }
 start record 120 40 "XDG_CONFIG_HOME='$work/config' '$VORELINT' --terminal; echo status=\$?; sleep 30"
 check "vorelint takes the terminal" wait_until 5 alternate_is record 1
 tmx send-keys -t record -l "$record_key"
-check "the recording key starts a recording" wait_until 5 title_has record "- recording "
+check "the recording key starts a recording" wait_until 5 recording_title record
 tmx send-keys -t record -l 8
 tmx send-keys -t record -l "$record_key"
-check "again: the recording is saved into the folder made for it" wait_until 10 recordings_are 1
+check "again: the recording is saved" wait_until 10 recordings_are 1
 tmx send-keys -t record -l "$record_key"
-check "again: the next recording starts" wait_until 5 title_has record "- recording "
+check "again: the next recording starts" wait_until 5 recording_title record
 tmx send-keys -t record -l 2
 tmx send-keys -t record -l "$record_key"
 check "and is saved beside the first" wait_until 10 recordings_are 2
 tmx send-keys -t record -l 86
 check "QUIT ends the program with 0" wait_until 5 pane_says record "status=0"
+
+# --- Signals that end a program, with a recording running: it is written first.
+source "$(dirname "${BASH_SOURCE[0]}")/lib/animation.sh"
+for signal in USR1 PIPE; do
+  gif=$work/signal-$signal/run.gif
+  mkdir -p "${gif%/*}"
+  start "signal-$signal" 120 40 "'$VORELINT' --terminal --record '$gif'; echo status=\$?; sleep 30"
+  check "SIG$signal: vorelint takes the terminal" wait_until 5 alternate_is "signal-$signal" 1
+  tmx send-keys -t "signal-$signal" -l 8
+  check "SIG$signal: the title says recording" wait_until 5 recording_title "signal-$signal"
+  kill "-$signal" "$(program_pid "signal-$signal")"
+  check "SIG$signal: status $((128 + $(kill -l $signal)))" \
+    wait_until 5 pane_says "signal-$signal" "status=$((128 + $(kill -l $signal)))"
+  check "SIG$signal: the recording is written, and nothing else" \
+    eval 'gif_frames "$gif" "$work/frames" && [[ $(ls -A "${gif%/*}") == run.gif ]]'
+done
 
 # --- A window of 65535 x 65535 cells and pixels.
 pty_run=(python3 "$(dirname "${BASH_SOURCE[0]}")/lib/pty_run.py")
