@@ -3,7 +3,8 @@
 # tmux, mouse reporting that another program left on is switched off when vorelint takes
 # the terminal, and an old-style (X10) click report at the cell that reads " 86" is no
 # QUIT; Ctrl+Shift+F5 pressed again once the last recording is saved starts the next
-# one (the program never freezes) and both are written into the pictures folder; SIGUSR1
+# one (the program never freezes) and both are written into the pictures folder; one
+# past a limit on file sizes is said lost at once and the run goes on; SIGUSR1
 # and SIGPIPE end a run that records with the recording written. On a pseudo-terminal of
 # the test's own whose window says it is 65535 x 65535 cells and pixels, each picture
 # mode (kitty, sixels, symbols) shows the start-up screen and ends at QUIT with status 0,
@@ -18,6 +19,7 @@ socket=vorelint-reports-$$
 source "$(dirname "${BASH_SOURCE[0]}")/lib/checks.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/terminal.sh"
 trap 'tmx kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+title_has() { [[ $(pane_format "$1" '#{pane_title}') == *"$2"* ]]; }
 recording_title() { [[ $(pane_format "$1" '#{pane_title}') == "VORELINT - recording"* ]]; }
 mouse_flags() { pane_format "$1" '#{mouse_standard_flag}#{mouse_any_flag}#{mouse_button_flag}'; }
 mouse_off() { [[ $(mouse_flags "$1") == 000 ]]; }
@@ -54,6 +56,17 @@ tmx send-keys -t record -l "$record_key"
 check "and is saved beside the first" wait_until 10 recordings_are 2
 tmx send-keys -t record -l 86
 check "QUIT ends the program with 0" wait_until 5 pane_says record "status=0"
+
+# --- A recording past a limit on file sizes: said lost at once, and the run goes on.
+start limit 120 40 "ulimit -f 100; XDG_CONFIG_HOME='$work/config' '$VORELINT' --terminal; echo status=\$?; sleep 30"
+check "vorelint takes the terminal" wait_until 5 alternate_is limit 1
+tmx send-keys -t limit -l "$record_key"
+tmx send-keys -t limit -l "$endless_go"
+check "past the limit the title says the recording is lost" wait_until 20 title_has limit "recording lost: "
+check "... because the file grew too large" title_has limit "File too large"
+tmx send-keys -t limit -l xn86
+check "the run goes on, and QUIT ends it with 0" wait_until 5 pane_says limit "status=0"
+check "nothing is left of the lost recording" recordings_are 2
 
 # --- Signals that end a program, with a recording running: it is written first.
 source "$(dirname "${BASH_SOURCE[0]}")/lib/animation.sh"
