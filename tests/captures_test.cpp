@@ -2,12 +2,17 @@
 // of the screen, pause, and the title that tells of them. All without a face, on the
 // screen that the memory backend leaves.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -18,6 +23,7 @@
 #include "backends/common/speed_cap.h"
 #include "files/png_file.h"
 #include "screen/picture.h"
+#include "screen/screen.h"
 #include "support/gif_frames.h"
 #include "support/screen_check.h"
 
@@ -172,8 +178,9 @@ TEST(Recorder, FramesAreTheChangedScreensAtMostFiftyASecondAndTheLastOneAtTheSto
   const Picture closing = shown_picture();
   stop_recording(t0 + milliseconds(60));       // the last frame, however soon
   EXPECT_FALSE(recording());
+  finish_recordings();
   RecordingOutcome outcome;
-  ASSERT_TRUE(finish_recordings(outcome));
+  ASSERT_TRUE(take_recording_outcome(outcome));
   EXPECT_TRUE(outcome.written) << outcome.error;
   EXPECT_EQ(outcome.path, path);
   EXPECT_EQ(outcome.frames, 3);
@@ -185,6 +192,103 @@ TEST(Recorder, FramesAreTheChangedScreensAtMostFiftyASecondAndTheLastOneAtTheSto
   EXPECT_TRUE(same_picture(read->frames[1], figure, "recorded-figure"));
   EXPECT_TRUE(same_picture(read->frames[2], closing, "recorded-closing"));
   EXPECT_EQ(read->delays, (std::vector<int>{2, 4, 2}));
+}
+
+// Runs the step on a thread of its own and waits a minute at most: a step that hangs
+// (a writer joined while it runs, waiting for the thread that waits for it) ends the
+// test process as a failure instead of holding it for good.
+template <typename Step>
+void within_a_minute(const char* what, Step step) {
+  std::packaged_task<void()> task(step);
+  std::future<void> done = task.get_future();
+  std::thread(std::move(task)).detach();
+  if (done.wait_for(std::chrono::minutes(1)) == std::future_status::ready) return;
+  ADD_FAILURE() << what << " hangs";
+  std::_Exit(1);
+}
+
+// Waits for the condition, checked every few milliseconds, a minute at most.
+template <typename Condition>
+bool comes_true(Condition condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(milliseconds(5));
+  }
+  return true;
+}
+
+TEST(Recorder, ARecordingStartedWhileTheLastOneIsSavedRunsAndBothAreWritten) {
+  const std::string first = (pictures().parent_path() / "first.gif").string();
+  const std::string second = (pictures().parent_path() / "second.gif").string();
+  fs::remove(first);
+  fs::remove(second);
+  const PaceClock::time_point t0 = PaceClock::now();
+  std::string error;
+  run_keys("");
+  ASSERT_TRUE(start_recording(first, false, t0, error)) << error;
+  record_screen(t0, true);
+  run_keys("886");
+  stop_recording(t0 + milliseconds(100));
+  // The first one is written, its outcome not yet taken (the terminal waited for a key)
+  // when the next recording starts.
+  ASSERT_TRUE(comes_true([&] { return fs::exists(first); }));
+  ASSERT_TRUE(start_recording(second, false, t0 + milliseconds(200), error)) << error;
+  EXPECT_TRUE(recording());
+  RecordingOutcome outcome;
+  within_a_minute("taking the first outcome", [&] {
+    record_screen(t0 + milliseconds(200), true);
+    EXPECT_TRUE(take_recording_outcome(outcome));
+  });
+  EXPECT_TRUE(outcome.written) << outcome.error;
+  EXPECT_EQ(outcome.path, first);
+  EXPECT_TRUE(recording());
+  run_keys("86");
+  record_screen(t0 + milliseconds(300), true);
+  within_a_minute("stopping the second", [&] {
+    stop_recording(t0 + milliseconds(400));
+    finish_recordings();
+  });
+  ASSERT_TRUE(take_recording_outcome(outcome));
+  EXPECT_TRUE(outcome.written) << outcome.error;
+  EXPECT_EQ(outcome.path, second);
+  EXPECT_FALSE(take_recording_outcome(outcome));
+  for (const std::string& path : {first, second}) {
+    std::optional<GifFrames> read = read_gif_frames(path);
+    ASSERT_TRUE(read.has_value()) << path;
+    EXPECT_EQ(read->frames.size(), 2u) << path;
+  }
+}
+
+int done_pipe = -1;
+void tell_done() { [[maybe_unused]] ssize_t ignored = write(done_pipe, "!", 1); }
+
+TEST(Recorder, TheWriterTellsTheFaceWhenItIsDone) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  done_pipe = ends[1];
+  when_recording_done(tell_done);
+  const PaceClock::time_point t0 = PaceClock::now();
+  std::string error;
+  run_keys("886");
+  ASSERT_TRUE(start_recording((pictures().parent_path() / "told.gif").string(), false, t0, error)) << error;
+  record_screen(t0, true);
+  stop_recording(t0 + milliseconds(40));
+  // A face asleep until something happens: the writer ends its sleep.
+  pollfd told{ends[0], POLLIN, 0};
+  EXPECT_EQ(poll(&told, 1, 60'000), 1);
+  RecordingOutcome outcome;
+  EXPECT_TRUE(take_recording_outcome(outcome));
+  EXPECT_TRUE(outcome.written) << outcome.error;
+  when_recording_done(nullptr);
+  close(ends[0]);
+  close(ends[1]);
+}
+
+// A screen of random colours: a GIF frame of some 200 KB, however it is compressed.
+void random_screen(std::mt19937& random) {
+  for (std::uint8_t& pixel : screen.pixels) pixel = static_cast<std::uint8_t>(random() & 15);
+  screen.changed = true;
 }
 
 ::testing::AssertionResult begins(const std::string& text, const std::string& start) {
@@ -207,7 +311,7 @@ TEST(FaceCommands, TheTitleTellsOfPauseRecordingAndWhereTheyWent) {
   EXPECT_FALSE(paused());
   run_face_command(FaceCommand::record, now);
   EXPECT_TRUE(recording());
-  EXPECT_TRUE(begins(face_title(), "VORELINT - recording - saved "));  // the screenshot's note
+  EXPECT_TRUE(begins(face_title(), "VORELINT - recording 0.0 MB - saved "));  // the screenshot's note
   attend_to_captures(now, true);
   run_keys("886");
   run_face_command(FaceCommand::record, now + milliseconds(500));
@@ -223,6 +327,66 @@ TEST(FaceCommands, TheTitleTellsOfPauseRecordingAndWhereTheyWent) {
   EXPECT_TRUE(attend_to_captures(now + std::chrono::seconds(10), true));
   EXPECT_EQ(face_title(), "VORELINT");
   EXPECT_EQ(finish_captures(0), 0);
+}
+
+TEST(FaceCommands, TheTitleShowsTheRecordingsSizeAsItGrows) {
+  finish_captures(0);  // whatever a test before left running
+  fs::remove_all(pictures());
+  fs::create_directories(pictures());
+  run_keys("");
+  std::mt19937 random(1);
+  const PaceClock::time_point t0 = PaceClock::now();
+  run_face_command(FaceCommand::record, t0);
+  EXPECT_EQ(face_title(), "VORELINT - recording 0.0 MB");
+  for (int frame = 0; frame < 12; ++frame) {
+    random_screen(random);
+    attend_to_captures(t0 + milliseconds(20 * frame), true);
+  }
+  ASSERT_TRUE(comes_true([] { return recorded_bytes() >= 2'000'000; }));
+  const std::int64_t written = recorded_bytes();
+  EXPECT_TRUE(attend_to_captures(t0 + std::chrono::seconds(2), true));
+  const std::string title = face_title();
+  double megabytes = 0;
+  ASSERT_EQ(std::sscanf(title.c_str(), "VORELINT - recording %lf MB", &megabytes), 1) << title;
+  EXPECT_GE(megabytes, 2.0) << title;
+  EXPECT_LE(megabytes * 1e6, static_cast<double>(written) + 50'000) << title;
+  run_face_command(FaceCommand::record, t0 + std::chrono::seconds(3));
+  EXPECT_EQ(finish_captures(0), 0);
+  for (const auto& entry : fs::directory_iterator(pictures())) {
+    EXPECT_GE(static_cast<double>(entry.file_size()), megabytes * 1e6 - 50'000) << entry.path();
+  }
+}
+
+TEST(FaceCommands, ARecordingThatCannotBeWrittenIsSaidLostAtOnce) {
+  finish_captures(0);  // whatever a test before left running
+  fs::remove_all(pictures());
+  fs::create_directories(pictures());
+  run_keys("");
+  // Files of this process grow to 300 KB at most, as if the disk were full then.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit small = before;
+  small.rlim_cur = 300'000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::mt19937 random(2);
+  PaceClock::time_point now = PaceClock::now();
+  run_face_command(FaceCommand::record, now);
+  ASSERT_TRUE(recording());
+  std::string title = face_title();
+  const bool lost = comes_true([&] {
+    random_screen(random);
+    now += milliseconds(20);
+    if (attend_to_captures(now, true)) title = face_title();
+    return title.find("recording lost") != std::string::npos;
+  });
+  setrlimit(RLIMIT_FSIZE, &before);
+  EXPECT_TRUE(lost) << title;
+  EXPECT_FALSE(recording());
+  EXPECT_TRUE(begins(title, "VORELINT - recording lost: cannot write \"" + pictures().string())) << title;
+  EXPECT_NE(title.find("File too large"), std::string::npos) << title;
+  EXPECT_TRUE(fs::is_empty(pictures()));
+  EXPECT_EQ(finish_captures(0), 0);  // said already
 }
 
 }  // namespace

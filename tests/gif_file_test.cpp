@@ -32,9 +32,9 @@ struct TimedFrame {
 GifFrames written(const std::string& path, const std::vector<TimedFrame>& frames, std::int64_t end) {
   GifAnimation animation;
   std::string error;
-  EXPECT_TRUE(begin_animation(animation, path, error)) << error;
+  EXPECT_TRUE(begin_animation(animation, path, false, error)) << error;
   for (const TimedFrame& frame : frames) add_frame(animation, frame.colors.data(), frame.at);
-  EXPECT_TRUE(finish_animation(animation, end, false, error)) << error;
+  EXPECT_TRUE(finish_animation(animation, end, error)) << error;
   std::optional<GifFrames> read = read_gif_frames(path);
   EXPECT_TRUE(read.has_value()) << path;
   return read.value_or(GifFrames{});
@@ -99,9 +99,9 @@ TEST(GifFile, ANewAnimationTakesAnotherNameBesideAnExistingFile) {
   written(path, {{filled(6), 0}}, 100);
   GifAnimation animation;
   std::string error;
-  ASSERT_TRUE(begin_animation(animation, path, error)) << error;
+  ASSERT_TRUE(begin_animation(animation, path, true, error)) << error;
   add_frame(animation, filled(7).data(), 0);
-  ASSERT_TRUE(finish_animation(animation, 100, true, error)) << error;
+  ASSERT_TRUE(finish_animation(animation, 100, error)) << error;
   EXPECT_EQ(animation.out.path, (folder / "a-2.gif").string());
   EXPECT_EQ(read_gif_frames(path)->frames.at(0).colors, filled(6));
   EXPECT_EQ(read_gif_frames(animation.out.path)->frames.at(0).colors, filled(7));
@@ -111,9 +111,9 @@ TEST(GifFile, AnUnwritableFolderFailsAtOnceAndAnAbandonedOneLeavesNothing) {
   const fs::path folder = fresh_folder("fail");
   GifAnimation animation;
   std::string error;
-  EXPECT_FALSE(begin_animation(animation, (folder / "missing" / "a.gif").string(), error));
+  EXPECT_FALSE(begin_animation(animation, (folder / "missing" / "a.gif").string(), false, error));
   EXPECT_NE(error.find("missing"), std::string::npos) << error;
-  ASSERT_TRUE(begin_animation(animation, (folder / "a.gif").string(), error)) << error;
+  ASSERT_TRUE(begin_animation(animation, (folder / "a.gif").string(), false, error)) << error;
   add_frame(animation, filled(1).data(), 0);
   abandon_animation(animation);
   EXPECT_TRUE(fs::is_empty(folder));

@@ -1,4 +1,5 @@
 // vorelint in a window on the desktop, or else in the terminal it was started from.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -89,6 +90,9 @@ int main(int argc, char** argv) {
     return close_standard_output("vorelint");
   }
   set_speed_cap(line.speed);
+  // Past a limit on file sizes a recording's write fails, and the recording is said lost;
+  // the run goes on.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (!line.record.empty() && !record_from_start(line.record, error)) {
     std::fprintf(stderr, "vorelint: --record: %s\n", error.c_str());
     return 2;

@@ -3,7 +3,6 @@
 #include <gif_lib.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -20,10 +19,7 @@ constexpr int longest_delay = 65535;  // hundredths of a second, GIF's 16 bits
 
 int write_bytes(GifFileType* gif, const GifByteType* bytes, int length) {
   auto* out = static_cast<ReplacedFile*>(gif->UserData);
-  if (out->write_error != 0) return 0;
-  const std::size_t count = std::fwrite(bytes, 1, static_cast<std::size_t>(length), out->file);
-  if (count != static_cast<std::size_t>(length)) out->write_error = errno != 0 ? errno : EIO;
-  return static_cast<int>(count);
+  return write_bytes_to(*out, bytes, static_cast<std::size_t>(length)) ? length : 0;
 }
 
 ColorMapObject* colour_table() {
@@ -109,9 +105,10 @@ bool write_pending(GifAnimation& animation, std::int64_t end) {
 
 }  // namespace
 
-bool begin_animation(GifAnimation& animation, const std::string& path, std::string& error) {
+bool begin_animation(GifAnimation& animation, const std::string& path, bool as_new,
+                     std::string& error) {
   animation = GifAnimation{};
-  if (!begin_replacing(path, animation.out, error)) return false;
+  if (!begin_replacing(path, animation.out, error, as_new)) return false;
   int code = 0;
   animation.gif = EGifOpen(&animation.out, write_bytes, &code);
   if (!animation.gif || !write_header(animation.gif)) {
@@ -131,7 +128,11 @@ void add_frame(GifAnimation& animation, const std::uint8_t* colors, std::int64_t
   ++animation.frames;
 }
 
-bool finish_animation(GifAnimation& animation, std::int64_t end, bool as_new, std::string& error) {
+bool animation_failed(const GifAnimation& animation) {
+  return animation.broken || animation.out.write_error != 0;
+}
+
+bool finish_animation(GifAnimation& animation, std::int64_t end, std::string& error) {
   bool written = !animation.broken && (animation.pending_at < 0 || write_pending(animation, end));
   int code = 0;
   written = EGifCloseFile(animation.gif, &code) == GIF_OK && written;
@@ -141,7 +142,7 @@ bool finish_animation(GifAnimation& animation, std::int64_t end, bool as_new, st
     error = "cannot write " + quoted(animation.out.path, quoted_path_most) + ": GIF encoding failed";
     return false;
   }
-  return as_new ? finish_as_new(animation.out, error) : finish_replacing(animation.out, error);
+  return finish_replacing(animation.out, error);
 }
 
 void abandon_animation(GifAnimation& animation) {

@@ -25,13 +25,18 @@ struct GifAnimation {
   bool broken = false;                // giflib failed: the file will not be finished
 };
 
-// Opens the new file for the animation, to be named path at the end.
-bool begin_animation(GifAnimation& animation, const std::string& path, std::string& error);
+// Opens what the animation is written to (see begin_replacing): a file to be named path
+// at the end, replacing a file of that name or, as_new, beside it.
+bool begin_animation(GifAnimation& animation, const std::string& path, bool as_new,
+                     std::string& error);
 // The next frame, 640 x 480 colour numbers, shown from `at` milliseconds after the start
 // on (later than the frame before). Each frame stays at least 2/100 s, GIF's shortest.
 void add_frame(GifAnimation& animation, const std::uint8_t* colors, std::int64_t at);
-// Ends the animation with the last frame shown until `end`, and gives the file its name:
-// replacing a file of that name or, as_new, beside it (finish_as_new), the name taken then
-// in animation.out.path. False, nothing left behind, when any of it could not be written.
-bool finish_animation(GifAnimation& animation, std::int64_t end, bool as_new, std::string& error);
+// Whether the animation can no longer be finished: a write failed (the cause in
+// animation.out.write_error) or giflib gave up.
+bool animation_failed(const GifAnimation& animation);
+// Ends the animation with the last frame shown until `end`, and gives the file its name,
+// the name taken then in animation.out.path. False, nothing left behind, when any of it
+// could not be written.
+bool finish_animation(GifAnimation& animation, std::int64_t end, std::string& error);
 void abandon_animation(GifAnimation& animation);

@@ -22,10 +22,7 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 // libpng's own writer says only "Write Error"; this one keeps the cause.
 void write_bytes(png_structp png, png_bytep data, png_size_t length) {
   auto* out = static_cast<ReplacedFile*>(png_get_io_ptr(png));
-  if (std::fwrite(data, 1, length, out->file) != length) {
-    out->write_error = errno != 0 ? errno : EIO;
-    png_error(png, "write error");
-  }
+  if (!write_bytes_to(*out, data, length)) png_error(png, "write error");
 }
 
 void flush_bytes(png_structp png) {
@@ -122,8 +119,8 @@ bool write_png(const std::string& path, const Picture& picture, std::string& err
 bool write_new_png(std::string& path, const Picture& picture, PixelShape shape,
                    std::string& error) {
   ReplacedFile out;
-  if (!begin_replacing(path, out, error) || !encode_into(out, picture, shape, error) ||
-      !finish_as_new(out, error)) {
+  if (!begin_replacing(path, out, error, true) || !encode_into(out, picture, shape, error) ||
+      !finish_replacing(out, error)) {
     return false;
   }
   path = out.path;

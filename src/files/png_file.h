@@ -12,7 +12,7 @@ enum class PixelShape { square, tall };
 
 // Writes the picture; on failure returns false and says why in error.
 bool write_png(const std::string& path, const Picture& picture, std::string& error);
-// Writes it under a name no file has yet (see finish_as_new): path becomes the name taken.
+// Writes it under a name no file has yet (see begin_replacing): path becomes the name taken.
 bool write_new_png(std::string& path, const Picture& picture, PixelShape shape,
                    std::string& error);
 // How much work the compression gets: files are kept small; a picture sent to a terminal

@@ -24,7 +24,7 @@ void frame_at_poll() { take_frame(drawing_ms); }
 }  // namespace
 
 bool begin_shot_animation(const std::string& path, std::int64_t every, std::string& error) {
-  if (!begin_animation(animation, path, error)) return false;
+  if (!begin_animation(animation, path, false, error)) return false;
   next_at = 0;
   observe_pressed_keys(frame_at_key);
   observe_polls(every, frame_at_poll);
@@ -35,5 +35,5 @@ bool finish_shot_animation(std::string& error) {
   observe_pressed_keys(nullptr);
   observe_polls(0, nullptr);
   take_frame(last_ms);
-  return finish_animation(animation, next_at, false, error);
+  return finish_animation(animation, next_at, error);
 }

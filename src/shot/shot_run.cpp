@@ -46,7 +46,8 @@ constexpr const char* usage =
     "--max-polls N stop with status 3 after more than N polls with no key (default 100000000)\n"
     "--gif OUT.gif also write the run as an animated GIF: a frame at every key, every N\n"
     "              polls while drawing, and the screen at the end, which OUT.png shows\n"
-    "--frame-every N  the polls from one frame to the next while drawing (default 2000)\n"
+    "--frame-every N  the polls from one frame to the next while drawing (default 2000);\n"
+    "              each frame adds 24 bytes or more: 1 on a long run writes gigabytes\n"
     "Exit status: 0 done, 1 the program stopped with an error, 2 bad command line or keys,\n"
     "3 the poll limit was reached, 4 the picture could not be written.\n";
 
@@ -124,8 +125,12 @@ int picture_tool(int argc, char** argv) {
   KeyScript script = parse_key_script(operands[0]);
   if (!script.error.empty()) return usage_error("bad KEYS: " + script.error);
 
+  if (gif && same_file_named(gif, operands[1])) {
+    return usage_error("--gif " + quoted(gif, quoted_path_most) + " and the picture are the same file");
+  }
   std::string error;
   // Found out now, not after a long run.
+  remove_temporaries_on_signals();
   if (!can_replace(operands[1], error) ||
       (gif && !begin_shot_animation(gif, frame_every ? frame_every : default_frame_every, error))) {
     return write_error(error);

@@ -37,7 +37,7 @@ bad=(
   "--speed|--speed needs a value"
   "--record|--record needs a value"
   "--record=|--record needs the name of a GIF file"
-  "--record $work/missing/x.gif|--record: cannot write \"$work/missing/x.gif\": No such file or directory"
+  "--record $work/missing/x.gif|--record: cannot write \"$work/missing/x.gif\": no file can be made in the folder \"$work/missing\": No such file or directory"
   "--fullscreen=yes|--fullscreen takes no value"
   "--window --terminal|--window and --terminal exclude each other"
   "--terminal --fullscreen|--fullscreen is for the window, not --terminal"

@@ -12,5 +12,42 @@ if [[ ${VORELINT_SANITIZED:-0} == 1 ]]; then
   exit 77
 fi
 command -v node >/dev/null || { echo "web_shot_e2e: node is missing"; exit 1; }
-exec python3 "$VORELINT_SOURCE_DIR/tests/web/shot_compare.py" "$VORELINT_SHOT" \
+
+# The files both tools make get the same modes: a new one the user's (0666 less the
+# umask), a replaced one its own.
+modes=$(mktemp -d)
+trap 'rm -rf "$modes"' EXIT
+echo old >"$modes/native-kept.png" && echo old >"$modes/web-kept.png"
+chmod 640 "$modes/native-kept.png" "$modes/web-kept.png"
+for mask in 022 077; do
+  (umask $mask && "$VORELINT_SHOT" '' "$modes/native-$mask.png" &&
+     node "$VORELINT_WEB_BUILD/vorelint-shot.js" '' "$modes/web-$mask.png")
+done
+(umask 022 && "$VORELINT_SHOT" '' "$modes/native-kept.png" &&
+   node "$VORELINT_WEB_BUILD/vorelint-shot.js" '' "$modes/web-kept.png")
+for name in 022:644 077:600 kept:640; do
+  native=$(stat -c %a "$modes/native-${name%:*}.png") web=$(stat -c %a "$modes/web-${name%:*}.png")
+  if [[ $native != "${name#*:}" || $web != "${name#*:}" ]]; then
+    echo "web_shot_e2e: FAIL: ${name%:*}: the native tool's file has mode $native, the web tool's $web; expected ${name#*:}"
+    exit 1
+  fi
+done
+echo "web_shot_e2e: ok: the files' modes are the native tool's: 644 and 600 under umask 022 and 077, 640 kept"
+
+# Standard output and a FIFO are written in place, as by the native tool.
+"$VORELINT_SHOT" 886 "$modes/native.png"
+node "$VORELINT_WEB_BUILD/vorelint-shot.js" 886 /dev/stdout | cat >"$modes/web-stdout.png"
+mkfifo "$modes/fifo"
+cat "$modes/fifo" >"$modes/web-fifo.png" &
+node "$VORELINT_WEB_BUILD/vorelint-shot.js" 886 "$modes/fifo"
+wait $!
+for written in stdout fifo; do
+  if ! cmp -s "$modes/native.png" "$modes/web-$written.png"; then
+    echo "web_shot_e2e: FAIL: the web tool's picture through $written is not the native tool's file"
+    exit 1
+  fi
+done
+[[ -p $modes/fifo ]] || { echo "web_shot_e2e: FAIL: the FIFO was replaced"; exit 1; }
+echo "web_shot_e2e: ok: /dev/stdout and a FIFO get the native tool's picture, the FIFO stays one"
+python3 "$VORELINT_SOURCE_DIR/tests/web/shot_compare.py" "$VORELINT_SHOT" \
   "$VORELINT_WEB_BUILD/vorelint-shot.js" "$VORELINT_SOURCE_DIR" "$VORELINT_TEST_OUTPUT"

@@ -143,6 +143,35 @@ TEST(TerminalKeys, ReportsAndControlSequencesAreNoKeys) {
   }
 }
 
+// Left on by another program, mouse reporting sends ESC [ M and three bytes a click (at
+// the right cell, " 86": QUIT); answers to questions asked at start-up may come after
+// the wait for them (kitty's graphics answer, OSC and DCS answers). None is a key.
+TEST(TerminalKeys, MouseReportsAndLateAnswersAreNoKeys) {
+  for (const char* term : {"xterm", "xterm-256color", "tmux-256color", "no-such-terminal"}) {
+    expect_keys(term, {
+        {"\x1b[M 86", ""}, {"2\x1b[M#\xff\xff" "4", "2 4"}, {"\x1b[M", ""},  // X10 clicks
+        {"\x1b_Gi=31;OK\x1b\\", ""}, {"8\x1b_Gi=31;ENOTSUPPORTED:x\x1b\\6", "8 6"},  // APC
+        {"\x1b]11;rgb:0000/0000/0000\x07", ""}, {"\x1b]10;?\x1b\\2", "2"},   // OSC
+        {"\x1bP1$r0m\x1b\\", ""}, {"\x1bX\x1b\\", ""}, {"\x1b^x\x1b\\", ""},  // DCS, SOS, PM
+        {"\x1b\x1b_Gi=31;OK\x1b\\4", "4"},
+    });
+  }
+}
+
+// Alt with P, X, ], ^ or _ sends what starts an answer: without its end it is that key.
+TEST(TerminalKeys, AltWithAKeyThatStartsAnAnswerIsStillAKey) {
+  expect_keys("xterm", {
+      {"\x1bP", "#27 P"}, {"\x1b]", "#27 ]"}, {"\x1b_", "#27 _"}, {"\x1bX", "#27 X"},
+      {"\x1bP86", "#27 P 8 6"},            // nothing ends it: the keys typed after Alt+P
+      {"\x1b_G\x1b[A", "#27 _ G 0:72"},    // cut short by a key's sequence
+      {"\x1b_G\x1b", "#27 _ G #27"},
+  });
+  // Longer than any answer: keys, as they come.
+  std::string expected = "#27 ]";
+  for (int i = 0; i < 600; ++i) expected += " 2";
+  EXPECT_EQ(key_texts(decode_terminal_bytes("\x1b]" + std::string(600, '2'), "xterm")), expected);
+}
+
 // However the bytes are cut into two reads, the keys are those of the bytes read at once.
 TEST(TerminalKeys, EveryCutGivesTheKeysOfTheWhole) {
   struct CutCase {
@@ -154,6 +183,7 @@ TEST(TerminalKeys, EveryCutGivesTheKeysOfTheWhole) {
       {"xterm", "a\x1b[1;5D\xc3\xa9\x1bOP\x1b\x1b[A\x1bx"},
       {"xterm-256color", "\x1b[ D\x1b[24;5~\xe2\x82\xac\x7f"},
       {"screen", "\x1b[1~\x1b[4~\xc3(\x1b[23;5~"},
+      {"xterm", "8\x1b[M 862\x1b_Gi=31;OK\x1b\\\x1b]11;x\x07\x1bP6"},
   };
   for (const CutCase& c : cases) {
     const std::string whole = key_texts(decode_terminal_bytes(c.bytes, c.term));

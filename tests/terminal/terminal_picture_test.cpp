@@ -61,6 +61,11 @@ TEST(TerminalPicture, PixelsAreTheLargestWholeMultipleThatFitsTheWindowAndTheLim
       {{200, 80, 10, 20, 600, 600}, expected_place(29, 71, 60, 23, 600, 450, 0)},
       // One cell: still a picture.
       {{1, 1, 0, 0, 0, 0}, expected_place(1, 1, 1, 1, 8, 6, 0)},
+      // Sizes no terminal has (a forged answer, a kernel's window of 65535 x 65535 pixels):
+      // never more than 12 times the screen, 7680 x 5760, and no overflow on the way.
+      {{3000, 1000, 999999, 999999, 0, 0}, expected_place(500, 1500, 1, 1, 7680, 5760, 12)},
+      {{65535, 65535, 512, 512, 0, 0}, expected_place(32762, 32761, 15, 12, 7680, 5760, 12)},
+      {{2000, 1000, 9, 18, 99999, 99999}, expected_place(340, 574, 854, 320, 7680, 5760, 12)},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(describe(place_pixels(c.size)), describe(c.expected))

@@ -44,6 +44,16 @@ const Case cases[] = {
      "answered largest 0x0 window 0x0 cell 0x0", "\x1b[A\x1b\x1bOB"},
     {"other reports are typed (the key decoder drops them)", "\x1b[12;3R\x1b[?1;2c",
      "answered largest 0x0 window 0x0 cell 0x0", "\x1b[12;3R"},
+    // Forged or broken sizes are not believed: none is larger than the kernel's window
+    // size holds, no cell larger than 512 pixels or empty.
+    {"a forged window and cell", "\x1b_Gi=31;OK\x1b\\\x1b[6;999999;999999t\x1b[4;99999;99999t\x1b[?62;c",
+     "answered kitty largest 0x0 window 0x0 cell 0x0", ""},
+    {"cells of no pixels or of a window's", "\x1b[6;0;0t\x1b[4;0;800t\x1b[6;600;300t\x1b[?62;c",
+     "answered largest 0x0 window 0x0 cell 0x0", ""},
+    {"the largest real sizes", "\x1b[6;512;512t\x1b[4;65535;65535t\x1b[?2;0;65535;65535S\x1b[?63;4c",
+     "answered sixels largest 65535x65535 window 65535x65535 cell 512x512", ""},
+    {"a sixel limit past any window", "\x1b[?2;0;99999;1000S\x1b[?63;4c",
+     "answered sixels largest 0x0 window 0x0 cell 0x0", ""},
 };
 
 TEST(TerminalQueries, AnswersAreReadAndKeysKeptInTheirOrder) {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -50,14 +51,22 @@ std::size_t printable_length(const std::string& text, std::size_t at) {
   return valid && code >= 0xA0 ? length : 0;  // 0x80 to 0x9F: the C1 controls
 }
 
+// Makes the folder and those above it that are missing, as `mkdir -p` does.
+bool make_folders(const std::string& path) {
+  if (is_folder(path)) return true;
+  const std::size_t slash = path.rfind('/');
+  if (slash != std::string::npos && slash > 0 && !make_folders(path.substr(0, slash))) return false;
+  return mkdir(path.c_str(), 0777) == 0 || (errno == EEXIST && is_folder(path));
+}
+
 }  // namespace
 
 std::string pictures_folder() {
-  static const std::string folder = [] {
-    const std::string named = ask_xdg_user_dir();
-    return named[0] == '/' && is_folder(named) ? named : current_folder();
-  }();
-  return folder;
+  static const std::string named = ask_xdg_user_dir();
+  // A desktop makes the folder where it does not exist yet, and so does this: it may
+  // have been named before anything was put there, or removed since.
+  if (!named.empty() && named[0] == '/' && make_folders(named)) return named;
+  return current_folder();
 }
 
 std::string capture_name(const std::string& folder, std::time_t when, const char* extension) {

@@ -3,8 +3,9 @@
 #include <ctime>
 #include <string>
 
-// The pictures folder that `xdg-user-dir PICTURES` names, where it exists; else the
-// current folder. Asked once, at the first capture.
+// The pictures folder that `xdg-user-dir PICTURES` names (asked once, at the first
+// capture), made where it does not exist; else, where it cannot be made, or nothing is
+// named, the current folder.
 std::string pictures_folder();
 
 // FOLDER/vorelint-YYYYMMDD-HHMMSS.EXTENSION for the local time `when`.

@@ -1,5 +1,6 @@
 #include "backends/common/face_commands.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "backends/common/capture_names.h"
@@ -9,8 +10,11 @@
 namespace {
 
 constexpr auto note_lasts = std::chrono::seconds(5);
+constexpr auto size_spacing = std::chrono::seconds(1);
 
 bool paused_now = false;
+std::string shown_size;  // the recording's size as the title last showed it
+PaceClock::time_point next_size_look = PaceClock::time_point::max();
 std::string note;
 PaceClock::time_point note_until = PaceClock::time_point::max();
 bool title_changed = false;
@@ -27,6 +31,38 @@ void take_screenshot(PaceClock::time_point now) {
   else show_note("no screenshot: " + error, now);
 }
 
+// A recording's size as the title shows it: 0.4 MB, 12 MB, 1.3 GB.
+std::string size_text(std::int64_t bytes) {
+  const double megabytes = static_cast<double>(bytes) / 1e6;
+  char text[32];
+  if (megabytes < 10) std::snprintf(text, sizeof text, "%.1f MB", megabytes);
+  else if (megabytes < 1000) std::snprintf(text, sizeof text, "%.0f MB", megabytes);
+  else std::snprintf(text, sizeof text, "%.1f GB", megabytes / 1000);
+  return text;
+}
+
+// Once a second while recording, the size the title shows follows the file's.
+void look_at_size(PaceClock::time_point now) {
+  if (!recording()) {
+    next_size_look = PaceClock::time_point::max();
+    return;
+  }
+  if (now < next_size_look) return;
+  next_size_look = now + size_spacing;
+  std::string size = size_text(recorded_bytes());
+  if (size == shown_size) return;
+  shown_size = std::move(size);
+  title_changed = true;
+}
+
+bool start_from(const std::string& path, bool as_new, PaceClock::time_point now,
+                std::string& error) {
+  if (!start_recording(path, as_new, now, error)) return false;
+  next_size_look = now;
+  look_at_size(now);
+  return true;
+}
+
 void start_or_stop_recording(PaceClock::time_point now) {
   if (recording()) {
     stop_recording(now);
@@ -35,7 +71,7 @@ void start_or_stop_recording(PaceClock::time_point now) {
   }
   std::string error;
   const std::string path = capture_name(pictures_folder(), std::time(nullptr), "gif");
-  if (!start_recording(path, true, now, error)) show_note("no recording: " + error, now);
+  if (!start_from(path, true, now, error)) show_note("no recording: " + error, now);
 }
 
 std::string outcome_text(const RecordingOutcome& outcome) {
@@ -67,7 +103,7 @@ bool paused() { return paused_now; }
 
 std::string face_title() {
   std::string title = speed_title();
-  if (recording()) title += " - recording";
+  if (recording()) title += " - recording " + shown_size;
   if (paused_now) title += " - paused";
   if (!note.empty()) title += " - " + note;
   title_changed = false;
@@ -77,7 +113,8 @@ std::string face_title() {
 bool attend_to_captures(PaceClock::time_point now, bool blink_visible) {
   record_screen(now, blink_visible);
   RecordingOutcome outcome;
-  if (take_recording_outcome(outcome)) show_note(outcome_text(outcome), now);
+  while (take_recording_outcome(outcome)) show_note(outcome_text(outcome), now);
+  look_at_size(now);
   if (now >= note_until) {
     note.clear();
     note_until = PaceClock::time_point::max();
@@ -86,16 +123,22 @@ bool attend_to_captures(PaceClock::time_point now, bool blink_visible) {
   return title_changed;
 }
 
-PaceClock::time_point next_capture_time() { return std::min(next_recorded_frame(), note_until); }
+PaceClock::time_point next_capture_time() {
+  return std::min({next_recorded_frame(), note_until, next_size_look});
+}
 
 bool record_from_start(const std::string& path, std::string& error) {
-  return start_recording(path, false, PaceClock::now(), error);
+  return start_from(path, false, PaceClock::now(), error);
 }
 
 int finish_captures(int status) {
+  finish_recordings();
   RecordingOutcome outcome;
-  // A recording that never got a frame (the face did not open) is no loss.
-  if (!finish_recordings(outcome) || outcome.written || outcome.frames == 0) return status;
-  std::fprintf(stderr, "vorelint: the recording was not written: %s\n", outcome.error.c_str());
-  return status == 0 ? 1 : status;
+  while (take_recording_outcome(outcome)) {
+    // A recording that never got a frame (the face did not open) is no loss.
+    if (outcome.written || outcome.frames == 0) continue;
+    std::fprintf(stderr, "vorelint: the recording was not written: %s\n", outcome.error.c_str());
+    if (status == 0) status = 1;
+  }
+  return status;
 }

@@ -15,8 +15,9 @@ void run_face_command(FaceCommand command, PaceClock::time_point now);
 // program stands where it is, and the keys typed meanwhile wait for it.
 bool paused();
 
-// The title: "VORELINT", the speed cap, "recording", "paused", and for a few seconds what
-// the last screenshot or recording became.
+// The title: "VORELINT", the speed cap, "recording" with the recording's size so far
+// (looked at once a second), "paused", and for a few seconds what the last screenshot or
+// recording became, or that a recording was lost (as soon as it fails).
 std::string face_title();
 
 // Called by the face at every look at the clock, while drawing and while waiting: takes a

@@ -2,13 +2,15 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <cstdint>
+#include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "files/gif_file.h"
+#include "files/quoted.h"
 #include "screen/picture.h"
 #include "screen/screen.h"
 
@@ -23,149 +25,188 @@ struct QueuedFrame {
   std::int64_t at;  // milliseconds from the start
 };
 
-// Between the drawing thread and the writer, under the lock.
-std::mutex lock;
-std::condition_variable wake;
-std::deque<QueuedFrame> queue;
-std::vector<Frame> spare;  // written frames' buffers, to be filled again
-bool ending = false;
-std::int64_t end_at = 0;
-int dropped = 0;
-RecordingOutcome finished;
-std::atomic<bool> outcome_ready{false};
+// One recording: the drawing thread queues its frames, its writer thread writes them.
+struct Recording {
+  // Between the drawing thread and the writer, under the lock.
+  std::mutex lock;
+  std::condition_variable wake;
+  std::deque<QueuedFrame> queue;
+  std::vector<Frame> spare;  // written frames' buffers, to be filled again
+  bool ending = false;
+  std::int64_t end_at = 0;
+  int dropped = 0;
 
-// The writer's while it runs.
-GifAnimation animation;
-bool as_new_file = false;
-std::thread writer;
+  GifAnimation animation;  // the writer's
+  std::atomic<std::int64_t> bytes{0};
+  // Set by the writer as its last act, after the outcome: its thread then only returns.
+  std::atomic<bool> done{false};
+  RecordingOutcome outcome;
+  std::thread writer;
+  PaceClock::time_point started;
+};
+
+std::unique_ptr<Recording> current;              // the one being recorded, if any
+std::vector<std::unique_ptr<Recording>> stopped;  // their writers finishing, or done
+std::atomic<void (*)()> done_wake{nullptr};
 
 // The drawing thread's.
-bool active = false;
-PaceClock::time_point started;
 PaceClock::time_point next_due;
 bool last_blink_visible = true;
 Frame last;     // the last frame queued
-Frame current;  // the screen being looked at
+Frame looked;   // the screen being looked at
 
-std::int64_t milliseconds_since_start(PaceClock::time_point now) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(now - started).count();
+std::int64_t milliseconds_since_start(const Recording& recording, PaceClock::time_point now) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(now - recording.started).count();
 }
 
-void write_frames() {
-  std::unique_lock guard(lock);
+std::string failure_text(const GifAnimation& animation) {
+  const int cause = animation.out.write_error;
+  return "cannot write " + quoted(animation.out.path, quoted_path_most) + ": " +
+         (cause != 0 ? std::strerror(cause) : "GIF encoding failed");
+}
+
+// Writes the frames as they come until the recording ends, or until a write fails: the
+// recording is lost then, and the frames still coming are not written.
+RecordingOutcome write_frames(Recording& recording) {
+  GifAnimation& animation = recording.animation;
+  std::unique_lock guard(recording.lock);
   for (;;) {
-    wake.wait(guard, [] { return !queue.empty() || ending; });
-    if (queue.empty()) break;
-    QueuedFrame frame = std::move(queue.front());
-    queue.pop_front();
+    recording.wake.wait(guard, [&] { return !recording.queue.empty() || recording.ending; });
+    if (recording.queue.empty()) break;
+    QueuedFrame frame = std::move(recording.queue.front());
+    recording.queue.pop_front();
     guard.unlock();
     add_frame(animation, frame.colors.data(), frame.at);
+    recording.bytes = animation.out.bytes;
     guard.lock();
-    spare.push_back(std::move(frame.colors));
+    recording.spare.push_back(std::move(frame.colors));
+    if (animation_failed(animation)) break;
   }
-  const std::int64_t end = end_at;
+  const std::int64_t end = recording.end_at;
   guard.unlock();
   RecordingOutcome outcome;
   outcome.frames = animation.frames;
-  if (animation.frames == 0) {
+  if (animation_failed(animation)) {
+    outcome.error = failure_text(animation);
+    abandon_animation(animation);
+  } else if (animation.frames == 0) {
     abandon_animation(animation);
     outcome.error = "nothing was recorded";
   } else {
-    outcome.written = finish_animation(animation, end, as_new_file, outcome.error);
+    outcome.written = finish_animation(animation, end, outcome.error);
     outcome.path = animation.out.path;
   }
-  guard.lock();
-  outcome.dropped = dropped;
   outcome.seconds = static_cast<double>(end) / 1000;
-  finished = outcome;
-  outcome_ready = true;
+  return outcome;
+}
+
+void run_writer(Recording* recording) {
+  RecordingOutcome outcome = write_frames(*recording);
+  {
+    std::lock_guard guard(recording->lock);
+    outcome.dropped = recording->dropped;
+    recording->outcome = std::move(outcome);
+  }
+  recording->done = true;
+  if (void (*wake)() = done_wake.load()) wake();
 }
 
 // Queues the screen as a frame when it differs from the last one queued. A full queue
 // drops it, except the last frame of a recording.
-void take_frame(PaceClock::time_point now, bool last_of_all) {
+void take_frame(Recording& recording, PaceClock::time_point now, bool last_of_all) {
   if (screen.mode == ScreenMode::graphics) {
-    current.assign(screen.pixels.begin(), screen.pixels.end());
+    looked.assign(screen.pixels.begin(), screen.pixels.end());
   } else {
-    current = shown_picture(last_blink_visible).colors;
+    looked = shown_picture(last_blink_visible).colors;
   }
-  if (current == last) return;
-  std::lock_guard guard(lock);
-  if (queue.size() >= most_queued && !last_of_all) {
-    ++dropped;  // the next look tries again
+  if (looked == last) return;
+  std::lock_guard guard(recording.lock);
+  if (recording.queue.size() >= most_queued && !last_of_all) {
+    ++recording.dropped;  // the next look tries again
     return;
   }
   Frame colors;
-  if (!spare.empty()) {
-    colors = std::move(spare.back());
-    spare.pop_back();
+  if (!recording.spare.empty()) {
+    colors = std::move(recording.spare.back());
+    recording.spare.pop_back();
   }
-  colors.assign(current.begin(), current.end());
-  queue.push_back(QueuedFrame{std::move(colors), milliseconds_since_start(now)});
-  last.swap(current);
-  wake.notify_one();
+  colors.assign(looked.begin(), looked.end());
+  recording.queue.push_back(QueuedFrame{std::move(colors), milliseconds_since_start(recording, now)});
+  last.swap(looked);
+  recording.wake.notify_one();
 }
 
-void join_writer() {
-  if (writer.joinable()) writer.join();
+// Tells the writer that no frame comes after the ones queued.
+void end_recording(Recording& recording, PaceClock::time_point now) {
+  {
+    std::lock_guard guard(recording.lock);
+    recording.ending = true;
+    recording.end_at = milliseconds_since_start(recording, now);
+  }
+  recording.wake.notify_one();
 }
 
 }  // namespace
 
 bool start_recording(const std::string& path, bool as_new, PaceClock::time_point now,
                      std::string& error) {
-  if (active) return true;
-  join_writer();
-  if (!begin_animation(animation, path, error)) return false;
-  as_new_file = as_new;
-  queue.clear();
-  ending = false;
-  dropped = 0;
+  if (current) return true;
+  auto recording = std::make_unique<Recording>();
+  if (!begin_animation(recording->animation, path, as_new, error)) return false;
+  recording->bytes = recording->animation.out.bytes;
+  recording->started = next_due = now;
   last.clear();
-  started = next_due = now;
-  active = true;
-  writer = std::thread(write_frames);
+  recording->writer = std::thread(run_writer, recording.get());
+  current = std::move(recording);
   return true;
 }
 
-bool recording() { return active; }
+bool recording() { return current != nullptr; }
+
+std::int64_t recorded_bytes() { return current ? current->bytes.load() : 0; }
 
 void record_screen(PaceClock::time_point now, bool blink_visible) {
-  if (!active || now < next_due) return;
+  if (!current || now < next_due) return;
   next_due = now + frame_spacing;
   last_blink_visible = blink_visible;
-  take_frame(now, false);
+  take_frame(*current, now, false);
 }
 
 PaceClock::time_point next_recorded_frame() {
-  return active ? next_due : PaceClock::time_point::max();
+  return current ? next_due : PaceClock::time_point::max();
 }
 
 void stop_recording(PaceClock::time_point now) {
-  if (!active) return;
+  if (!current) return;
   // The screen as it ends, however soon after the frame before; nothing when the face
   // never showed a screen (it did not open).
-  if (!last.empty()) take_frame(now, true);
-  {
-    std::lock_guard guard(lock);
-    ending = true;
-    end_at = milliseconds_since_start(now);
-  }
-  wake.notify_one();
-  active = false;
+  if (!last.empty()) take_frame(*current, now, true);
+  end_recording(*current, now);
+  stopped.push_back(std::move(current));
 }
 
 bool take_recording_outcome(RecordingOutcome& outcome) {
-  if (!outcome_ready) return false;
-  join_writer();
-  std::lock_guard guard(lock);
-  outcome = finished;
-  outcome_ready = false;
-  return true;
+  if (current && current->done) {  // its writer gave up: nothing more is recorded
+    end_recording(*current, PaceClock::now());
+    stopped.push_back(std::move(current));
+  }
+  for (auto at = stopped.begin(); at != stopped.end(); ++at) {
+    Recording& recording = **at;
+    if (!recording.done) continue;
+    // Done: its thread has nothing left to do but return.
+    if (recording.writer.joinable()) recording.writer.join();
+    outcome = std::move(recording.outcome);
+    stopped.erase(at);
+    return true;
+  }
+  return false;
 }
 
-bool finish_recordings(RecordingOutcome& outcome) {
+void when_recording_done(void (*wake)()) { done_wake = wake; }
+
+void finish_recordings() {
   stop_recording(PaceClock::now());
-  join_writer();
-  return take_recording_outcome(outcome);
+  for (const auto& recording : stopped) {
+    if (recording->writer.joinable()) recording->writer.join();
+  }
 }

@@ -12,10 +12,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <deque>
+#include <new>
 #include <vector>
 
 #include "backends/common/ansi_screen.h"
 #include "backends/common/face_commands.h"
+#include "backends/common/recorder.h"
 #include "backends/common/speed_cap.h"
 #include "screen/keyboard.h"
 #include "screen/port.h"
@@ -68,6 +70,7 @@ void append_title() {
 
 // The cells' pixels from the size of the terminal's window where it tells them (as the
 // common terminals do), else from its answers.
+// Sizes past belief are bounded (see terminal_queries.h).
 void measure_terminal() {
   TerminalSize size;
   int width = 0, height = 0;
@@ -80,10 +83,12 @@ void measure_terminal() {
     size.cell_width = answers.cell_width;
     size.cell_height = answers.cell_height;
   }
-  if (width > 0 && height > 0) {
+  if (width > 0 && height > 0 && plausible_cell(width / size.columns, height / size.rows)) {
     size.cell_width = width / size.columns;
     size.cell_height = height / size.rows;
   }
+  size.columns = std::min(size.columns, most_columns);
+  size.rows = std::min(size.rows, most_rows);
   if (format.pixels == PixelMode::sixels) {
     size.largest_width = answers.sixel_width;
     size.largest_height = answers.sixel_height;
@@ -170,6 +175,18 @@ bool frame_due(Clock::time_point now) {
   return (screen.changed || redraw_needed) && output.empty() && now - last_frame >= frame_spacing;
 }
 
+// A picture that cannot be had (no memory for it, its PNG not made) gives way to
+// symbols: false, and the next frame is the first in symbols.
+bool append_graphics(bool whole) {
+  try {
+    if (append_graphics_frame(output, whole)) return true;
+  } catch (const std::bad_alloc&) {
+  }
+  format.pixels = PixelMode::symbols;
+  set_picture_format(format);
+  return false;
+}
+
 // A frame starts only once the last one is out, so that a slow terminal gets fewer frames
 // and the drawing never waits for it.
 void start_frame(Clock::time_point now) {
@@ -184,8 +201,9 @@ void start_frame(Clock::time_point now) {
   if (screen.mode == ScreenMode::text) {
     output += ansi_text_screen(screen.cells, screen.cursor_row, screen.cursor_column,
                                text_colors());
-  } else if (!append_graphics_frame(output, whole)) {
-    record_hangup();  // out of memory for the picture: the run cannot go on showing it
+  } else if (!append_graphics(whole)) {
+    measure_terminal();  // a whole frame again, in symbols
+    return;
   }
   shown_mode = screen.mode;
   screen.changed = redraw_needed = false;
@@ -311,6 +329,7 @@ bool open_terminal(std::string& cause) {
   }
   ask_what_terminal_shows();
   measure_terminal();
+  when_recording_done(wake_session);
   append_title();
   last_frame = Clock::now() - shortest_frame_spacing;
   port = Port{terminal_wait_for_key, terminal_poll, true, close_terminal};

@@ -172,6 +172,7 @@ bool take_pending_keys(TerminalKeyDecoder* decoder, bool force, std::vector<Term
   // Its wait is over: what there is of the last sequence counts as all of it.
   for (std::size_t at = 0; at < held.size();) {
     Sequence sequence = first_sequence(std::string_view(held).substr(at), decoder->utf8);
+    if (!sequence.complete && sequence.alt_if_cut) sequence = Sequence{2, true, true};
     if (sequence.key) {
       decode_sequence(decoder->termkey, std::string_view(held).substr(at, sequence.length), out);
     }

@@ -1,6 +1,7 @@
 #include "backends/terminal/terminal_picture.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -110,15 +111,18 @@ FramePlace place_pixels(const TerminalSize& terminal) {
     frame.cell_height = terminal.cell_height;
   }
   const int free_rows = std::max(terminal.rows - 1, 1);
-  int room_width = std::max(terminal.columns, 1) * frame.cell_width;
-  int room_height = free_rows * frame.cell_height;
-  if (terminal.largest_width > 0) room_width = std::min(room_width, terminal.largest_width);
-  if (terminal.largest_height > 0) room_height = std::min(room_height, terminal.largest_height);
-  frame.scale = std::min(room_width / graphics_width, room_height / graphics_height);
+  // In wide numbers, whatever the terminal said, and never more than the largest picture.
+  std::int64_t room_width = std::int64_t{std::max(terminal.columns, 1)} * frame.cell_width;
+  std::int64_t room_height = std::int64_t{free_rows} * frame.cell_height;
+  if (terminal.largest_width > 0) room_width = std::min<std::int64_t>(room_width, terminal.largest_width);
+  if (terminal.largest_height > 0) room_height = std::min<std::int64_t>(room_height, terminal.largest_height);
+  room_width = std::min<std::int64_t>(room_width, largest_picture_width);
+  room_height = std::min<std::int64_t>(room_height, largest_picture_height);
+  frame.scale = static_cast<int>(std::min(room_width / graphics_width, room_height / graphics_height));
   frame.width = graphics_width * frame.scale;
   frame.height = graphics_height * frame.scale;
   if (frame.scale == 0) {
-    frame.width = std::max(std::min(room_width, room_height * 4 / 3), 4);
+    frame.width = static_cast<int>(std::max<std::int64_t>(std::min(room_width, room_height * 4 / 3), 4));
     frame.height = frame.width * 3 / 4;
   }
   frame.columns = (frame.width + frame.cell_width - 1) / frame.cell_width;

@@ -38,9 +38,13 @@ struct FramePlace {
 // then sixels; a terminal that answered kitty's query also takes 24-bit colours.
 PictureFormat choose_format(const TerminalAnswers& answers, bool terminfo_direct_colors);
 
+// The largest picture made, whatever the terminal says of itself: 12 times the screen
+// across, more than any display of today shows.
+constexpr int largest_picture_width = 7680, largest_picture_height = 7680;
+
 // The largest whole-number multiple of 640 x 480 that fits the terminal above its last
-// row (so that the picture never scrolls) and within its limit; 4:3 shrunk to fit only
-// where 640 x 480 does not fit. Centred, on whole cells.
+// row (so that the picture never scrolls), within its limit and the largest picture; 4:3
+// shrunk to fit only where 640 x 480 does not fit. Centred, on whole cells.
 FramePlace place_pixels(const TerminalSize& size);
 
 // Shows pictures of this format at this size from now on.

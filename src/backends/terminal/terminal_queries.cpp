@@ -36,6 +36,10 @@ std::vector<int> numbers(std::string_view parameters) {
 
 bool is_final(unsigned char c) { return c >= 0x40 && c <= 0x7E; }
 
+bool window_sized(int width, int height) {
+  return width >= 1 && width <= most_window_pixels && height >= 1 && height <= most_window_pixels;
+}
+
 // ESC [ then an optional '?', digits and semicolons, and a final byte.
 Scanned control_answer(std::string_view bytes, TerminalAnswers& answers, bool& round_over) {
   std::size_t at = 2;
@@ -56,17 +60,18 @@ Scanned control_answer(std::string_view bytes, TerminalAnswers& answers, bool& r
     return answer;
   }
   if (private_mark && final_byte == 'S') {  // a graphics attribute, or its failure
-    if (values.size() == 4 && values[0] == 2 && values[1] == 0) {
+    if (values.size() == 4 && values[0] == 2 && values[1] == 0 && window_sized(values[2], values[3])) {
       answers.sixel_width = values[2];
       answers.sixel_height = values[3];
     }
     return answer;
   }
   if (!private_mark && final_byte == 't' && values.size() == 3 && (values[0] == 4 || values[0] == 6)) {
-    int& width = values[0] == 4 ? answers.window_width : answers.cell_width;
-    int& height = values[0] == 4 ? answers.window_height : answers.cell_height;
-    height = values[1];
-    width = values[2];
+    const bool cell = values[0] == 6;
+    if (cell ? plausible_cell(values[2], values[1]) : window_sized(values[2], values[1])) {
+      (cell ? answers.cell_width : answers.window_width) = values[2];
+      (cell ? answers.cell_height : answers.window_height) = values[1];
+    }
     return answer;
   }
   return {Scan::other, 0};

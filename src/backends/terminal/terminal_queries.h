@@ -7,13 +7,24 @@
 // safe answers (no pixels, sizes unknown).
 #include <string>
 
+// The most a terminal is believed to say of itself: an answer beyond (a forged or broken
+// one) is taken as not said, and a size beyond as this much.
+constexpr int most_cell_pixels = 512;      // across or down one cell
+constexpr int most_window_pixels = 65535;  // what the kernel's window size can hold
+constexpr int most_columns = 2000, most_rows = 1000;
+
+// Whether a cell of this many pixels can be believed.
+inline bool plausible_cell(int width, int height) {
+  return width >= 1 && width <= most_cell_pixels && height >= 1 && height <= most_cell_pixels;
+}
+
 struct TerminalAnswers {
   bool answered = false;  // the device attributes came back
   bool sixels = false;    // ... and list sixel graphics (4)
   bool kitty = false;     // the kitty graphics query was answered OK
   int sixel_width = 0, sixel_height = 0;    // the largest sixel picture; 0: not said
   int window_width = 0, window_height = 0;  // the text area's pixels; 0: not said
-  int cell_width = 0, cell_height = 0;      // one cell's pixels; 0: not said
+  int cell_width = 0, cell_height = 0;      // one cell's pixels; 0: not said (or not believed)
 };
 
 // The first round: kitty's graphics query, the window's and a cell's pixels, then the

@@ -9,6 +9,9 @@ constexpr char escape = '\x1b';
 constexpr std::size_t longest_sequence = 64;
 // No number in a key's sequence has more digits: the largest is a code point, 1114111.
 constexpr std::size_t longest_number = 7;
+// No answer of a terminal that comes as a string is longer; what looks like the start
+// of one and has no end this long is keys.
+constexpr std::size_t longest_string = 512;
 
 bool in(unsigned char byte, unsigned char low, unsigned char high) {
   return byte >= low && byte <= high;
@@ -67,6 +70,10 @@ Sequence control_sequence(std::string_view bytes) {
   if (bytes.size() > 2 && bytes[2] == '[') {
     return {std::min<std::size_t>(bytes.size(), 4), bytes.size() >= 4, true};
   }
+  // ESC [ M and three bytes: a mouse report of the old (X10) kind, never a key.
+  if (bytes.size() > 2 && bytes[2] == 'M') {
+    return {std::min<std::size_t>(bytes.size(), 6), bytes.size() >= 6, false};
+  }
   bool key = bytes.size() == 2 || !in(static_cast<unsigned char>(bytes[2]), '<', '?');
   for (std::size_t at = 2; at < bytes.size(); ++at) {
     const auto byte = static_cast<unsigned char>(bytes[at]);
@@ -80,10 +87,28 @@ Sequence control_sequence(std::string_view bytes) {
   return {bytes.size(), false, key};
 }
 
+// A terminal's answer as a string (DCS, SOS, OSC, PM, APC: ESC P, X, ], ^, _), up to the
+// string terminator ESC backslash (or BEL after OSC): an answer that came too late for
+// the questions of start-up (a kitty graphics answer after the wait) is no key.
+bool starts_string(char c) { return c == 'P' || c == 'X' || c == ']' || c == '^' || c == '_'; }
+
+Sequence string_answer(std::string_view bytes) {
+  const Sequence alt_key{2, true, true};
+  for (std::size_t at = 2; at < bytes.size() && at < longest_string; ++at) {
+    if (bytes[at] == '\a' && bytes[1] == ']') return {at + 1, true, false};
+    if (bytes[at] != escape) continue;
+    if (at + 1 == bytes.size()) break;
+    return bytes[at + 1] == '\\' ? Sequence{at + 2, true, false} : alt_key;  // or cut by another
+  }
+  if (bytes.size() >= longest_string) return alt_key;
+  return {bytes.size(), false, false, true};
+}
+
 // An escape sequence, or a lone Esc; with no Esc before it.
 Sequence unprefixed_escape(std::string_view bytes) {
   if (bytes.size() == 1) return {1, false, true};
   if (bytes[1] == '[') return control_sequence(bytes);
+  if (starts_string(bytes[1])) return string_answer(bytes);
   if (bytes[1] == 'O') return {std::min<std::size_t>(bytes.size(), 3), bytes.size() >= 3, true};
   return {1, true, true};
 }
@@ -98,5 +123,6 @@ Sequence first_sequence(std::string_view bytes, bool utf8) {
   // Esc and a key: Alt with that key (Esc Esc with no sequence after it is one of them).
   std::string_view rest = bytes.substr(1);
   Sequence after = rest[0] == escape ? unprefixed_escape(rest) : character(rest, utf8);
-  return {after.length + 1, after.complete, after.key};
+  after.length += 1;
+  return after;
 }

@@ -10,6 +10,9 @@ struct Sequence {
   std::size_t length = 0;  // bytes from the start; 0 only for no bytes
   bool complete = false;   // false: more bytes could still belong to it
   bool key = true;         // false: a report or control sequence, not a key: dropped
+  // The start of a terminal's answer (a string: APC, OSC, DCS...) that, when no more
+  // bytes come, was an Alt key (Esc and the key's two bytes) with keys after it.
+  bool alt_if_cut = false;
 };
 
 // The sequence at the start of the bytes (not empty). utf8: characters are UTF-8.

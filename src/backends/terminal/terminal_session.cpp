@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "files/ending_signals.h"
+
 namespace {
 
 // What is written on taking the terminal and on giving it back, put together before the
@@ -24,8 +26,12 @@ std::string leave_after_pictures;  // leave_text but for the pictures' own clear
 // A string terminator ends a picture cut off halfway; written only then, since a
 // terminal that sees one where nothing began may complain of it.
 constexpr char string_terminator[] = "\x1b\\";
+// Every mouse reporting mode off: X10 clicks, clicks, drags, all motion, and the UTF-8,
+// SGR and urxvt encodings of the reports.
+constexpr char mouse_reports_off[] =
+    "\x1b[?9l\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1005l\x1b[?1006l\x1b[?1015l";
 
-const int stop_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+const auto& stop_signals = ending_signals;
 const int crash_signals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 
 bool active = false;                 // between take_terminal and give_back_terminal
@@ -246,7 +252,10 @@ bool take_terminal(std::string& cause, const TerminalType& type) {
   if (!cause.empty()) return false;
   // The alternate screen, the cursor hidden, no wrap at the right edge (a picture row
   // ends at the last column); on the way out, everything undone.
-  enter_text = type.enter_alternate + type.hide_cursor + type.no_wrap + "\x1b[0m\x1b[H\x1b[2J";
+  // Mouse reporting that another program left on is switched off: its reports would
+  // come as keys.
+  enter_text = type.enter_alternate + type.hide_cursor + type.no_wrap + mouse_reports_off +
+               "\x1b[0m\x1b[H\x1b[2J";
   // The alternate screen cleared before it is left: tmux, resized meanwhile, otherwise
   // carries some of its rows over into the normal screen.
   leave_after_pictures =
@@ -291,6 +300,8 @@ SessionEvents take_session_events() {
 }
 
 void record_hangup() { on_stop(SIGHUP); }
+
+void wake_session() { wake(); }
 
 int tty_input_fd() { return input_fd; }
 int tty_output_fd() { return output_fd; }

@@ -1,9 +1,10 @@
 #pragma once
 // The terminal taken over for the run and given back as it was on every way out: at the
-// end, on SIGINT, SIGTERM, SIGHUP and SIGQUIT (the program then ends with 128 + the
-// signal), on suspend (SIGTSTP, taken again on SIGCONT) and on a crash (the handler
-// restores, then the signal takes its course). Raw keys without echo, the alternate
-// screen, the cursor hidden; stderr is held back meanwhile and written out afterwards.
+// end, on the signals that end a program (ending_signals.h: the program then ends with
+// 128 + the signal), on suspend (SIGTSTP, taken again on SIGCONT) and on a crash (the
+// handler restores, then the signal takes its course). Raw keys without echo, mouse
+// reporting off, the alternate screen, the cursor hidden; stderr is held back meanwhile
+// and written out afterwards.
 #include <csignal>
 #include <string>
 
@@ -36,7 +37,9 @@ void record_hangup();
 
 int tty_input_fd();
 int tty_output_fd();  // non-blocking where the terminal could be opened again
-int signal_wake_fd();  // readable when a signal arrived
+int signal_wake_fd();  // readable when a signal arrived, or wake_session was called
+// Ends a wait on signal_wake_fd from any thread (a recording's writer, done).
+void wake_session();
 
 // Writes as much as the terminal takes now; false when it is gone. Suspension waits
 // until the write is done, so that nothing is written half into the normal screen.

@@ -2,14 +2,16 @@
 // --gif is refused before the run, with the reason, and the native tool makes them.
 #include "files/gif_file.h"
 
-bool begin_animation(GifAnimation&, const std::string&, std::string& error) {
+bool begin_animation(GifAnimation&, const std::string&, bool, std::string& error) {
   error = "animations (--gif) are made by the native vorelint-shot only";
   return false;
 }
 
 void add_frame(GifAnimation&, const std::uint8_t*, std::int64_t) {}
 
-bool finish_animation(GifAnimation&, std::int64_t, bool, std::string& error) {
+bool animation_failed(const GifAnimation&) { return false; }
+
+bool finish_animation(GifAnimation&, std::int64_t, std::string& error) {
   error = "no animation was begun";
   return false;
 }

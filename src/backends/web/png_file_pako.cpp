@@ -4,7 +4,6 @@
 // defaults, from pako (a port of zlib 1.2 that gives zlib's very bytes).
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -107,8 +106,6 @@ bool write_png(const std::string& path, const Picture& picture, std::string& err
   }
   ReplacedFile out;
   if (!begin_replacing(path, out, error)) return false;
-  if (std::fwrite(png.data(), 1, png.size(), out.file) != png.size()) {
-    out.write_error = errno != 0 ? errno : EIO;
-  }
+  write_bytes_to(out, png.data(), png.size());
   return finish_replacing(out, error);
 }

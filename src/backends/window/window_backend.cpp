@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "files/ending_signals.h"
 #include "screen/keyboard.h"
 #include "screen/port.h"
 #include "screen/program_exit.h"
@@ -390,8 +391,8 @@ bool open_window(const WindowOptions& options) {
   if (!renderer || !make_texture()) return fail("cannot draw in the window", chatter);
   read_refresh_rate();
   SDL_StartTextInput();
-  std::signal(SIGINT, catch_signal);
-  std::signal(SIGTERM, catch_signal);
+  // Each ends the run as the program's own way out does: a recording is finished first.
+  for (int number : ending_signals) std::signal(number, catch_signal);
   show_if_changed();
   port = Port{window_wait_for_key, window_poll, true, window_finish};
   return true;

@@ -6,14 +6,19 @@
 #include <cstdio>
 #include <string>
 
+#include "backends/common/face_commands.h"
+
 namespace {
 
 std::string display;
 
 [[noreturn]] void end_with(const std::string& message) {
   std::fprintf(stderr, "vorelint: %s\n", message.c_str());
+  // Nothing more can be done on a display that is gone, but a recording is the person's:
+  // it is finished as on every other way out.
+  const int status = finish_captures(1);
   std::fflush(stderr);
-  _exit(1);  // nothing more can be done on a display that is gone
+  _exit(status);
 }
 
 int on_io_error(Display*) {

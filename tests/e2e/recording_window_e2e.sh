@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# A recording in the window is finished on every way out that can be caught: each signal
+# that ends a program (status 128 + its number), the window destroyed or its connection
+# killed by another client, the X server gone (status 1): the GIF is there, whole, and
+# nothing else beside it. --record into a FIFO and into a device writes into them and
+# leaves them as they were. Ctrl+Shift+F5 pressed three times at once (start, stop,
+# start while the first is saved) records on and answers, and the pictures folder that
+# xdg-user-dir names is made where it does not exist. Needs Xvfb, xdotool, ImageMagick
+# and xdg-user-dir.
+set -euo pipefail
+: "${VORELINT:?path of the vorelint program}" "${VORELINT_SHOT:?path of vorelint-shot}"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/checks.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/window.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/animation.sh"
+need_tools Xvfb xdotool convert identify compare xdg-user-dir
+out=${VORELINT_TEST_OUTPUT:-$work/out}
+mkdir -p "$out"
+program_pid=""
+cleanup() {
+  [[ -n "$program_pid" ]] && kill -KILL "$program_pid" 2>/dev/null || true
+  stop_x_servers
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+press() { xdotool key --window "$window" "$@" 2>/dev/null || true; }
+title_has() { [[ "$(xdotool getwindowname "$window" 2>/dev/null)" == *"$1"* ]]; }
+
+# Starts vorelint recording into the file, and waits until the window shows the keys'
+# screen: the start-up screen was a frame before the first key was taken.
+start_recording_into() {
+  "$VORELINT" --scale 1 --record "$1" >"$work/stdout" 2>"$work/stderr" &
+  program_pid=$!
+  find_window || { fail "no window: $(cat "$work/stderr")"; return 1; }
+  press 8
+  window_shows "recording-$2" 8 "" "$out" || { fail "$2: $why"; return 1; }
+}
+
+stop_program() {
+  [[ -n "$program_pid" ]] && kill -KILL "$program_pid" 2>/dev/null || true
+  [[ -n "$program_pid" ]] && wait "$program_pid" 2>/dev/null || true
+  program_pid=""
+}
+
+# Waits for the end; true when the status is the one expected, else says what it was.
+ends_with() {
+  local status=0
+  if ! wait_until 10 ended "$program_pid"; then
+    echo "  no end within 10 s"
+    stop_program
+    return 1
+  fi
+  wait "$program_pid" || status=$?
+  program_pid=""
+  ((status == $1)) && return
+  echo "  status $status: $(head -c 300 "$work/stderr")"
+  return 1
+}
+
+# The GIF is whole (ImageMagick reads its frames) and alone in its folder.
+written_alone() {
+  gif_frames "$1" "$work/frames" 2>/dev/null && ((frame_count >= 1)) &&
+    [[ $(ls -A "$(dirname "$1")") == "$(basename "$1")" ]]
+}
+
+start_x_server
+
+# --- The signals that end a program.
+for signal in HUP INT QUIT TERM PIPE USR1 USR2 ALRM; do
+  folder=$work/signal-$signal
+  mkdir -p "$folder"
+  start_recording_into "$folder/run.gif" "$signal" || { stop_program; continue; }
+  kill "-$signal" "$program_pid"
+  number=$(kill -l "$signal")
+  check "SIG$signal: status $((128 + number))" ends_with $((128 + number))
+  check "SIG$signal: the recording is written, and nothing else ($(ls -A "$folder" | tr '\n' ' '))" \
+    written_alone "$folder/run.gif"
+done
+
+# --- The window destroyed, the connection killed, the X server gone.
+for way in windowclose windowkill server; do
+  folder=$work/lost-$way
+  mkdir -p "$folder"
+  start_recording_into "$folder/run.gif" "$way" || { stop_program; continue; }
+  if [[ $way == server ]]; then kill "$server_pid"; else xdotool "$way" "$window"; fi
+  check "$way: status 1" ends_with 1
+  check "$way: the recording is written, and nothing else ($(ls -A "$folder" | tr '\n' ' '))" \
+    written_alone "$folder/run.gif"
+  grep -q "^vorelint: .*lost" "$work/stderr" || fail "$way: no message of the loss: $(cat "$work/stderr")"
+  [[ $way == server ]] && start_x_server
+done
+
+# --- Into a FIFO and into a device: QUIT, and a key to leave the closing screen.
+mkfifo "$work/recording.fifo"
+timeout 120 cat "$work/recording.fifo" >"$work/from-fifo.gif" &
+reader=$!
+targets=("$work/recording.fifo")
+if [[ $(id -u) == 0 ]]; then
+  mknod -m 666 "$work/null" c 1 3
+  targets+=("$work/null")
+else
+  echo "SKIP: devices are made with mknod, which needs root; the FIFO shows writing in place"
+fi
+for target in "${targets[@]}"; do
+  kind=$(stat -c %F "$target")
+  start_recording_into "$target" "${target##*/}" || { stop_program; continue; }
+  press 6
+  window_shows "recording-closing" 86 "" "$out" || fail "${target##*/}: $why"
+  press space
+  check "--record ${target##*/}: status 0" ends_with 0
+  check "--record ${target##*/}: still a $kind" eval '[[ $(stat -c %F "$target") == "$kind" ]]'
+done
+wait "$reader" || true
+check "--record into a FIFO: its reader gets the recording" \
+  eval 'gif_frames "$work/from-fifo.gif" "$work/fifo-frames" && ((frame_count >= 2))'
+
+# --- Three presses at once: start, stop, and start again while the first is saved.
+pictures=$work/Made/Pictures
+mkdir -p "$work/config"
+echo "XDG_PICTURES_DIR=\"$pictures\"" >"$work/config/user-dirs.dirs"
+export XDG_CONFIG_HOME=$work/config
+recordings() { find "$pictures" -maxdepth 1 -name 'vorelint-*.gif' 2>/dev/null | wc -l; }
+recordings_are() { [[ $(recordings) == "$1" ]]; }
+"$VORELINT" --scale 1 >"$work/stdout" 2>"$work/stderr" &
+program_pid=$!
+if find_window; then
+  press ctrl+shift+F5 ctrl+shift+F5 ctrl+shift+F5
+  check "start, stop, start: the first recording is saved into the folder made for it" wait_until 10 recordings_are 1
+  check "start, stop, start: recording again" wait_until 5 title_has "recording"
+  press 8
+  check "start, stop, start: the window answers keys" window_shows start-stop-start 8 "" "$out"
+  press ctrl+shift+F5
+  check "the second recording is saved too" wait_until 10 recordings_are 2
+  kill -TERM "$program_pid"
+  check "then SIGTERM: status 143" ends_with 143
+else
+  fail "no window: $(cat "$work/stderr")"
+fi
+
+finish
+echo "recording_window_e2e: passed"
