@@ -92,7 +92,20 @@ TEST(TerminalQueries, WithoutTheDeviceAttributesTheRoundGoesOn) {
 
 TEST(TerminalQueries, TheQuestionsEndWithTheDeviceAttributes) {
   EXPECT_EQ(first_queries(), "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[14t\x1b[c");
-  EXPECT_EQ(sixel_queries(), "\x1b[?2;4;0S\x1b[c");
+  EXPECT_EQ(sixel_queries(), "\x1b[?2;4;0S\x1b[?1;1;0S\x1b[c");
+}
+
+TEST(TerminalQueries, TheColourRegistersOfASixelImageAreRead) {
+  // xterm -ti vt340 and mlterm both answer 1024; a terminal that does not know the
+  // question answers with a failure, which leaves the number unknown.
+  for (const auto& [bytes, registers] : {std::pair{std::string("\x1b[?1;0;1024S\x1b[?63;4c"), 1024},
+                                         std::pair{std::string("\x1b[?1;3S\x1b[?63;4c"), 0}}) {
+    TerminalAnswers answers;
+    std::string rest = bytes, typed;
+    EXPECT_TRUE(take_answers(rest, answers, typed));
+    EXPECT_EQ(answers.sixel_registers, registers);
+    EXPECT_EQ(typed, "");
+  }
 }
 
 }  // namespace

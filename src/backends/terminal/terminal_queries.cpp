@@ -59,6 +59,8 @@ Scanned control_answer(std::string_view bytes, TerminalAnswers& answers, bool& r
     if (values.size() == 4 && values[0] == 2 && values[1] == 0) {
       answers.sixel_width = values[2];
       answers.sixel_height = values[3];
+    } else if (values.size() == 3 && values[0] == 1 && values[1] == 0) {
+      answers.sixel_registers = values[2];
     }
     return answer;
   }
@@ -101,7 +103,7 @@ std::string first_queries() {
   return kitty_query(kitty_query_id) + "\x1b[16t\x1b[14t\x1b[c";
 }
 
-std::string sixel_queries() { return "\x1b[?2;4;0S\x1b[c"; }
+std::string sixel_queries() { return "\x1b[?2;4;0S\x1b[?1;1;0S\x1b[c"; }
 
 bool take_answers(std::string& bytes, TerminalAnswers& answers, std::string& typed) {
   bool round_over = false;
