@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "backends/terminal/sixel_encoder.h"
 #include "backends/terminal/symbols_picture.h"
@@ -34,10 +35,13 @@ using Clock = std::chrono::steady_clock;
 struct Terminal {
   const char* mode;  // VORELINT_TERMINAL_PIXELS
   int columns, rows, cell_width, cell_height;
+  bool xterm = false;  // answers the start-up questions as xterm -ti vt340 does, else none
 };
 
-// 1x and 2x pictures in cells of 8 x 16 and 9 x 20; symbols at 80 x 30 and 160 x 50.
+// 1x and 2x pictures in cells of 8 x 16 and 9 x 20; symbols at 80 x 30 and 160 x 50. The
+// sixel terminal that says it is xterm gets frames of only the pixels that changed.
 const Terminal sixels_1x{"sixels", 100, 40, 8, 16}, sixels_2x{"sixels", 155, 55, 9, 20},
+    xterm_1x{"sixels", 100, 40, 8, 16, true}, xterm_2x{"sixels", 155, 55, 9, 20, true},
     kitty_1x{"kitty", 100, 40, 8, 16}, kitty_2x{"kitty", 155, 55, 9, 20},
     symbols_80{"symbols", 80, 30, 0, 0}, symbols_160{"symbols", 160, 50, 0, 0};
 
@@ -78,7 +82,7 @@ struct Run {
   int master = -1;
 };
 
-Run start_vorelint(const Terminal& terminal) {
+Run start_vorelint(const Terminal& terminal, const char* speed = nullptr) {
   winsize size{static_cast<unsigned short>(terminal.rows), static_cast<unsigned short>(terminal.columns),
                static_cast<unsigned short>(terminal.columns * terminal.cell_width),
                static_cast<unsigned short>(terminal.rows * terminal.cell_height)};
@@ -93,7 +97,8 @@ Run start_vorelint(const Terminal& terminal) {
     // Another build of the program where VORELINT_BENCH_PROGRAM names one (to compare).
     const char* other = std::getenv("VORELINT_BENCH_PROGRAM");
     const char* program = other && *other ? other : VORELINT;
-    execl(program, program, static_cast<char*>(nullptr));
+    if (speed) execl(program, program, "--speed", speed, static_cast<char*>(nullptr));
+    else execl(program, program, static_cast<char*>(nullptr));
     _exit(127);
   }
   return run;
@@ -112,6 +117,21 @@ void stop_vorelint(Run& run) {
 
 void type(const Run& run, std::string_view keys) {
   if (write(run.master, keys.data(), keys.size()) < 0) return;
+}
+
+// The answers of xterm -ti vt340 to the questions in what vorelint wrote (all of them
+// come in its first write).
+void answer(const Run& run, const Terminal& terminal, std::string_view written) {
+  if (!terminal.xterm) return;
+  const std::pair<std::string_view, std::string_view> answers[] = {
+      {"\x1b[?1;1;0S", "\x1b[?1;0;1024S"},
+      {"\x1b[>0q", "\x1bP>|XTerm(379)\x1b\\"},
+      {"\x1b[c", "\x1b[?63;1;2;4;6;9;15;16;22;28c"}};
+  for (const auto& [question, reply] : answers) {
+    for (std::size_t at = written.find(question); at != std::string_view::npos; at = written.find(question, at + 1)) {
+      type(run, reply);
+    }
+  }
 }
 
 // The frames in what vorelint wrote: the times it showed the figure's middle row again
@@ -176,11 +196,12 @@ long count_frames(const std::string& output, const Terminal& terminal) {
   return frames;
 }
 
-// Everything vorelint writes, read at once for the given seconds of the endless cycle.
-void TerminalFrames_ToFastReader(benchmark::State& state, const Terminal& terminal) {
+// Everything vorelint writes, read at once for the given seconds of the endless cycle, at
+// full speed or at `speed` points a second.
+void fast_reader(benchmark::State& state, const Terminal& terminal, const char* speed) {
   constexpr double seconds = 4;
   for (auto _ : state) {
-    Run run = start_vorelint(terminal);
+    Run run = start_vorelint(terminal, speed);
     if (run.pid < 0) {
       state.SkipWithError("no pseudo-terminal");
       return;
@@ -202,6 +223,7 @@ void TerminalFrames_ToFastReader(benchmark::State& state, const Terminal& termin
       if (poll(&readable, 1, 10) <= 0) continue;
       const ssize_t count = read(run.master, buffer, sizeof buffer);
       if (count <= 0) break;
+      answer(run, terminal, std::string_view(buffer, static_cast<std::size_t>(count)));
       if (typed) output.append(buffer, static_cast<std::size_t>(count));
     }
     stop_vorelint(run);
@@ -210,9 +232,19 @@ void TerminalFrames_ToFastReader(benchmark::State& state, const Terminal& termin
   }
 }
 
+void TerminalFrames_ToFastReader(benchmark::State& state, const Terminal& terminal) {
+  fast_reader(state, terminal, nullptr);
+}
+
+// At 100,000 points a second (Ctrl+F11 twice) a frame's points touch a few tiles only.
+void TerminalFrames_ToFastReader_100000PointsASecond(benchmark::State& state, const Terminal& terminal) {
+  fast_reader(state, terminal, "100000");
+}
+
 // A slow connection: the terminal takes 50 KB a second, every 10 ms what came meanwhile
 // (a link saves nothing up while idle), and shows what it took.
 struct SlowReader {
+  Terminal terminal;
   Run run;
   TerminalReplay replay;
   Clock::time_point last_read = Clock::now(), last_bytes;
@@ -233,6 +265,7 @@ void read_slowly(SlowReader& reader) {
   if (room == 0 || poll(&readable, 1, 0) <= 0) return;
   const ssize_t count = read(reader.run.master, buffer, static_cast<std::size_t>(room));
   if (count <= 0) return;
+  answer(reader.run, reader.terminal, std::string_view(buffer, static_cast<std::size_t>(count)));
   feed_replay(reader.replay, std::string_view(buffer, static_cast<std::size_t>(count)));
   reader.last_bytes = Clock::now();
   reader.bytes += count;
@@ -253,6 +286,7 @@ Clock::time_point read_until_quiet(SlowReader& reader, double limit_seconds) {
 }
 
 void start_slow_reader(SlowReader& reader, const Terminal& terminal) {
+  reader.terminal = terminal;
   reader.run = start_vorelint(terminal);
   start_replay(reader.replay, terminal.columns, terminal.rows, std::max(terminal.cell_width, 1),
                std::max(terminal.cell_height, 1));
@@ -358,13 +392,21 @@ BENCHMARK_CAPTURE(TerminalFrame_Make, symbols_80x30, symbols_80)->Unit(benchmark
 BENCHMARK_CAPTURE(TerminalFrame_Make, symbols_160x50, symbols_160)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TerminalFrames_ToFastReader, sixels_1x, sixels_1x)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(TerminalFrames_ToFastReader, sixels_2x, sixels_2x)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(TerminalFrames_ToFastReader, xterm_1x, xterm_1x)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(TerminalFrames_ToFastReader, xterm_2x, xterm_2x)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(TerminalFrames_ToFastReader, kitty_1x, kitty_1x)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(TerminalFrames_ToFastReader, kitty_2x, kitty_2x)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(TerminalFrames_ToFastReader, symbols_80x30, symbols_80)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(TerminalFrames_ToFastReader, symbols_160x50, symbols_160)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(TerminalFrames_ToFastReader_100000PointsASecond, sixels_1x, sixels_1x)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(TerminalFrames_ToFastReader_100000PointsASecond, xterm_1x, xterm_1x)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(TerminalFrames_ToFastReader_100000PointsASecond, kitty_1x, kitty_1x)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(TerminalFrames_ToFastReader_100000PointsASecond, symbols_80x30, symbols_80)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(TerminalKey_AtFiftyKilobytes_WhileDrawing, sixels_1x, sixels_1x)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(TerminalKey_AtFiftyKilobytes_WhileDrawing, xterm_1x, xterm_1x)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(TerminalKey_AtFiftyKilobytes_WhileDrawing, kitty_1x, kitty_1x)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(TerminalKey_AtFiftyKilobytes_WhileDrawing, symbols_80x30, symbols_80)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(TerminalKey_AtFiftyKilobytes_AfterFigure, sixels_1x, sixels_1x)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(TerminalKey_AtFiftyKilobytes_AfterFigure, xterm_1x, xterm_1x)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(TerminalKey_AtFiftyKilobytes_AfterFigure, kitty_1x, kitty_1x)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(TerminalKey_AtFiftyKilobytes_AfterFigure, symbols_80x30, symbols_80)->Iterations(1)->Unit(benchmark::kSecond);

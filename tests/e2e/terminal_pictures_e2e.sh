@@ -32,14 +32,16 @@ printf 86 >"$out/quit"
 
 # Runs vorelint in MODE on a terminal of SIZE cells of CELL pixels and replays what it
 # wrote; the last picture before QUIT in $out/NAME/screen-1.png, where it stands in .box.
+# (MODE xterm: sixels in a terminal that says it is xterm.)
 run_in() {
-  local name=$1 mode=$2 cell=$3 size=$4 status=0
+  local name=$1 mode=$2 cell=$3 size=$4 status=0 named=()
   local pixels="$(( ${size%x*} * ${cell%x*} ))x$(( ${size#*x} * ${cell#*x} ))"
+  [[ $mode == xterm ]] && mode=sixels named=(--version 'XTerm(379)')
   mkdir -p "$out/$name"
   env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER TERM=xterm-256color \
     VORELINT_TERMINAL_PIXELS=$mode python3 "$lib/pty_run.py" --timeout 30 --size "$size" \
-    --pixels "$pixels" --attributes '62;4;22' --registers 1024 --type "$out/keys" --type "$out/quit" \
-    --output "$out/$name/written" -- "$VORELINT" || status=$?
+    --pixels "$pixels" --attributes '62;4;22' --registers 1024 "${named[@]}" --type "$out/keys" \
+    --type "$out/quit" --output "$out/$name/written" -- "$VORELINT" || status=$?
   if ((status != 0)); then
     fail "$name: the run ended with status $status"
     return 1
@@ -51,10 +53,10 @@ run_in() {
 # Cells of W x H pixels in a terminal of C x R cells, whose pictures are N times 640 x 480.
 for terminal in 6x13:110x40:1 8x16:100x40:1 9x20:155x55:2 10x22:130x50:2; do
   IFS=: read -r cell size scale <<<"$terminal"
-  for mode in sixels kitty; do
+  for mode in sixels xterm kitty; do
     name="$mode-$cell"
     run_in "$name" "$mode" "$cell" "$size" || continue
-    levels=$([[ $mode == sixels ]] && echo 85:84,170:171 || echo '')
+    levels=$([[ $mode != kitty ]] && echo 85:84,170:171 || echo '')
     if differing=$(python3 "$lib/picture_compare.py" "$out/figure.png" "$out/$name/screen-1.png" \
                      "$out/$name/figure" --scale "$scale" --levels "$levels" --find); then
       ok "$name, $size cells: the picture at ${scale}x, $differing pixels differ"
@@ -66,12 +68,12 @@ done
 
 for terminal in 6x13:80x24 8x16:100x30; do
   IFS=: read -r cell size <<<"$terminal"
-  for mode in sixels kitty; do
+  for mode in sixels xterm kitty; do
     name="$mode-$cell-shrunk"
     run_in "$name" "$mode" "$cell" "$size" || continue
     read -r left top width height <"$out/$name/screen-1.box"
     check=(--tolerance 1)
-    [[ $mode == sixels ]] && check=(--percent --panel --tolerance 3)
+    [[ $mode != kitty ]] && check=(--percent --panel --tolerance 3)
     if worst=$(python3 "$lib/shrunk_compare.py" "$out/figure.png" "$out/$name/screen-1.png" \
                  "$out/$name/screen-1.box" "$out/$name/shrunk" "${check[@]}"); then
       ok "$name, $size cells: ${width}x$height, the area average to $worst levels (${check[*]})"

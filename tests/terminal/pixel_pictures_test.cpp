@@ -77,14 +77,17 @@ TEST(SixelEncoder, RunsAreCountedAndTheEmptyEndOfALineIsLeftOut) {
   EXPECT_NE(out.find("#1@$#4?!11@\x1b\\"), std::string::npos) << out;
 }
 
-// A shrunk picture's sixel images take up to 256 registers of colours of their own.
+// A shrunk picture's sixel images take up to 255 registers of colours of their own, and an
+// image of what changed leaves the other pixels as they are.
 TEST(SixelEncoder, ImagesOfManyRegistersKeepEachPixelInItsRegister) {
   std::vector<Rgb> registers;
-  for (int n = 0; n < 256; ++n) {
+  for (int n = 0; n < 255; ++n) {
     registers.push_back({static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(255 - n), static_cast<std::uint8_t>(n * 7)});
   }
   std::vector<std::uint8_t> pixels(37 * 11);
-  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>((i * 97) % 256);
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    pixels[i] = i % 5 == 3 ? sixel_nothing : static_cast<std::uint8_t>((i * 97) % 255);
+  }
   for (SixelColors form : {SixelColors::percent, SixelColors::bytes}) {
     std::string out;
     append_sixel_image(out, pixels.data(), 37, 11, registers, 1, form);
@@ -93,7 +96,9 @@ TEST(SixelEncoder, ImagesOfManyRegistersKeepEachPixelInItsRegister) {
     ASSERT_EQ(decoded.width, 37);
     ASSERT_EQ(decoded.height, 11);
     int wrong = 0;
-    for (std::size_t i = 0; i < pixels.size(); ++i) wrong += decoded.registers[i] != pixels[i];
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+      wrong += decoded.registers[i] != (pixels[i] == sixel_nothing ? -1 : pixels[i]);
+    }
     EXPECT_EQ(wrong, 0);
     const auto level = [&](int value) { return form == SixelColors::bytes ? value : sixel_percent(value); };
     EXPECT_EQ(decoded.colors[200], (std::array<int, 4>{form == SixelColors::bytes ? 3 : 2, level(200), level(55), level(200 * 7 % 256)}));

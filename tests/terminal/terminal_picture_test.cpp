@@ -153,6 +153,14 @@ TEST(TerminalPicture, TheTerminalsAnswersChooseTheFormat) {
     ScopedVariable version("MLTERM", "3.9.0");
     EXPECT_EQ(choose_format(xterm, false).sixel_colors, SixelColors::bytes);
   }
+  // xterm names itself: it draws sixels over sixels, and has 1024 registers.
+  EXPECT_FALSE(choose_format(xterm, false).sixels_over_sixels);
+  EXPECT_EQ(choose_format(xterm, false).sixel_registers, 16);
+  TerminalAnswers named = xterm;
+  named.version = "XTerm(379)";
+  named.sixel_registers = 1024;
+  EXPECT_TRUE(choose_format(named, false).sixels_over_sixels);
+  EXPECT_EQ(choose_format(named, false).sixel_registers, 1024);
   {
     ScopedVariable forced("VORELINT_TERMINAL_PIXELS", "sixels");
     ScopedVariable sixteen("VORELINT_TERMINAL_COLORS", "256");
@@ -174,10 +182,12 @@ TerminalReplay replayed(const TerminalSize& size, const std::string& frames) {
 }
 
 // Pictures of the mode from now on, at the terminal's size.
-void show_as(PixelMode mode, const TerminalSize& size, int sixel_registers = 16) {
+void show_as(PixelMode mode, const TerminalSize& size, int sixel_registers = 16,
+             bool sixels_over_sixels = false) {
   PictureFormat format;
   format.pixels = mode;
   format.sixel_registers = sixel_registers;
+  format.sixels_over_sixels = sixels_over_sixels;
   set_picture_format(format);
   set_terminal_size(size);
 }
@@ -292,13 +302,20 @@ std::string tile_rows(const std::string& frame, const FramePlace& place, bool pa
 }
 
 // A frame after the first sends the tiles that changed: moving the selection changes two
-// arrows, two rows of the panel.
+// arrows, two rows of the panel; in sixels over sixels (xterm) only their pixels that
+// changed, elsewhere the tiles whole.
 TEST(TerminalPicture, OnlyTheTilesThatChangedAreSentAgain) {
   const TerminalSize size{100, 40, 8, 16, 0, 0};
   const FramePlace place = place_pixels(size);
-  for (PixelMode mode : {PixelMode::sixels, PixelMode::kitty}) {
-    show_as(mode, size);
+  const int left = (place.left - 1) * place.cell_width, top = (place.top - 1) * place.cell_height;
+  struct Case {
+    PixelMode mode;
+    bool over;
+  } cases[] = {{PixelMode::sixels, false}, {PixelMode::sixels, true}, {PixelMode::kitty, false}};
+  for (const Case& c : cases) {
+    show_as(c.mode, size, 16, c.over);
     run_keys("886");
+    const auto before = screen.pixels;
     std::string frames;
     ASSERT_TRUE(append_graphics_frame(frames, true));
     run_keys("8862");  // the selection down from Color border to Internal color
@@ -307,7 +324,18 @@ TEST(TerminalPicture, OnlyTheTilesThatChangedAreSentAgain) {
     // The arrows' rows 4 and 6, in the panel's column: nothing of the figure.
     EXPECT_EQ(tile_rows(update, place, true), "4 6 ");
     EXPECT_EQ(tile_rows(update, place, false), "");
-    EXPECT_EQ(differing_pixels(replayed(size, frames + update), place, mode), 0);
+    EXPECT_EQ(differing_pixels(replayed(size, frames + update), place, c.mode), 0);
+    // What the update draws on its own: the pixels that changed, or the two tiles.
+    const TerminalReplay alone = replayed(size, update);
+    int wrong = 0;
+    for (int y = 0; y < graphics_height; ++y) {
+      for (int x = 0; x < graphics_width; ++x) {
+        const bool changed = before[y * graphics_width + x] != screen.pixels[y * graphics_width + x];
+        const bool in_tiles = x < 144 && (y / 16 == 3 || y / 16 == 5);
+        wrong += (replay_pixel(alone, left + x, top + y) != own_color) != (c.over ? changed : in_tiles);
+      }
+    }
+    EXPECT_EQ(wrong, 0) << (c.over ? "sixels over sixels" : c.mode == PixelMode::sixels ? "sixels" : "kitty");
   }
 }
 

@@ -2,10 +2,12 @@
 //
 //   terminal_replay OUTPUT COLUMNSxROWS CELL_WIDTHxCELL_HEIGHT PREFIX
 //
-// writes PREFIX-N.png (the pixels: sixels, kitty's images), PREFIX-N.txt (the cells'
+// writes PREFIX-N.png (the pixels: sixels, kitty's images), PREFIX-N.box (where pictures
+// drew: "LEFT TOP WIDTH HEIGHT", nothing where none did), PREFIX-N.txt (the cells'
 // characters) and PREFIX-N.cells (each cell's character and colours, see terminal_replay.h)
 // for the screen as it stood before each time it was erased whole (N from 1; erasures of
 // a blank screen are left out), and PREFIX-end.* for the screen at the end; prints N.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -21,9 +23,28 @@ bool write_text(const std::string& path, const std::string& text) {
   return static_cast<bool>(file);
 }
 
+// The rectangle around every pixel a picture drew, as "LEFT TOP WIDTH HEIGHT".
+std::string drawn_box(const std::vector<std::uint32_t>& pixels, int width, int height) {
+  int left = width, top = height, right = -1, bottom = -1;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (pixels[static_cast<std::size_t>(y) * width + x] == own_color) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (right < 0) return "";
+  return std::to_string(left) + " " + std::to_string(top) + " " + std::to_string(right - left + 1) +
+         " " + std::to_string(bottom - top + 1) + "\n";
+}
+
 bool write_screen(const TerminalReplay& replay, const std::string& name) {
-  return write_replay_png(name + ".png", replay.columns * replay.cell_width,
-                          replay.rows * replay.cell_height, replay_pixels(replay)) &&
+  const int width = replay.columns * replay.cell_width, height = replay.rows * replay.cell_height;
+  const std::vector<std::uint32_t> pixels = replay_pixels(replay);
+  return write_replay_png(name + ".png", width, height, pixels) &&
+         write_text(name + ".box", drawn_box(pixels, width, height)) &&
          write_text(name + ".txt", replay_text(replay)) && write_text(name + ".cells", replay_cells(replay));
 }
 

@@ -55,7 +55,7 @@ int sixel_percent(int level) { return (level * 100 + 127) / 255; }
 
 void append_sixel_image(std::string& out, const std::uint8_t* pixels, int width, int height,
                         const std::vector<Rgb>& registers, int scale, SixelColors colors) {
-  const int count = static_cast<int>(std::min<std::size_t>(registers.size(), 256));
+  const int count = static_cast<int>(std::min<std::size_t>(registers.size(), sixel_nothing));
   const int tall = height * scale;
   // DCS q with square pixels, the raster's size given; pixels not drawn stay as they are.
   out += "\x1bP0;1;0q\"1;1;";
@@ -71,6 +71,7 @@ void append_sixel_image(std::string& out, const std::uint8_t* pixels, int width,
       const std::uint8_t* source = pixels + static_cast<std::size_t>((top + row) / scale) * width;
       const auto bit = static_cast<std::uint8_t>(1 << row);
       for (int x = 0; x < width; ++x) {
+        if (source[x] == sixel_nothing) continue;
         const int color = std::min<int>(source[x], count - 1);
         bits[static_cast<std::size_t>(color) * width + x] |= bit;
         present[static_cast<std::size_t>(color)] = true;

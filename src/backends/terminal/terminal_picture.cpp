@@ -20,8 +20,8 @@ namespace {
 // Ids of the program's own for its kitty images: each tile alternates between two.
 constexpr int kitty_first_id = 7401;
 // A shrunk picture's colours in a sixel image: as many as the terminal has registers,
-// up to 256 (xterm has 1024, but a register costs 15 bytes to set in every image).
-constexpr int most_sixel_registers = 256;
+// up to 255 (xterm has 1024, but a register costs 15 bytes to set in every image).
+constexpr int most_sixel_registers = sixel_nothing;
 
 PictureFormat format;
 TerminalSize size;
@@ -104,27 +104,48 @@ bool tile_png(const Tile& tile, std::string& png) {
   return encode_png(picture, png, PngSpeed::fast);
 }
 
-void append_tile_sixels(std::string& out, const Tile& tile) {
+// The tile as one sixel image. Where the terminal shows the tile already (not after a
+// clear) and keeps an image's undrawn pixels as they were, only its pixels that changed
+// are drawn: at 1x a busy band of the figure takes some 15 KB, the few points drawn into
+// it since the last frame a few hundred bytes.
+void append_tile_sixels(std::string& out, const Tile& tile, bool changes_only) {
   static const std::vector<Rgb> vga(palette.begin(), palette.end());
-  const std::vector<std::uint32_t> values = tile_values(tile, wanted);
+  std::vector<std::uint32_t> values = tile_values(tile, wanted);
+  std::vector<bool> drawn(values.size(), true);
+  if (changes_only) {
+    const std::vector<std::uint32_t> before = tile_values(tile, shown);
+    for (std::size_t i = 0; i < values.size(); ++i) drawn[i] = values[i] != before[i];
+  }
   const int width = tile.right - tile.left, height = tile.bottom - tile.top;
   std::vector<std::uint8_t> registers;
   std::vector<Rgb> colors;
   if (wanted.rgb) {
-    colors = reduce_colors(values, std::clamp(format.sixel_registers, 16, most_sixel_registers), registers);
+    std::vector<std::uint32_t> changed;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (drawn[i]) changed.push_back(values[i]);
+    }
+    std::vector<std::uint8_t> reduced;
+    colors = reduce_colors(changed, std::clamp(format.sixel_registers, 16, most_sixel_registers), reduced);
+    registers.assign(values.size(), sixel_nothing);
+    for (std::size_t i = 0, k = 0; i < values.size(); ++i) {
+      if (drawn[i]) registers[i] = reduced[k++];
+    }
   } else {
-    registers.assign(values.begin(), values.end());
     colors = vga;
+    registers.resize(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      registers[i] = drawn[i] ? static_cast<std::uint8_t>(values[i]) : sixel_nothing;
+    }
   }
   append_sixel_image(out, registers.data(), width, height, colors, 1, format.sixel_colors);
 }
 
 // The tile at its cell, in the format's images; false where its PNG could not be made.
-bool append_tile(std::string& out, std::size_t index) {
+bool append_tile(std::string& out, std::size_t index, bool whole) {
   const Tile& tile = tiles[index];
   append_position(out, place.top + tile.row, place.left + tile.column);
   if (format.pixels == PixelMode::sixels) {
-    append_tile_sixels(out, tile);
+    append_tile_sixels(out, tile, !whole && format.sixels_over_sixels);
   } else {
     std::string png;
     if (!tile_png(tile, png)) return false;
@@ -152,7 +173,9 @@ FrameOutcome append_pixels_update(std::string& out, bool whole, std::size_t budg
   }
   std::string frame;
   for (std::size_t i = 0; i < tiles.size(); ++i) {
-    if (tiles[i].panel && tile_differs(tiles[i], wanted, shown) && !append_tile(frame, i)) return {false, false};
+    if (tiles[i].panel && tile_differs(tiles[i], wanted, shown) && !append_tile(frame, i, whole)) {
+      return {false, false};
+    }
   }
   std::vector<std::size_t> figure;
   for (std::size_t i = 0; i < tiles.size(); ++i) {
@@ -168,7 +191,7 @@ FrameOutcome append_pixels_update(std::string& out, bool whole, std::size_t budg
       next_figure_tile = at;
       break;
     }
-    if (!append_tile(frame, index)) return {false, false};
+    if (!append_tile(frame, index, whole)) return {false, false};
   }
   if (!outcome.more) next_figure_tile = 0;
   out += frame;
@@ -214,6 +237,7 @@ PictureFormat choose_format(const TerminalAnswers& answers, bool terminfo_direct
   chosen.direct_colors = terminfo_direct_colors || answers.kitty || environment_says_direct_colors();
   chosen.sixel_colors = mlterm() ? SixelColors::bytes : SixelColors::percent;
   if (answers.sixel_registers > 0) chosen.sixel_registers = answers.sixel_registers;
+  chosen.sixels_over_sixels = answers.version.starts_with("XTerm(");
   static const char* const pixel_names[] = {"kitty", "sixels", "iterm2", "symbols"};
   static const PixelMode pixel_modes[] = {PixelMode::kitty, PixelMode::sixels, PixelMode::iterm2,
                                           PixelMode::symbols};

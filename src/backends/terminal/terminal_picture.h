@@ -17,6 +17,10 @@ struct PictureFormat {
   bool direct_colors = false;  // text and symbols in 24-bit colours, else the 16 ANSI ones
   SixelColors sixel_colors = SixelColors::percent;
   int sixel_registers = 16;  // the colours one sixel image may have (a shrunk picture's)
+  // A sixel image may leave pixels as they were, over an older image (xterm): then a
+  // frame draws only the pixels that changed. Other terminals (mlterm) show an image's
+  // undrawn pixels in the background instead.
+  bool sixels_over_sixels = false;
 };
 
 // The terminal's size in cells and, where known, its cells' pixels and the largest
@@ -39,7 +43,8 @@ struct FramePlace {
 // What the terminal shows, from its answers and, for colours, its type (terminfo's RGB
 // or Tc) and COLORTERM; VORELINT_TERMINAL_PIXELS (kitty, sixels, iterm2, symbols) and
 // VORELINT_TERMINAL_COLORS (truecolor, 256, 16) override it. Kitty images come first,
-// then sixels; a terminal that answered kitty's query also takes 24-bit colours.
+// then sixels; a terminal that answered kitty's query also takes 24-bit colours; xterm,
+// which names itself, draws sixels over sixels.
 PictureFormat choose_format(const TerminalAnswers& answers, bool terminfo_direct_colors);
 
 // The largest whole-number multiple of 640 x 480 that fits the terminal above its last

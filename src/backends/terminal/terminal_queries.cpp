@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -88,10 +89,23 @@ Scanned kitty_answer(std::string_view bytes, TerminalAnswers& answers) {
   return {Scan::answer, end + 2};
 }
 
+// ESC P > | the name and version, ESC backslash (XTVERSION's answer).
+Scanned version_answer(std::string_view bytes, TerminalAnswers& answers) {
+  if (bytes.size() < 4) return {Scan::incomplete, 0};
+  if (bytes[3] != '|') return {Scan::other, 0};
+  const std::size_t end = bytes.find("\x1b\\");
+  if (end == std::string_view::npos) {
+    return {bytes.size() < longest_answer ? Scan::incomplete : Scan::other, 0};
+  }
+  answers.version = std::string(bytes.substr(4, end - 4));
+  return {Scan::answer, end + 2};
+}
+
 Scanned scan_answer(std::string_view bytes, TerminalAnswers& answers, bool& round_over) {
   if (bytes.size() < 3) return {Scan::incomplete, 0};
   if (bytes[1] == '[') return control_answer(bytes, answers, round_over);
   if (bytes[1] == '_' && bytes[2] == 'G') return kitty_answer(bytes, answers);
+  if (bytes[1] == 'P' && bytes[2] == '>') return version_answer(bytes, answers);
   return {Scan::other, 0};
 }
 
@@ -103,7 +117,7 @@ std::string first_queries() {
   return kitty_query(kitty_query_id) + "\x1b[16t\x1b[14t\x1b[c";
 }
 
-std::string sixel_queries() { return "\x1b[?2;4;0S\x1b[?1;1;0S\x1b[c"; }
+std::string sixel_queries() { return "\x1b[?2;4;0S\x1b[?1;1;0S\x1b[>0q\x1b[c"; }
 
 bool take_answers(std::string& bytes, TerminalAnswers& answers, std::string& typed) {
   bool round_over = false;
