@@ -158,7 +158,7 @@ TEST(SymbolsPicture, FigureCellsShowWhatTheyHoldInQuadrants) {
   EXPECT_EQ(at(1, 19), (SymbolCell{U'\u2590', 1, 8, false}));  // the right half block
   EXPECT_EQ(at(7, 39), (SymbolCell{U'\u259D', 12, 8, false}));  // the top right quadrant
   EXPECT_EQ(at(8, 40), (SymbolCell{U'\u2596', 13, 8, false}));  // bottom left, the commoner colour
-  EXPECT_EQ(at(9, 40), (SymbolCell{U' ', 0, 8, false}));        // nothing but the ground
+  EXPECT_EQ(at(9, 40), (SymbolCell{U' ', 8, 8, false}));        // nothing but the ground
   // Left of the panel and right of the figure nothing is the picture's at 100 columns.
   const SymbolCells wide = draw_symbols(place_symbols(100, 30, 0, 0), screen.pixels.data());
   EXPECT_TRUE(wide[9].own);
@@ -179,15 +179,20 @@ TEST(SymbolsPicture, OnlyTheCellsThatChangedAreWrittenAgain) {
   out.clear();
   append_symbol_changes(out, cells, shown, 4, false);
   EXPECT_EQ(out, "");
-  // Only the colour that differs from the one in force is set again.
+  // Only a colour that differs from the one in force and shows is set again: a full
+  // block's background and a blank's foreground do not.
   cells[6] = {U'C', 12, 0, false};
   cells[7] = {U'D', 14, 0, false};
+  cells[8] = {U'\u2588', 14, 3, false};
+  cells[9] = {U' ', 9, 3, false};
   append_symbol_changes(out, cells, shown, 4, true);
-  EXPECT_EQ(out, "\x1b[2;3H\x1b[38;2;255;85;85;48;2;0;0;0mC\x1b[38;2;255;255;85mD\x1b[0m");
+  EXPECT_EQ(out,
+            "\x1b[2;3H\x1b[38;2;255;85;85;48;2;0;0;0mC\x1b[38;2;255;255;85mD"
+            "\x1b[3;1H\xE2\x96\x88\x1b[48;2;0;170;170m \x1b[0m");
   cells[6] = SymbolCell{};  // back to the terminal's own blank
   out.clear();
   append_symbol_changes(out, cells, shown, 4, true);
-  EXPECT_EQ(out, "\x1b[2;3H\x1b[0m \x1b[0m");
+  EXPECT_EQ(out, "\x1b[2;3H ");
   // Within a region only.
   cells[0] = cells[11] = {U'E', 15, 1, false};
   out.clear();

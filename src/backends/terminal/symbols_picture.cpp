@@ -151,27 +151,44 @@ void append_color(std::string& out, int color, bool background, bool direct) {
   }
 }
 
-// Sets the cell's colours where `in_force` (if any) has others: only the one that differs,
-// since in 24-bit colours one takes 17 bytes, and a busy figure changes most cells' colours
-// from frame to frame.
-void append_cell_colors(std::string& out, const SymbolCell& cell, const SymbolCell* in_force,
-                        bool direct) {
+// The colours the terminal has in force while a frame is written: none known at first
+// (after a reset nothing is known to be set), then what the last changes set.
+struct InForce {
+  bool own = true;
+  int fg = -1, bg = -1;  // -1: not known
+};
+
+// Sets what the cell shows of its colours where the terminal has others in force: a full
+// block shows no background and a blank no foreground, and in 24-bit colours one colour
+// takes 17 bytes; a busy figure changes most cells' colours from frame to frame.
+void append_cell_colors(std::string& out, const SymbolCell& cell, InForce& in_force, bool direct) {
   if (cell.own) {
-    out += "\x1b[0m";
+    if (!in_force.own) out += "\x1b[0m";
+    in_force = InForce{};
     return;
   }
-  const bool known = in_force && !in_force->own;
-  const bool fg = !known || in_force->fg != cell.fg, bg = !known || in_force->bg != cell.bg;
+  const bool fg = cell.symbol != U' ' && in_force.fg != cell.fg;
+  const bool bg = cell.symbol != U'\u2588' && in_force.bg != cell.bg;
+  if (!fg && !bg) return;
   std::string colors;
   if (fg) append_color(colors, cell.fg, false, direct);
   if (bg) append_color(colors, cell.bg, true, direct);
   out += "\x1b[";
   out.append(colors, 1);  // without the first ';'
   out += 'm';
+  in_force.own = false;
+  if (fg) in_force.fg = cell.fg;
+  if (bg) in_force.bg = cell.bg;
 }
 
-bool same_colors(const SymbolCell& a, const SymbolCell& b) {
-  return a.own == b.own && (a.own || (a.fg == b.fg && a.bg == b.bg));
+// A cell the same whatever its invisible colour: a full block's background is its
+// foreground, a blank's foreground its background, so that a change of what does not
+// show is no change.
+SymbolCell shown_alike(SymbolCell cell) {
+  if (cell.own) return cell;
+  if (cell.symbol == U'\u2588') cell.bg = cell.fg;
+  if (cell.symbol == U' ') cell.fg = cell.bg;
+  return cell;
 }
 
 }  // namespace
@@ -261,6 +278,7 @@ SymbolCells draw_symbols(const SymbolsPlace& place, const std::uint8_t* pixels) 
       at(place.figure_top + row, place.figure_left + column) = mosaic_cell(pixels, x0, x1, y0, y1);
     }
   }
+  std::transform(cells.begin(), cells.end(), cells.begin(), shown_alike);
   return cells;
 }
 
@@ -273,7 +291,7 @@ void append_symbol_changes(std::string& out, const SymbolCells& cells, SymbolCel
   region.left = std::max(region.left, 0);
   region.bottom = std::min(region.bottom, rows);
   region.right = std::min(region.right, columns);
-  const SymbolCell* colors = nullptr;  // the colours in force, once set in this frame
+  InForce colors;
   for (int row = region.top; row < region.bottom; ++row) {
     int next_column = -1;  // where the terminal's cursor stands on this row, if known
     for (int column = region.left; column < region.right; ++column) {
@@ -282,14 +300,13 @@ void append_symbol_changes(std::string& out, const SymbolCells& cells, SymbolCel
       if (column != next_column) {
         out += "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
       }
-      if (!colors || !same_colors(*colors, cells[at])) append_cell_colors(out, cells[at], colors, direct);
-      colors = &cells[at];
+      append_cell_colors(out, cells[at], colors, direct);
       append_utf8(out, cells[at].symbol);
       shown[at] = cells[at];
       next_column = column + 1;
     }
   }
-  if (colors) out += "\x1b[0m";
+  if (!colors.own) out += "\x1b[0m";  // the terminal's own colours again, as at the start
 }
 
 void append_symbol_changes(std::string& out, const SymbolCells& cells, SymbolCells& shown,

@@ -44,7 +44,8 @@ struct SymbolCell {
 using SymbolCells = std::vector<SymbolCell>;  // rows of `columns` cells
 
 // The cells of the terminal for the graphics screen's 640 x 480 colour numbers; where the
-// panel does not fit, the one line that says so.
+// panel does not fit, the one line that says so. A colour that does not show (a full
+// block's background, a blank's foreground) is the one that does.
 SymbolCells draw_symbols(const SymbolsPlace& place, const std::uint8_t* pixels);
 
 // The character a text cell of the graphics screen (columns and rows from 1) shows, with
@@ -60,6 +61,7 @@ struct CellRegion {
 // Appends what turns the cells `shown` into `cells` on the terminal (positions, colours and
 // characters of the cells that differ), and makes shown the same as cells: within the
 // region, or everywhere. direct: colours as 24-bit RGB (exact), else as the 16 ANSI colours.
+// The terminal's own colours are taken to be in force at the start, and are again at the end.
 void append_symbol_changes(std::string& out, const SymbolCells& cells, SymbolCells& shown,
                            int columns, bool direct, CellRegion region);
 void append_symbol_changes(std::string& out, const SymbolCells& cells, SymbolCells& shown,

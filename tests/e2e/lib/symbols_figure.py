@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """How much of the figure a terminal's symbols show: of the cells whose part of the screen
 holds pixels of the figure (inside the viewport, another colour than its fill), the share
-that shows one of those pixels' colours (as a cell's ground or in its quadrants).
+that shows one of those pixels' colours (as a cell's ground or in its quadrants; a blank
+shows only its background, a full block only its foreground).
 
   symbols_figure.py EXPECTED.png CELLS FILL
 
@@ -35,6 +36,8 @@ for r in range(rows):
             continue
         held += 1
         symbol, fg, bg = cells[top + r][figure_left + c]
-        visible = {int(bg, 16)} | ({int(fg, 16)} if symbol != "20" and fg != "-" else set())
+        # A blank shows only its background, a full block only its foreground.
+        shows = [bg] if symbol == "20" else [fg] if symbol == "2588" else [fg, bg]
+        visible = {int(color, 16) for color in shows if color != "-"}
         kept += bool(visible & colors)
 print("%.3f %d" % (kept / held, held))
