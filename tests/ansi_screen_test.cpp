@@ -15,8 +15,8 @@ const std::string reset = "\x1b[0m";
 const std::string black = "\x1b[0;40m";
 const std::string new_line = "\r\n";
 
-// A row on black: the text, then the rest of the row erased (on black).
-std::string row(const std::string& text) { return black + text + "\x1b[K" + reset + new_line; }
+// A row on black: erased (on black), then the text.
+std::string row(const std::string& text) { return black + "\x1b[K" + text + reset + new_line; }
 const std::string blank_row = row("");
 
 TEST(AnsiScreen, ClosingScreenIsWrittenAtItsRowsOnBlackWithThePromptAtRow12) {
@@ -31,7 +31,7 @@ TEST(AnsiScreen, ClosingScreenIsWrittenAtItsRowsOnBlackWithThePromptAtRow12) {
       row(std::string(25, ' ') + "\x1b[0;95;40m" + third_credit_line) +   // 13
       blank_row + blank_row +
       // The blanks after the blinking line do not blink.
-      row(std::string(23, ' ') + "\x1b[0;5;94;40m" + thanks_line + black) +  // 25
+      row(std::string(23, ' ') + "\x1b[0;5;94;40m" + thanks_line) +  // 25
       blank_row + blank_row;  // rows 10 and 11; the cursor then stands at row 12, column 1
   EXPECT_EQ(ansi_text_screen(screen.cells, screen.cursor_row, screen.cursor_column), expected);
   // In 24-bit colours, the VGA's own: light green, on black.
@@ -42,6 +42,21 @@ TEST(AnsiScreen, ClosingScreenIsWrittenAtItsRowsOnBlackWithThePromptAtRow12) {
   EXPECT_EQ(direct.substr(0, 18), "\x1b[0;48;2;0;0;0m\x1b[K");  // row 1, blank
   // The closing screen clears the terminal to black first.
   EXPECT_EQ(ansi_closing_screen(), black + "\x1b[H\x1b[2J" + reset + expected);
+}
+
+TEST(AnsiScreen, RowsAreCutAtTheRightEdgeOfANarrowerTerminal) {
+  run_keys("86");
+  // 40 columns: the thanks line (columns 24 to 58) keeps its first 17 characters (the 17th a blank), the company line
+  // 11; a terminal of 80 columns or more gets every row whole.
+  const std::string narrow = ansi_text_screen(screen.cells, screen.cursor_row, screen.cursor_column,
+                                              TextColors::ansi16, 40);
+  EXPECT_NE(narrow.find(row(std::string(23, ' ') + "\x1b[0;5;94;40m" + "Thanks for using")),
+            std::string::npos) << narrow;
+  EXPECT_NE(narrow.find(row(std::string(29, ' ') + "\x1b[0;96;40m" + "Vorelint co")), std::string::npos);
+  EXPECT_EQ(narrow.find("programs"), std::string::npos);
+  EXPECT_EQ(ansi_text_screen(screen.cells, screen.cursor_row, screen.cursor_column,
+                             TextColors::ansi16, 120),
+            ansi_text_screen(screen.cells, screen.cursor_row, screen.cursor_column));
 }
 
 TEST(AnsiScreen, EachColourHasItsSgrCodeAndBlinkingAddsSgr5) {
@@ -57,7 +72,7 @@ TEST(AnsiScreen, EachColourHasItsSgrCodeAndBlinkingAddsSgr5) {
   }
   locate(2, 1);
   EXPECT_EQ(ansi_text_screen(screen.cells, screen.cursor_row, screen.cursor_column),
-            black + expected + black + "\x1b[K" + reset + new_line);
+            black + "\x1b[K" + expected + reset + new_line);
 }
 
 TEST(AnsiScreen, CharactersAreCodePage437InUtf8AndBlanksKeepTheColour) {

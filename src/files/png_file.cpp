@@ -134,6 +134,39 @@ bool encode_png(const Picture& picture, std::string& bytes, PngSpeed speed) {
   });
 }
 
+namespace {
+
+// 8 bits a channel, RGB; made fast. The row is the caller's (see encode).
+bool encode_rgb(png_structp png, png_infop info, int width, int height, const std::uint8_t* rgb) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_set_compression_level(png, 1);
+  png_write_info(png, info);
+  for (int y = 0; y < height; ++y) {
+    png_write_row(png, const_cast<png_bytep>(rgb + static_cast<std::size_t>(y) * width * 3));
+  }
+  png_write_end(png, nullptr);
+  return true;
+}
+
+}  // namespace
+
+bool encode_rgb_png(int width, int height, const std::uint8_t* rgb, std::string& bytes) {
+  bytes.clear();
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, give_up, ignore_warning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  bool encoded = false;
+  if (info) {
+    png_set_write_fn(png, &bytes, append_bytes, flush_nothing);
+    encoded = encode_rgb(png, info, width, height, rgb);
+  }
+  png_destroy_write_struct(&png, &info);
+  return encoded;
+}
+
 std::optional<Picture> read_png(const std::string& path) {
   File file(std::fopen(path.c_str(), "rb"));
   if (!file) return std::nullopt;

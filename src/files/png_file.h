@@ -1,5 +1,7 @@
 #pragma once
-// Indexed-colour PNG files in the screen's 16-colour palette.
+// Indexed-colour PNG files in the screen's 16-colour palette (and, for a terminal's
+// shrunk picture, 24-bit colour ones).
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -20,5 +22,8 @@ bool write_new_png(std::string& path, const Picture& picture, PixelShape shape,
 enum class PngSpeed { small, fast };
 // The PNG file of the picture in memory; false when libpng gave up.
 bool encode_png(const Picture& picture, std::string& bytes, PngSpeed speed);
+// The PNG file of width x height pixels of 24-bit colour (3 bytes a pixel, row by row),
+// made fast; false when libpng gave up.
+bool encode_rgb_png(int width, int height, const std::uint8_t* rgb, std::string& bytes);
 // Reads an indexed PNG back into colour numbers; nothing if it cannot.
 std::optional<Picture> read_png(const std::string& path);

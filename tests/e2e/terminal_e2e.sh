@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # vorelint in a real terminal, tmux, with no display server: in symbols mode the panel
 # is text (at 160 x 50 the pane shows "PARAMETERS :", the items, their values and the
-# prompt "CONTINUA (S/N)" as characters); keys drive it through an edit, an endless GO, an
-# interruption and QUIT, which leaves the closing screen at its rows on black and the
-# prompt at row 12; SIGTERM, SIGINT, SIGHUP and a crash mid-drawing, and a suspend with
-# its resume, give the terminal back as it was; Ctrl+F11 / Ctrl+F12 show the cap in the
-# title; a resize fits the picture again, and Ctrl+C right after one leaves nothing of
-# it behind.
+# prompt "CONTINUA (S/N)" as characters, and the panel's column is black below its 30
+# rows); keys drive it through an edit, an endless GO, an interruption and QUIT, which
+# leaves the closing screen at its rows on black and the prompt at row 12, and the pane's
+# title as it was before; at 80 x 24 every line of the panel and the prompt are text, at
+# 40 x 12 one line says that the pane is too small; in 50 columns the closing screen is
+# cut at the right edge, not wrapped; SIGTERM, SIGINT, SIGHUP and a crash mid-drawing, and
+# a suspend with its resume, give the terminal back as it was; Ctrl+F11 / Ctrl+F12 show
+# the cap in the title; a resize fits the picture again, and Ctrl+C right after one
+# leaves nothing of it behind.
 set -euo pipefail
 : "${VORELINT_SHOT:?the picture tool}" "${VORELINT:?the vorelint program}"
 out=${VORELINT_TEST_OUTPUT:-$(mktemp -d)}
@@ -30,7 +33,7 @@ show_pane() { echo "--- pane $1:"; pane "$1" | sed -n '1,25p'; }
 # action back) keeps it alive to report.
 run_line() {
   local name=$1
-  printf 'trap : INT; ulimit -c 0; cd %q; stty -g >before; %q; echo "status=$?"; stty -g >after; sleep 30' \
+  printf 'trap : INT; ulimit -c 0; cd %q; printf "\\033]2;the shell\\007"; stty -g >before; %q; echo "status=$?"; stty -g >after; sleep 30' \
     "$out/$name" "$VORELINT"
 }
 
@@ -46,6 +49,12 @@ for line in "Color border" "-> 14" "Internal color" "-> 8" "Angle's step" "-> .0
     "Infinitive cicle" "->NO" GO QUIT "Keys 8 2 6 + - 4"; do
   check "  and so is \"$line\"" pane_says quit "$line"
 done
+# Below the panel's 30 rows its column (columns 20 to 37) is black, not the pane's own.
+black_below() {
+  tmx capture-pane -p -e -t quit -S 39 -E 39 |
+    grep -qE $'^ {19}(\e\\[[0-9;]*m)*\e\\[(40|48;2;0;0;0)m {18}'
+}
+check "the panel's column is black below the panel, at row 40" black_below
 tmx send-keys -t quit -l "$endless_go"
 check "the endless figure is drawn as it grows" wait_until 5 picture_moves quit
 check "  and the panel says ->YES" pane_says quit "->YES"
@@ -88,8 +97,53 @@ check "the normal screen is back, with the cursor" \
   test "$(pane_format quit '#{alternate_on} #{cursor_flag}')" == "0 1"
 check "line mode and echo are back: stty -g the same before and after" \
   cmp -s "$out/quit/before" "$out/quit/after"
+check "the pane's title is the shell's again" title_is quit "the shell"
 [[ $failures -eq 0 ]] || show_pane quit
 failures_before=$failures
+
+# --- 80 x 24, the usual size of a terminal over SSH: every line the program writes in
+# the panel is text, the prompt too; 40 x 12 holds no panel and says so in one line.
+mkdir -p "$out/small"
+start small 80 24 "sh -c '$(run_line small)'"
+check "80 x 24: the panel's heading is text" wait_until 5 pane_says small " PARAMETERS :"
+for line in "Color border" "-> 14" "Internal color" "-> 8" "Angle's step" "-> .03" \
+    "Focus distance" "-> 200" "Angle revolution" "-> 3.14" "Curve colors" "->RND" \
+    "Infinitive cicle" "->NO" GO QUIT "Keys 8 2 6 + - 4"; do
+  check "  and so is \"$line\"" pane_says small "$line"
+done
+tmx send-keys -t small -l "$endless_go"
+check "  the endless figure is drawn" wait_until 5 picture_moves small
+tmx send-keys -t small -l x
+# The panel's 18 columns from column 7 (ASCII: as many bytes), the figure beside them.
+panel_row_is() { [[ "$(pane_row "$1" "$2" | cut -c1-24)" == "$(printf '%6s%-18s' '' "$3")" ]]; }
+check "  a key while drawing shows \"CONTINUA (S/N)\" at row 21, below QUIT's arrow" \
+  wait_until 5 panel_row_is small 21 'CONTINUA (S/N)'
+tmx send-keys -t small -l n
+check "  N takes it away again" wait_until 5 eval '! pane_says small CONTINUA'
+tmx resize-window -t small -x 40 -y 12
+check "at 40 x 12 one line says the pane is too small" \
+  wait_until 5 eval '[[ "$(pane small | grep -c .)" == 1 ]] && row_is small 1 "Too small: 40 x 12, needs 18 x 20"'
+tmx resize-window -t small -x 80 -y 24
+check "  back at 80 x 24 the panel is there again" wait_until 5 pane_says small "Infinitive cicle"
+tmx send-keys -t small -l 86
+check "  and QUIT ends with status 0 at row 12" wait_until 5 row_is small 12 status=0
+[[ $failures -eq $failures_before ]] || show_pane small
+
+failures_before=$failures
+# --- In 50 columns the closing screen's rows are cut at the right edge: none wraps, none
+# scrolls away.
+mkdir -p "$out/narrow"
+start narrow 50 24 "sh -c '$(run_line narrow)'"
+wait_until 5 pane_says narrow "Color border" || fail "narrow: no panel"
+tmx send-keys -t narrow -l 86
+check "50 columns: QUIT ends with status 0, the prompt at row 12" wait_until 5 row_is narrow 12 status=0
+check "  the thanks line stands at row 9, cut at column 50" \
+  test "$(pane_row narrow 9)" == "$(printf '%23s%s' '' 'Thanks for using VORELINT p')"
+check "  the company line at row 4, to column 50" \
+  test "$(pane_row narrow 4)" == "$(printf '%25s%s' '' '    Vorelint company inc.')"
+check "  rows 1 and 2 are blank, the first credit line at row 3, cut at column 50" \
+  eval 'test -z "$(pane narrow | sed -n 1,2p | tr -d " \n")" && grep -qxE " {25}\S.{24}" <(pane_row narrow 3)'
+[[ $failures -eq $failures_before ]] || show_pane narrow
 
 # --- A signal mid-drawing: the terminal restored, the status 128 + the signal.
 stop_by() {
@@ -146,6 +200,7 @@ tmx send-keys -t leftover C-c
 check "Ctrl+C after a resize ends with status 130" wait_until 5 pane_says leftover status=130
 check "  and the pane holds nothing else" test "$(pane leftover | grep -c '[^ ]')" -eq 1
 
+failures_before=$failures
 # --- Suspend and resume under a shell with job control.
 mkdir -p "$out/suspend"
 start suspend 100 40 "bash --norc --noprofile -i"

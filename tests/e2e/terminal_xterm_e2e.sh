@@ -23,7 +23,7 @@ stop_emulator
 
 # 216 x 76 cells, 1300 x 1000 pixels: 2x would fit the window but not xterm's limit.
 start_emulator xterm -ti vt340 -geometry 216x76+0+0 -e sh -c "$(vorelint_line)" ||
-  { echo "terminal_xterm_e2e: xterm gave no window"; exit 1; }
+  { echo "terminal_xterm_e2e: xterm gave no window: $(tail -5 "$work/emulator.log")"; exit 1; }
 emulator_shows xterm-large-window '' 1 "$xterm_levels" || fail "$why"
 type_keys 86
 expect_quit_status

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <string>
 
+#include "backends/terminal/color_reduction.h"
 #include "backends/terminal/kitty_picture.h"
+#include "backends/terminal/pixel_raster.h"
 #include "backends/terminal/sixel_encoder.h"
 #include "files/png_file.h"
 #include "screen/screen.h"
@@ -73,6 +75,63 @@ TEST(SixelEncoder, RunsAreCountedAndTheEmptyEndOfALineIsLeftOut) {
   append_sixels(out, picture, 1, SixelColors::percent);
   // Colour 1 at the first pixel only; colour 4 after an empty one, then 11 in a run.
   EXPECT_NE(out.find("#1@$#4?!11@\x1b\\"), std::string::npos) << out;
+}
+
+// A shrunk picture's sixel images take up to 255 registers of colours of their own, and an
+// image of what changed leaves the other pixels as they are.
+TEST(SixelEncoder, ImagesOfManyRegistersKeepEachPixelInItsRegister) {
+  std::vector<Rgb> registers;
+  for (int n = 0; n < 255; ++n) {
+    registers.push_back({static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(255 - n), static_cast<std::uint8_t>(n * 7)});
+  }
+  std::vector<std::uint8_t> pixels(37 * 11);
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    pixels[i] = i % 5 == 3 ? sixel_nothing : static_cast<std::uint8_t>((i * 97) % 255);
+  }
+  for (SixelColors form : {SixelColors::percent, SixelColors::bytes}) {
+    std::string out;
+    append_sixel_image(out, pixels.data(), 37, 11, registers, 1, form);
+    const DecodedSixels decoded = decode_sixels(out);
+    ASSERT_TRUE(decoded.error.empty()) << decoded.error;
+    ASSERT_EQ(decoded.width, 37);
+    ASSERT_EQ(decoded.height, 11);
+    int wrong = 0;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+      wrong += decoded.registers[i] != (pixels[i] == sixel_nothing ? -1 : pixels[i]);
+    }
+    EXPECT_EQ(wrong, 0);
+    const auto level = [&](int value) { return form == SixelColors::bytes ? value : sixel_percent(value); };
+    EXPECT_EQ(decoded.colors[200], (std::array<int, 4>{form == SixelColors::bytes ? 3 : 2, level(200), level(55), level(200 * 7 % 256)}));
+  }
+}
+
+// The colours of a tile brought down to its registers: all of them where they are few
+// enough; else each pixel in the mean of the box of colours it fell in, the boxes split
+// where the colours spread widest.
+TEST(ColorReduction, FewColoursStayAsTheyAreManyFallIntoTheirBoxes) {
+  std::vector<std::uint32_t> values;
+  for (int n = 0; n < 1000; ++n) values.push_back(rgb_value(static_cast<std::uint8_t>(n % 5 * 50), 0, 0));
+  std::vector<std::uint8_t> indices;
+  std::vector<Rgb> colors = reduce_colors(values, 16, indices);
+  ASSERT_EQ(colors.size(), 5u);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    EXPECT_EQ(rgb_value(colors[indices[i]].red, colors[indices[i]].green, colors[indices[i]].blue), values[i]);
+  }
+  // Shades of red and shades of blue, three registers: the reds in one box (the widest
+  // spread is between red and blue), the blues split in two.
+  values.clear();
+  for (int n = 0; n < 40; ++n) values.push_back(rgb_value(static_cast<std::uint8_t>(200 + n), 0, 0));
+  for (int n = 0; n < 40; ++n) values.push_back(rgb_value(0, 0, static_cast<std::uint8_t>(100 + 3 * n)));
+  colors = reduce_colors(values, 3, indices);
+  ASSERT_EQ(colors.size(), 3u);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const Rgb& color = colors[indices[i]];
+    const bool red = i < 40;
+    EXPECT_EQ(color.red > 0, red) << i;
+    EXPECT_EQ(color.blue > 0, !red) << i;
+  }
+  const Rgb& reds = colors[indices[0]];
+  EXPECT_EQ(reds.red, 220);  // the mean of 200 to 239, to the nearest
 }
 
 std::string base64_decoded(const std::string& text) {

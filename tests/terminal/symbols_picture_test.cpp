@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
 
 #include "screen/cp437.h"
 #include "screen/font.h"
@@ -44,14 +46,16 @@ TEST(SymbolsPicture, EveryCharacterPrintedInGraphicsModeIsReadBackInItsColour) {
   }
 }
 
-// The rows of the panel as text, from the cells of an 80 x 30 terminal.
-std::string panel_row(const SymbolCells& cells, int row) {
+// A row of the terminal's cells as text, from `column` (from 0), 18 cells long.
+std::string cells_text(const SymbolCells& cells, int columns, int row, int column) {
   std::string out;
-  for (int column = 0; column < 18; ++column) {
-    append_utf8(out, cells[static_cast<std::size_t>(row - 1) * 80 + column].symbol);
+  for (int at = column; at < column + 18; ++at) {
+    append_utf8(out, cells[static_cast<std::size_t>(row - 1) * columns + at].symbol);
   }
   return out.substr(0, out.find_last_not_of(' ') + 1);
 }
+
+std::string panel_row(const SymbolCells& cells, int row) { return cells_text(cells, 80, row, 0); }
 
 TEST(SymbolsPicture, ThePanelOfTheStartUpScreenIsText) {
   run_keys("2");
@@ -75,26 +79,86 @@ TEST(SymbolsPicture, ThePanelOfTheStartUpScreenIsText) {
   EXPECT_EQ(cp437_to_unicode[0xDB], U'\u2588');
 }
 
-TEST(SymbolsPicture, FigureCellsAreQuadrantsInTwoOfTheSixteenColours) {
+// On terminals of fewer than 30 rows every line the program writes in the panel stays
+// text, in its order: its heading, the items with their values, GO and QUIT, the prompt
+// of a drawing that a key interrupted, and where there is room the notice line.
+TEST(SymbolsPicture, EveryLineOfThePanelIsTextWhereverThePanelFits) {
+  run_keys("2222226+426<after 1000>x");  // the endless cycle, then its prompt
+  const std::map<int, std::string> lines = {
+      {1, " PARAMETERS :"}, {3, "Color border"}, {4, "-> 14"}, {5, "Internal color"},
+      {6, "-> 8"}, {7, "Angle's step"}, {8, "-> .03"}, {9, "Focus distance"},
+      {10, "-> 200"}, {11, "Angle revolution"}, {12, "-> 3.14"}, {13, "Curve colors"},
+      {14, "->RND"}, {15, "Infinitive cicle"}, {16, "->YES"}, {17, "GO"}, {18, "->"},
+      {19, "QUIT"}, {20, "->"}, {25, "CONTINUA (S/N)"}, {28, "Keys 8 2 6 + - 4"}};
+  for (auto [columns, rows] : {std::pair{80, 30}, {80, 24}, {160, 50}, {60, 22}, {18, 20}}) {
+    const SymbolsPlace place = place_symbols(columns, rows, 0, 0);
+    ASSERT_TRUE(place.fits) << columns << "x" << rows;
+    const SymbolCells cells = draw_symbols(place, screen.pixels.data());
+    std::string shown, expected;
+    for (int line = 0; line < place.panel_rows; ++line) {
+      const auto text = lines.find(place.panel_lines[line]);
+      if (text == lines.end()) continue;  // a row left blank, or the ring's
+      shown += cells_text(cells, columns, place.panel_top + line, place.panel_left - 1) + "|";
+      expected += text->second + "|";
+    }
+    EXPECT_EQ(shown, expected) << columns << "x" << rows;
+    const std::string prompt = "CONTINUA (S/N)|";
+    EXPECT_NE(shown.find(prompt), std::string::npos) << columns << "x" << rows;
+    EXPECT_EQ(shown.find("Keys") != std::string::npos, rows >= 22) << columns << "x" << rows;
+  }
+}
+
+// Below 18 x 20 cells one line says that the terminal is too small, cut at its width.
+TEST(SymbolsPicture, ATerminalTooSmallForThePanelSaysSoInOneLine) {
   run_keys("");
-  // Cell (row 1, column 19 of 80 x 30) covers x 144 to 151, y 0 to 15, in quadrants of
-  // 4 x 8. Grey, with a blue line one pixel wide down its right edge: the right quadrants
-  // take its colour; a single blue pixel in a quadrant does not show.
+  const SymbolCells cells = draw_symbols(place_symbols(40, 12, 0, 0), screen.pixels.data());
+  EXPECT_EQ(cells_text(cells, 40, 1, 0) + cells_text(cells, 40, 1, 18), "Too small: 40 x 12, needs 18 x 20");
+  for (std::size_t at = 40; at < cells.size(); ++at) EXPECT_EQ(cells[at], SymbolCell{}) << at;
+  const SymbolCells narrow = draw_symbols(place_symbols(12, 30, 0, 0), screen.pixels.data());
+  EXPECT_EQ(cells_text(narrow, 12, 1, 0).substr(0, 12), "Too small: 1");
+}
+
+// Where the figure is higher than the panel's 30 rows, the panel's column is black all
+// the way down, as the screen is: not the terminal's own background.
+TEST(SymbolsPicture, ThePanelsColumnIsBlackAsFarDownAsTheFigure) {
+  run_keys("");
+  for (auto [columns, rows] : {std::pair{160, 50}, {100, 40}}) {
+    const SymbolsPlace place = place_symbols(columns, rows, 0, 0);
+    const SymbolCells cells = draw_symbols(place, screen.pixels.data());
+    for (int row = place.figure_top; row < place.figure_top + place.figure_rows; ++row) {
+      for (int column = place.panel_left; column < place.figure_left; ++column) {
+        const SymbolCell& cell = cells[static_cast<std::size_t>(row - 1) * columns + column - 1];
+        EXPECT_FALSE(cell.own) << columns << "x" << rows << " at " << row << "," << column;
+        if (row >= place.panel_top + place.panel_rows) {
+          EXPECT_EQ(cell, (SymbolCell{U' ', 0, 0, false}));
+        }
+      }
+    }
+  }
+}
+
+// A figure cell shows in two colours the ground (its most common colour) and what else it
+// holds, in the quadrants that hold it: a line one pixel wide keeps its half, and a lone
+// point of the figure shows as the quadrant it stands in, in its own colour.
+TEST(SymbolsPicture, FigureCellsShowWhatTheyHoldInQuadrants) {
+  run_keys("");
+  // At 80 x 30 the figure's cell of row r, column c (from 19) covers x 144 + 8 (c - 19) to
+  // 8 more, y 16 (r - 1) to 16 more, in quadrants of 4 x 8; the viewport is grey (8).
   for (int y = 0; y < 16; ++y) {
     for (int x = 144; x < 152; ++x) pixel_at(x, y) = 8;
-    pixel_at(151, y) = 1;
+    pixel_at(151, y) = 1;  // a blue line down the right edge of row 1, column 19
   }
-  pixel_at(300, 100) = 1;  // within the cell of row 7, column 39
+  pixel_at(309, 98) = 12;   // a red point: row 7, column 39 (x 304 to 311), top right
+  pixel_at(313, 124) = 13;  // two magenta points and a yellow one: row 8, column 40, bottom left
+  pixel_at(314, 125) = 14;
+  pixel_at(315, 124) = 13;
   const SymbolsPlace place = place_symbols(80, 30, 0, 0);
   const SymbolCells cells = draw_symbols(place, screen.pixels.data());
-  const SymbolCell line = cells[18];
-  EXPECT_EQ(line.symbol, U'\u2590');  // the right half block
-  EXPECT_EQ(line.fg, 1);
-  EXPECT_EQ(line.bg, 8);
-  EXPECT_FALSE(line.own);
-  const SymbolCell point = cells[6 * 80 + 38];
-  EXPECT_EQ(point.symbol, U' ');
-  EXPECT_EQ(point.bg, 8);
+  auto at = [&](int row, int column) { return cells[static_cast<std::size_t>(row - 1) * 80 + column - 1]; };
+  EXPECT_EQ(at(1, 19), (SymbolCell{U'\u2590', 1, 8, false}));  // the right half block
+  EXPECT_EQ(at(7, 39), (SymbolCell{U'\u259D', 12, 8, false}));  // the top right quadrant
+  EXPECT_EQ(at(8, 40), (SymbolCell{U'\u2596', 13, 8, false}));  // bottom left, the commoner colour
+  EXPECT_EQ(at(9, 40), (SymbolCell{U' ', 8, 8, false}));        // nothing but the ground
   // Left of the panel and right of the figure nothing is the picture's at 100 columns.
   const SymbolCells wide = draw_symbols(place_symbols(100, 30, 0, 0), screen.pixels.data());
   EXPECT_TRUE(wide[9].own);
@@ -111,17 +175,29 @@ TEST(SymbolsPicture, OnlyTheCellsThatChangedAreWrittenAgain) {
   SymbolCells shown;
   std::string out;
   append_symbol_changes(out, cells, shown, 4, false);
-  EXPECT_EQ(out, "\x1b[2;2H\x1b[0;91;40mAB\x1b[3;4H\x1b[0;34;41m\xE2\x96\x80\x1b[0m");
+  EXPECT_EQ(out, "\x1b[2;2H\x1b[91;40mAB\x1b[3;4H\x1b[34;41m\xE2\x96\x80\x1b[0m");
   out.clear();
   append_symbol_changes(out, cells, shown, 4, false);
   EXPECT_EQ(out, "");
-  cells[6].symbol = U'C';
+  // Only a colour that differs from the one in force and shows is set again: a full
+  // block's background and a blank's foreground do not.
+  cells[6] = {U'C', 12, 0, false};
+  cells[7] = {U'D', 14, 0, false};
+  cells[8] = {U'\u2588', 14, 3, false};
+  cells[9] = {U' ', 9, 3, false};
   append_symbol_changes(out, cells, shown, 4, true);
-  EXPECT_EQ(out, "\x1b[2;3H\x1b[0;38;2;255;85;85;48;2;0;0;0mC\x1b[0m");
+  EXPECT_EQ(out,
+            "\x1b[2;3H\x1b[38;2;255;85;85;48;2;0;0;0mC\x1b[38;2;255;255;85mD"
+            "\x1b[3;1H\xE2\x96\x88\x1b[48;2;0;170;170m \x1b[0m");
   cells[6] = SymbolCell{};  // back to the terminal's own blank
   out.clear();
   append_symbol_changes(out, cells, shown, 4, true);
-  EXPECT_EQ(out, "\x1b[2;3H\x1b[0m \x1b[0m");
+  EXPECT_EQ(out, "\x1b[2;3H ");
+  // Within a region only.
+  cells[0] = cells[11] = {U'E', 15, 1, false};
+  out.clear();
+  append_symbol_changes(out, cells, shown, 4, false, {2, 0, 3, 4});
+  EXPECT_EQ(out, "\x1b[3;4H\x1b[97;44mE\x1b[0m");
 }
 
 }  // namespace

@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 
+#include "backends/terminal/sixel_encoder.h"
 #include "backends/terminal/symbols_picture.h"
 #include "screen/screen.h"
 #include "support/scoped_variable.h"
 #include "support/screen_check.h"
-#include "support/sixel_decoder.h"
+#include "support/terminal_replay.h"
 
 namespace {
 
@@ -75,9 +79,18 @@ TEST(TerminalPicture, PixelsAreTheLargestWholeMultipleThatFitsTheWindowAndTheLim
 }
 
 std::string describe(const SymbolsPlace& place) {
+  if (!place.fits) return "too small";
+  std::string rows;
+  for (int line = 0; line < place.panel_rows; ++line) {
+    const int row = place.panel_lines[line];
+    const bool starts = line == 0 || place.panel_lines[line - 1] != row - 1;
+    const bool ends = line + 1 == place.panel_rows || place.panel_lines[line + 1] != row + 1;
+    if (starts) rows += (rows.empty() ? "" : ",") + std::to_string(row);
+    if (ends && !starts) rows += "-" + std::to_string(row);
+  }
   return "panel " + std::to_string(place.panel_columns) + "x" + std::to_string(place.panel_rows) +
          " at " + std::to_string(place.panel_top) + "," + std::to_string(place.panel_left) +
-         ", figure " + std::to_string(place.figure_columns) + "x" +
+         " (rows " + rows + "), figure " + std::to_string(place.figure_columns) + "x" +
          std::to_string(place.figure_rows) + " at " + std::to_string(place.figure_top) + "," +
          std::to_string(place.figure_left);
 }
@@ -85,22 +98,32 @@ std::string describe(const SymbolsPlace& place) {
 TEST(TerminalPicture, SymbolsPutThePanelBesideTheFigureInTheScreensProportions) {
   // The figure (x 144 to 639, 496 x 480 pixels) keeps columns * cell width : rows * cell
   // height at 496 : 480, to the nearest cell, cells twice as high as wide where not known.
+  // Below 30 rows the panel leaves out first the rows the program never writes (21 to 24,
+  // 29, 30), then the ring's top row 26 and row 2, then the title and notice rows 28
+  // and 27; the heading, the items and the prompt's row 25 always stay.
   struct Case {
     int columns, rows, cell_width, cell_height;
     const char* expected;
   } cases[] = {
       // 80 x 30 is the PC's own grid: 18 + 62 columns, 30 rows.
-      {80, 30, 0, 0, "panel 18x30 at 1,1, figure 62x30 at 1,19"},
+      {80, 30, 0, 0, "panel 18x30 at 1,1 (rows 1-30), figure 62x30 at 1,19"},
       // 50 rows want 103.3 columns; 18 + 103 centred in 160.
-      {160, 50, 0, 0, "panel 18x30 at 1,20, figure 103x50 at 1,38"},
+      {160, 50, 0, 0, "panel 18x30 at 1,20 (rows 1-30), figure 103x50 at 1,38"},
       // 40 rows want 82.7 columns, 82 are left: 39.7 rows.
-      {100, 40, 0, 0, "panel 18x30 at 1,1, figure 82x40 at 1,19"},
+      {100, 40, 0, 0, "panel 18x30 at 1,1 (rows 1-30), figure 82x40 at 1,19"},
       // 62 columns are left of 80: 30 of 40 rows, 5 above.
-      {80, 40, 0, 0, "panel 18x30 at 6,1, figure 62x30 at 6,19"},
-      // 24 rows: the panel's first 24, the figure 49.6 columns.
-      {80, 24, 0, 0, "panel 18x24 at 1,7, figure 50x24 at 1,25"},
+      {80, 40, 0, 0, "panel 18x30 at 6,1 (rows 1-30), figure 62x30 at 6,19"},
+      // 24 rows: every row that the program writes, the figure 49.6 columns.
+      {80, 24, 0, 0, "panel 18x24 at 1,7 (rows 1-20,25-28), figure 50x24 at 1,25"},
+      {80, 22, 0, 0, "panel 18x22 at 1,9 (rows 1,3-20,25,27-28), figure 45x22 at 1,27"},
+      // 20 rows: the items and the prompt, as narrow as the panel allows.
+      {18, 20, 0, 0, "panel 18x20 at 1,1 (rows 1,3-20,25), figure 0x1 at 10,19"},
+      // Below 18 x 20 the panel does not fit.
+      {40, 19, 0, 0, "too small"},
+      {17, 40, 0, 0, "too small"},
+      {40, 12, 0, 0, "too small"},
       // 10 x 16 cells: 40 rows want 66.1 columns.
-      {100, 40, 10, 16, "panel 18x30 at 1,9, figure 66x40 at 1,27"},
+      {100, 40, 10, 16, "panel 18x30 at 1,9 (rows 1-30), figure 66x40 at 1,27"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(describe(place_symbols(c.columns, c.rows, c.cell_width, c.cell_height)), c.expected)
@@ -135,6 +158,14 @@ TEST(TerminalPicture, TheTerminalsAnswersChooseTheFormat) {
     ScopedVariable version("MLTERM", "3.9.0");
     EXPECT_EQ(choose_format(xterm, false).sixel_colors, SixelColors::bytes);
   }
+  // xterm names itself: it draws sixels over sixels, and has 1024 registers.
+  EXPECT_FALSE(choose_format(xterm, false).sixels_over_sixels);
+  EXPECT_EQ(choose_format(xterm, false).sixel_registers, 16);
+  TerminalAnswers named = xterm;
+  named.version = "XTerm(379)";
+  named.sixel_registers = 1024;
+  EXPECT_TRUE(choose_format(named, false).sixels_over_sixels);
+  EXPECT_EQ(choose_format(named, false).sixel_registers, 1024);
   {
     ScopedVariable forced("VORELINT_TERMINAL_PIXELS", "sixels");
     ScopedVariable sixteen("VORELINT_TERMINAL_COLORS", "256");
@@ -147,67 +178,233 @@ TEST(TerminalPicture, TheTerminalsAnswersChooseTheFormat) {
   }
 }
 
-// The start-up screen as a sixel frame at sizes where a wrong row length would slant it:
-// decoded, every pixel is the screen's pixel under it, in its own register.
-TEST(TerminalPicture, SixelFramesShowEveryPixelOfTheScreenAtEverySize) {
-  run_keys("886");
-  struct Case {
-    TerminalSize size;
-    int scale;
-  } cases[] = {
-      {{107, 38, 6, 13, 0, 0}, 1},   // 642 pixels wide
-      {{143, 49, 9, 20, 0, 0}, 2},   // 1287 wide
-      {{80, 31, 8, 16, 0, 0}, 1},    // 640
-      {{129, 62, 10, 22, 0, 0}, 2},  // 1290 x 1342
-      {{90, 27, 8, 16, 0, 0}, 0},    // 720 x 416: shrunk to 554 x 415
-  };
+// What a terminal of that size shows after the frames.
+TerminalReplay replayed(const TerminalSize& size, const std::string& frames) {
+  TerminalReplay replay;
+  start_replay(replay, size.columns, size.rows, size.cell_width, size.cell_height);
+  feed_replay(replay, frames);
+  return replay;
+}
+
+// Pictures of the mode from now on, at the terminal's size.
+void show_as(PixelMode mode, const TerminalSize& size, int sixel_registers = 16,
+             bool sixels_over_sixels = false) {
   PictureFormat format;
-  format.pixels = PixelMode::sixels;
+  format.pixels = mode;
+  format.sixel_registers = sixel_registers;
+  format.sixels_over_sixels = sixels_over_sixels;
   set_picture_format(format);
-  for (const Case& c : cases) {
-    set_terminal_size(c.size);
-    const FramePlace place = place_pixels(c.size);
-    ASSERT_EQ(place.scale, c.scale);
-    std::string frame;
-    ASSERT_TRUE(append_graphics_frame(frame, true));
-    const std::string position =
-        "\x1b[" + std::to_string(place.top) + ";" + std::to_string(place.left) + "H";
-    ASSERT_EQ(frame.substr(0, position.size()), position);
-    const DecodedSixels decoded = decode_sixels(frame.substr(position.size()));
-    ASSERT_TRUE(decoded.error.empty()) << decoded.error;
-    ASSERT_EQ(decoded.width, place.width);
-    ASSERT_EQ(decoded.height, place.height);
-    int wrong = 0;
-    for (int y = 0; y < place.height; ++y) {
-      for (int x = 0; x < place.width; ++x) {
-        const int expected = screen.pixels[(y * 480 / place.height) * 640 + x * 640 / place.width];
-        wrong += decoded.registers[static_cast<std::size_t>(y) * decoded.width + x] != expected;
+  set_terminal_size(size);
+}
+
+// The colour a pixel of colour number `color` shows in: sixel registers are whole percents.
+std::uint32_t shown_color(int color, PixelMode mode) {
+  const Rgb& rgb = palette[color & 15];
+  auto level = [&](int value) {
+    return static_cast<std::uint32_t>(mode == PixelMode::sixels ? (sixel_percent(value) * 255 + 50) / 100 : value);
+  };
+  return level(rgb.red) << 16 | level(rgb.green) << 8 | level(rgb.blue);
+}
+
+// The pixels of the picture that differ from the screen enlarged `scale` times.
+int differing_pixels(const TerminalReplay& replay, const FramePlace& place, PixelMode mode) {
+  const int left = (place.left - 1) * place.cell_width, top = (place.top - 1) * place.cell_height;
+  const std::vector<std::uint32_t> pixels = replay_pixels(replay);
+  const int width = replay.columns * replay.cell_width;
+  int wrong = 0;
+  for (int y = 0; y < place.height; ++y) {
+    for (int x = 0; x < place.width; ++x) {
+      const int color = screen.pixels[(y / place.scale) * graphics_width + x / place.scale];
+      wrong += pixels[static_cast<std::size_t>(top + y) * width + left + x] != shown_color(color, mode);
+    }
+  }
+  return wrong;
+}
+
+// The start-up screen at sizes where a wrong row length would slant it, and the default
+// figure: decoded, every pixel is the screen's pixel under it, in its colour.
+TEST(TerminalPicture, PixelFramesShowEveryPixelOfTheScreenAtEverySize) {
+  const TerminalSize sizes[] = {
+      {107, 38, 6, 13, 0, 0},   // 642 pixels wide, 1x
+      {143, 49, 9, 20, 0, 0},   // 1287 wide, 2x
+      {80, 31, 8, 16, 0, 0},    // 640, 1x
+      {129, 62, 10, 22, 0, 0},  // 1290 x 1364, 2x
+  };
+  for (const char* keys : {"", "886"}) {
+    run_keys(keys);
+    for (PixelMode mode : {PixelMode::sixels, PixelMode::kitty}) {
+      for (const TerminalSize& size : sizes) {
+        show_as(mode, size);
+        const FramePlace place = place_pixels(size);
+        ASSERT_GE(place.scale, 1);
+        std::string frame;
+        ASSERT_TRUE(append_graphics_frame(frame, true));
+        EXPECT_EQ(differing_pixels(replayed(size, frame), place, mode), 0)
+            << "keys '" << keys << "', " << (mode == PixelMode::sixels ? "sixels " : "kitty ") << describe(place);
       }
     }
-    EXPECT_EQ(wrong, 0) << describe(place);
   }
 }
 
-// kitty takes an image away as soon as new data for its id comes: each frame is a new
-// image under the other of two ids, shown over the last one, which is then deleted.
-TEST(TerminalPicture, KittyFramesAlternateBetweenTwoImagesAndDeleteTheLastOne) {
+// Where 640 x 480 does not fit, each pixel is the average of the screen's colours over its
+// area (here worked out in floating point, pixel by pixel): kitty's 24-bit PNG gives it to
+// the nearest level, sixels to the nearest whole percent where the tile's colours fit in
+// the registers, as the panel's do.
+TEST(TerminalPicture, ShrunkPicturesAreTheAreaAverageOfTheScreen) {
+  run_keys("886");
+  const TerminalSize size{80, 24, 6, 13, 0, 0};  // 480 x 299 above the last row: 398 x 298
+  const FramePlace place = place_pixels(size);
+  ASSERT_EQ(place.scale, 0);
+  auto average = [&](int x, int y, int channel) {
+    const double x0 = x * 640.0 / place.width, x1 = (x + 1) * 640.0 / place.width;
+    const double y0 = y * 480.0 / place.height, y1 = (y + 1) * 480.0 / place.height;
+    double sum = 0;
+    for (int sy = static_cast<int>(y0); sy < y1; ++sy) {
+      for (int sx = static_cast<int>(x0); sx < x1; ++sx) {
+        const double w = (std::min(x1, sx + 1.0) - std::max(x0, 1.0 * sx)) * (std::min(y1, sy + 1.0) - std::max(y0, 1.0 * sy));
+        const Rgb& rgb = palette[screen.pixels[sy * 640 + sx]];
+        sum += w * (channel == 0 ? rgb.red : channel == 1 ? rgb.green : rgb.blue);
+      }
+    }
+    return sum / ((x1 - x0) * (y1 - y0));
+  };
+  for (PixelMode mode : {PixelMode::kitty, PixelMode::sixels}) {
+    show_as(mode, size, 256);
+    std::string frame;
+    ASSERT_TRUE(append_graphics_frame(frame, true));
+    const TerminalReplay replay = replayed(size, frame);
+    const int left = (place.left - 1) * place.cell_width, top = (place.top - 1) * place.cell_height;
+    // The panel's columns (x below 144 of 640) in sixels; all of the picture in kitty.
+    const int width = mode == PixelMode::sixels ? 144 * place.width / 640 : place.width;
+    double worst = 0;
+    for (int y = 0; y < place.height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const std::uint32_t shown = replay_pixel(replay, left + x, top + y);
+        for (int channel = 0; channel < 3; ++channel) {
+          double expected = average(x, y, channel);
+          if (mode == PixelMode::sixels) expected = std::round(expected / 2.55) * 2.55;
+          const int level = static_cast<int>(shown >> (16 - 8 * channel)) & 255;
+          worst = std::max(worst, std::abs(level - expected));
+        }
+      }
+    }
+    // Half a level for rounding; in sixels a percent and a half level more.
+    EXPECT_LE(worst, mode == PixelMode::sixels ? 3.06 : 0.51) << (mode == PixelMode::sixels ? "sixels" : "kitty");
+  }
+}
+
+// The rows (of the picture's cells, from 1) of the tiles a frame placed: the panel's, or
+// the figure's.
+std::string tile_rows(const std::string& frame, const FramePlace& place, bool panel) {
+  std::string rows;
+  for (std::size_t at = frame.find("\x1b["); at != std::string::npos; at = frame.find("\x1b[", at + 1)) {
+    int row = 0, column = 0;
+    char end = 0;
+    if (std::sscanf(frame.c_str() + at + 2, "%d;%d%c", &row, &column, &end) != 3 || end != 'H') continue;
+    if ((column == place.left) == panel) rows += std::to_string(row - place.top + 1) + " ";
+  }
+  return rows;
+}
+
+// A frame after the first sends the tiles that changed: moving the selection changes two
+// arrows, two rows of the panel; in sixels over sixels (xterm) only their pixels that
+// changed, elsewhere the tiles whole.
+TEST(TerminalPicture, OnlyTheTilesThatChangedAreSentAgain) {
+  const TerminalSize size{100, 40, 8, 16, 0, 0};
+  const FramePlace place = place_pixels(size);
+  const int left = (place.left - 1) * place.cell_width, top = (place.top - 1) * place.cell_height;
+  struct Case {
+    PixelMode mode;
+    bool over;
+  } cases[] = {{PixelMode::sixels, false}, {PixelMode::sixels, true}, {PixelMode::kitty, false}};
+  for (const Case& c : cases) {
+    show_as(c.mode, size, 16, c.over);
+    run_keys("886");
+    const auto before = screen.pixels;
+    std::string frames;
+    ASSERT_TRUE(append_graphics_frame(frames, true));
+    run_keys("8862");  // the selection down from Color border to Internal color
+    std::string update;
+    ASSERT_TRUE(append_graphics_frame(update, false));
+    // The arrows' rows 4 and 6, in the panel's column: nothing of the figure.
+    EXPECT_EQ(tile_rows(update, place, true), "4 6 ");
+    EXPECT_EQ(tile_rows(update, place, false), "");
+    EXPECT_EQ(differing_pixels(replayed(size, frames + update), place, c.mode), 0);
+    // What the update draws on its own: the pixels that changed, or the two tiles.
+    const TerminalReplay alone = replayed(size, update);
+    int wrong = 0;
+    for (int y = 0; y < graphics_height; ++y) {
+      for (int x = 0; x < graphics_width; ++x) {
+        const bool changed = before[y * graphics_width + x] != screen.pixels[y * graphics_width + x];
+        const bool in_tiles = x < 144 && (y / 16 == 3 || y / 16 == 5);
+        wrong += (replay_pixel(alone, left + x, top + y) != own_color) != (c.over ? changed : in_tiles);
+      }
+    }
+    EXPECT_EQ(wrong, 0) << (c.over ? "sixels over sixels" : c.mode == PixelMode::sixels ? "sixels" : "kitty");
+  }
+}
+
+// Over a slow connection a frame is cut short at its budget: the panel's changes first,
+// then the figure's tiles from where the last frame left off, until the budget is passed.
+// Frames that follow at once bring the terminal to the newest screen.
+TEST(TerminalPicture, AFrameCutShortGoesOnFromTheNewestScreen) {
+  const TerminalSize size{100, 40, 8, 16, 0, 0};
+  const FramePlace place = place_pixels(size);
+  for (PixelMode mode : {PixelMode::sixels, PixelMode::kitty}) {
+    show_as(mode, size);
+    run_keys("2222226+4");  // the endless cycle chosen
+    std::string frames;
+    ASSERT_TRUE(append_graphics_frame(frames, true));
+    run_keys("2222226+426<after 200000>x");  // GO, then the prompt
+    // A budget of one byte: the panel's changes, the prompt's row among them, and nothing
+    // more; then one of the figure's tiles a frame.
+    std::string update;
+    FrameOutcome outcome = append_graphics_update(update, false, 1);
+    EXPECT_TRUE(outcome.made);
+    EXPECT_TRUE(outcome.more);
+    EXPECT_NE((" " + tile_rows(update, place, true)).find(" 25 "), std::string::npos);
+    EXPECT_EQ(tile_rows(update, place, false), "");
+    frames += update;
+    update.clear();
+    outcome = append_graphics_update(update, false, 1);
+    EXPECT_TRUE(outcome.more);
+    EXPECT_EQ(tile_rows(update, place, true), "");
+    const std::string figure_rows = tile_rows(update, place, false);
+    EXPECT_EQ(std::count(figure_rows.begin(), figure_rows.end(), ' '), 1) << figure_rows;
+    frames += update;
+    for (int parts = 0; outcome.more && parts < 100; ++parts) {
+      update.clear();
+      outcome = append_graphics_update(update, false, 1);
+      frames += update;
+    }
+    EXPECT_FALSE(outcome.more);
+    EXPECT_EQ(differing_pixels(replayed(size, frames), place, mode), 0);
+  }
+}
+
+// kitty takes an image away as soon as new data for its id comes: each tile's new image
+// goes under the other of its two ids, shown over the last one, which is then deleted.
+TEST(TerminalPicture, KittyTilesAlternateBetweenTwoImagesAndDeleteTheLastOne) {
+  show_as(PixelMode::kitty, {100, 40, 8, 16, 0, 0});
   run_keys("");
-  PictureFormat format;
-  format.pixels = PixelMode::kitty;
-  set_picture_format(format);
-  set_terminal_size({100, 40, 8, 16, 0, 0});
+  std::string first;
+  ASSERT_TRUE(append_graphics_frame(first, true));
+  EXPECT_EQ(first.find("a=d"), std::string::npos);  // after a clear: nothing to delete
   std::string ids;
-  for (int frame = 0; frame < 3; ++frame) {
-    std::string out;
-    ASSERT_TRUE(append_graphics_frame(out, frame == 0));
-    const std::size_t shown = out.find("a=T,f=100,i=");
-    const std::size_t deleted = out.find("\x1b_Ga=d,d=I,i=");
+  for (const char* keys : {"2", "", "2"}) {  // the arrow of row 4 red, white, red
+    run_keys(keys);
+    std::string update;
+    ASSERT_TRUE(append_graphics_frame(update, false));
+    const std::size_t shown = update.find("a=T,f=100,i=");
+    const std::size_t deleted = update.find("\x1b_Ga=d,d=I,i=");
     ASSERT_NE(shown, std::string::npos);
     ASSERT_NE(deleted, std::string::npos);
     EXPECT_LT(shown, deleted);
-    ids += out.substr(shown + 12, 4) + " over " + out.substr(deleted + 13, 4) + "; ";
+    ids += update.substr(shown + 12, 4) + " over " + update.substr(deleted + 13, 4) + "; ";
   }
-  EXPECT_EQ(ids, "7401 over 7402; 7402 over 7401; 7401 over 7402; ");
+  // Row 4 is the cells' row 3 at 16 pixels a cell: the seventh tile (each row has the
+  // panel's and the figure's), whose ids are 7413 and 7414.
+  EXPECT_EQ(ids, "7414 over 7413; 7413 over 7414; 7414 over 7413; ");
 }
 
 }  // namespace

@@ -102,7 +102,33 @@ TEST(TerminalQueries, WithoutTheDeviceAttributesTheRoundGoesOn) {
 
 TEST(TerminalQueries, TheQuestionsEndWithTheDeviceAttributes) {
   EXPECT_EQ(first_queries(), "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[14t\x1b[c");
-  EXPECT_EQ(sixel_queries(), "\x1b[?2;4;0S\x1b[c");
+  EXPECT_EQ(sixel_queries(), "\x1b[?2;4;0S\x1b[?1;1;0S\x1b[>0q\x1b[c");
+}
+
+TEST(TerminalQueries, TheColourRegistersAndTheTerminalsNameAreRead) {
+  // xterm -ti vt340 and mlterm both answer 1024 registers, and xterm its name (XTVERSION); a
+  // terminal that does not know the questions answers a failure or nothing.
+  struct Answer {
+    std::string bytes;
+    int registers;
+    std::string version;
+  } answers_of[] = {
+      {"\x1b[?1;0;1024S\x1bP>|XTerm(379)\x1b\\\x1b[?63;4c", 1024, "XTerm(379)"},
+      {"\x1b[?1;3S\x1b[?63;4c", 0, ""},
+  };
+  for (const Answer& a : answers_of) {
+    for (std::size_t cut = 0; cut <= a.bytes.size(); ++cut) {
+      TerminalAnswers answers;
+      std::string bytes = a.bytes.substr(0, cut), typed;
+      if (!take_answers(bytes, answers, typed)) {
+        bytes += a.bytes.substr(cut);
+        EXPECT_TRUE(take_answers(bytes, answers, typed)) << cut;
+      }
+      EXPECT_EQ(answers.sixel_registers, a.registers) << cut;
+      EXPECT_EQ(answers.version, a.version) << cut;
+      EXPECT_EQ(typed, "") << cut;
+    }
+  }
 }
 
 }  // namespace

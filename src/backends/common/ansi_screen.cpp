@@ -1,5 +1,7 @@
 #include "backends/common/ansi_screen.h"
 
+#include <algorithm>
+
 #include "screen/cp437.h"
 
 namespace {
@@ -10,8 +12,8 @@ const TextCell* row_cells(const TextCells& cells, int row) {
   return &cells[(row - 1) * text_columns];
 }
 
-int row_length(const TextCells& cells, int row) {
-  int length = text_columns;
+int row_length(const TextCells& cells, int row, int columns) {
+  int length = std::clamp(columns, 0, text_columns);
   while (length > 0 && blank(row_cells(cells, row)[length - 1])) --length;
   return length;
 }
@@ -36,11 +38,14 @@ std::string sgr(int attribute, TextColors colors) {
   return out + ";" + black_background(colors) + "m";
 }
 
-void append_row(std::string& out, const TextCells& cells, int row, TextColors colors) {
+void append_row(std::string& out, const TextCells& cells, int row, TextColors colors, int columns) {
   const TextCell* cell = row_cells(cells, row);
-  out += "\x1b[0;" + black_background(colors) + "m";
+  // The row erased on black first (where the terminal erases in the colour set, as most
+  // do): blanks written out would wrap in a terminal narrower than 80 columns, and an
+  // erase after a row that fills the terminal's width would take its last character.
+  out += "\x1b[0;" + black_background(colors) + "m\x1b[K";
   int shown_attribute = -1;  // the colour in force: none yet on this row
-  const int length = row_length(cells, row);
+  const int length = row_length(cells, row, columns);
   for (int column = 0; column < length; ++column) {
     // A blank shows no colour, so it keeps the one in force.
     if (!blank(cell[column]) && cell[column].attribute != shown_attribute) {
@@ -49,28 +54,25 @@ void append_row(std::string& out, const TextCells& cells, int row, TextColors co
     }
     append_utf8(out, cp437_to_unicode[cell[column].character]);
   }
-  // The rest of the row erased on black (where the terminal erases in the colour set, as
-  // most do): blanks written out would wrap in a terminal narrower than 80 columns.
-  if (shown_attribute >= 16) out += "\x1b[0;" + black_background(colors) + "m";
-  out += "\x1b[K\x1b[0m\r\n";
+  out += "\x1b[0m\r\n";
 }
 
 }  // namespace
 
 std::string ansi_text_screen(const TextCells& cells, int cursor_row, int cursor_column,
-                             TextColors colors) {
+                             TextColors colors, int columns) {
   int last_row = cursor_row - 1;
   for (int row = text_mode_rows; row > last_row; --row) {
-    if (row_length(cells, row) > 0) last_row = row;
+    if (row_length(cells, row, text_columns) > 0) last_row = row;
   }
   std::string out;
-  for (int row = 1; row <= last_row; ++row) append_row(out, cells, row, colors);
+  for (int row = 1; row <= last_row; ++row) append_row(out, cells, row, colors, columns);
   if (cursor_row <= last_row) out += "\x1b[" + std::to_string(last_row + 1 - cursor_row) + "A";
   if (cursor_column > 1) out += "\x1b[" + std::to_string(cursor_column) + "G";
   return out;
 }
 
-std::string ansi_closing_screen(TextColors colors) {
+std::string ansi_closing_screen(TextColors colors, int columns) {
   return "\x1b[0;" + black_background(colors) + "m\x1b[H\x1b[2J\x1b[0m" +
-         ansi_text_screen(screen.cells, screen.cursor_row, screen.cursor_column, colors);
+         ansi_text_screen(screen.cells, screen.cursor_row, screen.cursor_column, colors, columns);
 }

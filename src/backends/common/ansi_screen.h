@@ -1,10 +1,11 @@
 #pragma once
 // The text mode screen as coloured text for a terminal, as the PC showed it: on black
-// whatever the terminal's own colours (each row erased to its end on black), from row 1 down to
+// whatever the terminal's own colours (each row erased on black first), from row 1 down to
 // the last one written (the last non-blank row, or the row above the cursor when that is
 // further down), each character of code page 437 in UTF-8 in its colour (SGR 5 on colours
-// 16 to 31, which blink), each row ended by a reset and CR LF; the cursor is then left
-// where the screen's cursor stands. The text begins wherever the terminal's cursor is; to
+// 16 to 31, which blink), each row cut at the terminal's right edge (a narrower
+// terminal would wrap it and scroll the first rows away) and ended by a reset and CR LF;
+// the cursor is then left where the screen's cursor stands. The text begins wherever the terminal's cursor is; to
 // lay it out at the screen's own rows, home and clear the terminal first.
 #include <array>
 #include <string>
@@ -18,8 +19,8 @@ using TextCells = std::array<TextCell, text_columns * text_mode_rows>;
 enum class TextColors { ansi16, direct };
 
 std::string ansi_text_screen(const TextCells& cells, int cursor_row, int cursor_column,
-                             TextColors colors = TextColors::ansi16);
+                             TextColors colors = TextColors::ansi16, int columns = text_columns);
 
 // The closing screen as the terminal is to keep it: the terminal homed and cleared to
 // black (where it clears in the colour set, as most do), then the text screen as it stands.
-std::string ansi_closing_screen(TextColors colors = TextColors::ansi16);
+std::string ansi_closing_screen(TextColors colors = TextColors::ansi16, int columns = text_columns);

@@ -40,9 +40,8 @@ std::string kitty_query(int id) {
   return "\x1b_Gi=" + std::to_string(id) + ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
 }
 
-bool append_kitty_picture(std::string& out, const Picture& picture, int id) {
-  std::string png, data;
-  if (!encode_png(picture, png, PngSpeed::fast)) return false;
+void append_kitty_png(std::string& out, const std::string& png, int id) {
+  std::string data;
   append_base64(data, png);
   // Transmitted and placed (a=T) as PNG (f=100) with one placement of the id, no
   // answers (q=2), the cursor left where it is (C=1); then the rest in chunks (m=1 until
@@ -56,16 +55,26 @@ bool append_kitty_picture(std::string& out, const Picture& picture, int id) {
     out.append(data, at, chunk_size);
     out += "\x1b\\";
   }
+}
+
+bool append_kitty_picture(std::string& out, const Picture& picture, int id) {
+  std::string png;
+  if (!encode_png(picture, png, PngSpeed::fast)) return false;
+  append_kitty_png(out, png, id);
   return true;
+}
+
+void append_iterm2_png(std::string& out, const std::string& png, int width, int height) {
+  out += "\x1b]1337;File=inline=1;size=" + std::to_string(png.size()) +
+         ";width=" + std::to_string(width) + "px;height=" + std::to_string(height) +
+         "px;preserveAspectRatio=0:";
+  append_base64(out, png);
+  out += '\a';
 }
 
 bool append_iterm2_picture(std::string& out, const Picture& picture) {
   std::string png;
   if (!encode_png(picture, png, PngSpeed::fast)) return false;
-  out += "\x1b]1337;File=inline=1;size=" + std::to_string(png.size()) +
-         ";width=" + std::to_string(picture.width) + "px;height=" +
-         std::to_string(picture.height) + "px;preserveAspectRatio=0:";
-  append_base64(out, png);
-  out += '\a';
+  append_iterm2_png(out, png, picture.width, picture.height);
   return true;
 }

@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstdint>
-#include <vector>
-
-#include "screen/screen.h"
 
 namespace {
 
@@ -17,11 +13,11 @@ void append_number(std::string& out, int number) {
   out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
 }
 
-void append_registers(std::string& out, SixelColors colors) {
-  for (int number = 0; number < 16; ++number) {
-    const Rgb& color = palette[number];
+void append_registers(std::string& out, const std::vector<Rgb>& registers, SixelColors colors) {
+  for (std::size_t number = 0; number < registers.size(); ++number) {
+    const Rgb& color = registers[number];
     out += '#';
-    append_number(out, number);
+    append_number(out, static_cast<int>(number));
     out += colors == SixelColors::bytes ? ";3" : ";2";
     for (int level : {color.red, color.green, color.blue}) {
       out += ';';
@@ -40,7 +36,7 @@ void append_run(std::string& out, char sixel, int count) {
   }
 }
 
-// One colour's sixels across a band, run-length coded, each column `scale` wide; the
+// One register's sixels across a band, run-length coded, each column `scale` wide; the
 // empty ones at the end left out.
 void append_line(std::string& out, const std::uint8_t* bits, int width, int scale) {
   int end = width;
@@ -57,32 +53,35 @@ void append_line(std::string& out, const std::uint8_t* bits, int width, int scal
 
 int sixel_percent(int level) { return (level * 100 + 127) / 255; }
 
-void append_sixels(std::string& out, const Picture& picture, int scale, SixelColors colors) {
-  const int width = picture.width, height = picture.height * scale;
+void append_sixel_image(std::string& out, const std::uint8_t* pixels, int width, int height,
+                        const std::vector<Rgb>& registers, int scale, SixelColors colors) {
+  const int count = static_cast<int>(std::min<std::size_t>(registers.size(), sixel_nothing));
+  const int tall = height * scale;
   // DCS q with square pixels, the raster's size given; pixels not drawn stay as they are.
   out += "\x1bP0;1;0q\"1;1;";
   append_number(out, width * scale);
   out += ';';
-  append_number(out, height);
-  append_registers(out, colors);
-  // Each colour's six bits of the band, by the picture's columns.
-  std::vector<std::uint8_t> bits(static_cast<std::size_t>(16) * width, 0);
-  for (int top = 0; top < height; top += band_height) {
-    std::array<bool, 16> present{};
-    for (int row = 0; row < band_height && top + row < height; ++row) {
-      const std::uint8_t* source =
-          &picture.colors[static_cast<std::size_t>((top + row) / scale) * width];
+  append_number(out, tall);
+  append_registers(out, registers, colors);
+  // Each register's six bits of the band, by the picture's columns.
+  std::vector<std::uint8_t> bits(static_cast<std::size_t>(count) * width, 0);
+  std::array<bool, 256> present{};
+  for (int top = 0; top < tall; top += band_height) {
+    for (int row = 0; row < band_height && top + row < tall; ++row) {
+      const std::uint8_t* source = pixels + static_cast<std::size_t>((top + row) / scale) * width;
       const auto bit = static_cast<std::uint8_t>(1 << row);
       for (int x = 0; x < width; ++x) {
-        const int color = source[x] & 15;
+        if (source[x] == sixel_nothing) continue;
+        const int color = std::min<int>(source[x], count - 1);
         bits[static_cast<std::size_t>(color) * width + x] |= bit;
-        present[color] = true;
+        present[static_cast<std::size_t>(color)] = true;
       }
     }
     if (top > 0) out += '-';  // down to the next band
     bool first = true;
-    for (int color = 0; color < 16; ++color) {
-      if (!present[color]) continue;
+    for (int color = 0; color < count; ++color) {
+      if (!present[static_cast<std::size_t>(color)]) continue;
+      present[static_cast<std::size_t>(color)] = false;
       if (!first) out += '$';  // back to the band's start for the next colour
       first = false;
       out += '#';
@@ -93,4 +92,12 @@ void append_sixels(std::string& out, const Picture& picture, int scale, SixelCol
     }
   }
   out += "\x1b\\";
+}
+
+void append_sixels(std::string& out, const Picture& picture, int scale, SixelColors colors) {
+  static const std::vector<Rgb> vga(palette.begin(), palette.end());
+  std::vector<std::uint8_t> pixels(picture.colors.size());
+  std::transform(picture.colors.begin(), picture.colors.end(), pixels.begin(),
+                 [](std::uint8_t color) { return static_cast<std::uint8_t>(color & 15); });
+  append_sixel_image(out, pixels.data(), picture.width, picture.height, vga, scale, colors);
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <map>
+#include <string>
 
 #include "screen/cp437.h"
 #include "screen/font.h"
@@ -10,8 +12,7 @@
 
 namespace {
 
-constexpr int panel_columns = 18;                  // text columns 1 to 18: x 0 to 143
-constexpr int figure_x = panel_columns * cell_width;  // the figure from x 144 on
+constexpr int figure_x = panel_text_columns * cell_width;  // the figure from x 144 on
 constexpr int figure_width = graphics_width - figure_x;
 
 using Glyph = std::array<unsigned char, cell_height>;
@@ -56,10 +57,11 @@ int most(const Counts& counts, int except = -1) {
   return best;
 }
 
-// A rectangle of pixels as one cell: each quadrant takes the cell's most common colour
-// unless another colour has as many pixels as a line one pixel wide across the quadrant
-// (so that the frame and the curves still show, and a lone point does not), and the cell
-// shows the two colours that most quadrants took.
+// A rectangle of pixels as one cell, in two colours: the cell's most common colour (the
+// ground) and, where other colours stand, the most common of them in the quadrants that
+// hold them. A quadrant shows them where they have as many pixels as a line one pixel wide
+// across it, so that lines stay lines; where no quadrant has that many, the one with the
+// most shows them, so that a cell holding points of the figure never looks empty.
 SymbolCell mosaic_cell(const std::uint8_t* pixels, int x0, int x1, int y0, int y1) {
   const int xm = x1 - x0 > 1 ? (x0 + x1) / 2 : x0, ym = y1 - y0 > 1 ? (y0 + y1) / 2 : y0;
   const int xs[2][2] = {{x0, xm > x0 ? xm : x1}, {xm, x1}};
@@ -68,24 +70,58 @@ SymbolCell mosaic_cell(const std::uint8_t* pixels, int x0, int x1, int y0, int y
   Counts cell{};
   for (int q = 0; q < 4; ++q) {
     count_colors(pixels, xs[q & 1][0], xs[q & 1][1], ys[q >> 1][0], ys[q >> 1][1], quadrants[q]);
+    for (int color = 0; color < 16; ++color) cell[color] += quadrants[q][color];
   }
-  count_colors(pixels, x0, x1, y0, y1, cell);
   const int ground = most(cell);
-  int colors[4];
-  Counts taken{};
+  int others[4], mask = 0, fullest = 0;
   for (int q = 0; q < 4; ++q) {
+    others[q] = 0;
+    for (int color = 0; color < 16; ++color) others[q] += color == ground ? 0 : quadrants[q][color];
     const int line = std::min(xs[q & 1][1] - xs[q & 1][0], ys[q >> 1][1] - ys[q >> 1][0]);
-    const int other = most(quadrants[q], ground);
-    colors[q] = other >= 0 && quadrants[q][other] >= std::max(line, 1) ? other : ground;
-    taken[colors[q]] += 1;
+    if (others[q] >= std::max(line, 1)) mask |= 1 << q;
+    if (others[q] > others[fullest]) fullest = q;
   }
-  // The ground where a quadrant took it, else the colour of most quadrants.
-  const int bg = taken[ground] > 0 ? ground : most(taken);
-  const int fg = most(taken, bg);
-  if (fg < 0) return {U' ', 0, static_cast<std::uint8_t>(bg), false};
-  int mask = 0;
-  for (int q = 0; q < 4; ++q) mask |= colors[q] != bg ? 1 << q : 0;
-  return {quadrant_symbols[mask], static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg), false};
+  if (others[fullest] == 0) return {U' ', 0, static_cast<std::uint8_t>(ground), false};
+  if (mask == 0) mask = 1 << fullest;
+  Counts shown{};
+  for (int q = 0; q < 4; ++q) {
+    if (!(mask & 1 << q)) continue;
+    for (int color = 0; color < 16; ++color) shown[color] += quadrants[q][color];
+  }
+  const int fg = most(shown, ground);
+  return {quadrant_symbols[mask], static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(ground),
+          false};
+}
+
+// The panel's rows in the order they give way where the terminal has fewer than 30: first
+// the rows the program never writes (21 to 24, 29 and 30), then the top of the ring and
+// the gap under the heading, then the title and the notice lines. The heading, the items
+// and the prompt's row always stay.
+constexpr int rows_given_up[] = {30, 29, 24, 23, 22, 21, 26, 2, 28, 27};
+static_assert(graphics_text_rows - std::size(rows_given_up) == fewest_panel_rows);
+
+int choose_panel_lines(int rows, std::array<std::uint8_t, graphics_text_rows>& lines) {
+  const int given_up = std::clamp(graphics_text_rows - rows, 0, static_cast<int>(std::size(rows_given_up)));
+  int count = 0;
+  for (int row = 1; row <= graphics_text_rows; ++row) {
+    if (std::find(rows_given_up, rows_given_up + given_up, row) == rows_given_up + given_up) {
+      lines[count++] = static_cast<std::uint8_t>(row);
+    }
+  }
+  return count;
+}
+
+// Where the panel does not fit: one line that says so, in the terminal's own colours.
+SymbolCells too_small_line(const SymbolsPlace& place) {
+  SymbolCells cells(static_cast<std::size_t>(place.columns) * place.rows);
+  const std::string text = "Too small: " + std::to_string(place.columns) + " x " +
+                           std::to_string(place.rows) + ", needs " +
+                           std::to_string(panel_text_columns) + " x " +
+                           std::to_string(fewest_panel_rows);
+  for (std::size_t at = 0; at < text.size() && at < static_cast<std::size_t>(place.columns); ++at) {
+    cells[at].symbol = static_cast<char32_t>(text[at]);
+  }
+  return cells;
 }
 
 SymbolCell panel_cell(const std::uint8_t* pixels, int row, int column) {
@@ -115,17 +151,44 @@ void append_color(std::string& out, int color, bool background, bool direct) {
   }
 }
 
-void append_cell_colors(std::string& out, const SymbolCell& cell, bool direct) {
-  out += "\x1b[0";
-  if (!cell.own) {
-    append_color(out, cell.fg, false, direct);
-    append_color(out, cell.bg, true, direct);
+// The colours the terminal has in force while a frame is written: none known at first
+// (after a reset nothing is known to be set), then what the last changes set.
+struct InForce {
+  bool own = true;
+  int fg = -1, bg = -1;  // -1: not known
+};
+
+// Sets what the cell shows of its colours where the terminal has others in force: a full
+// block shows no background and a blank no foreground, and in 24-bit colours one colour
+// takes 17 bytes; a busy figure changes most cells' colours from frame to frame.
+void append_cell_colors(std::string& out, const SymbolCell& cell, InForce& in_force, bool direct) {
+  if (cell.own) {
+    if (!in_force.own) out += "\x1b[0m";
+    in_force = InForce{};
+    return;
   }
+  const bool fg = cell.symbol != U' ' && in_force.fg != cell.fg;
+  const bool bg = cell.symbol != U'\u2588' && in_force.bg != cell.bg;
+  if (!fg && !bg) return;
+  std::string colors;
+  if (fg) append_color(colors, cell.fg, false, direct);
+  if (bg) append_color(colors, cell.bg, true, direct);
+  out += "\x1b[";
+  out.append(colors, 1);  // without the first ';'
   out += 'm';
+  in_force.own = false;
+  if (fg) in_force.fg = cell.fg;
+  if (bg) in_force.bg = cell.bg;
 }
 
-bool same_colors(const SymbolCell& a, const SymbolCell& b) {
-  return a.own == b.own && (a.own || (a.fg == b.fg && a.bg == b.bg));
+// A cell the same whatever its invisible colour: a full block's background is its
+// foreground, a blank's foreground its background, so that a change of what does not
+// show is no change.
+SymbolCell shown_alike(SymbolCell cell) {
+  if (cell.own) return cell;
+  if (cell.symbol == U'\u2588') cell.bg = cell.fg;
+  if (cell.symbol == U' ') cell.fg = cell.bg;
+  return cell;
 }
 
 }  // namespace
@@ -136,8 +199,9 @@ SymbolsPlace place_symbols(int columns, int rows, int cell_width_pixels, int cel
   SymbolsPlace place;
   place.columns = std::max(columns, 1);
   place.rows = std::max(rows, 1);
-  place.panel_columns = std::min(panel_columns, place.columns);
-  place.panel_rows = std::min(graphics_text_rows, place.rows);
+  place.fits = place.columns >= panel_text_columns && place.rows >= fewest_panel_rows;
+  place.panel_columns = std::min(panel_text_columns, place.columns);
+  place.panel_rows = choose_panel_lines(place.rows, place.panel_lines);
   const int room = place.columns - place.panel_columns;
   // Columns * width : rows * height as 496 : 480, to the nearest cell.
   place.figure_rows = place.rows;
@@ -186,13 +250,23 @@ bool recognise_character(const std::uint8_t* pixels, int row, int column, unsign
 }
 
 SymbolCells draw_symbols(const SymbolsPlace& place, const std::uint8_t* pixels) {
+  if (!place.fits) return too_small_line(place);
   SymbolCells cells(static_cast<std::size_t>(place.columns) * place.rows);
   auto at = [&](int row, int column) -> SymbolCell& {
     return cells[static_cast<std::size_t>(row - 1) * place.columns + (column - 1)];
   };
-  for (int row = 1; row <= place.panel_rows; ++row) {
+  // The panel's column black as far down as the figure goes, as on the screen.
+  const int top = std::min(place.panel_top, place.figure_top);
+  const int bottom = std::max(place.panel_top + place.panel_rows, place.figure_top + place.figure_rows);
+  for (int row = top; row < bottom; ++row) {
+    for (int column = 0; column < place.panel_columns; ++column) {
+      at(row, place.panel_left + column) = {U' ', 0, 0, false};
+    }
+  }
+  for (int line = 0; line < place.panel_rows; ++line) {
     for (int column = 1; column <= place.panel_columns; ++column) {
-      at(place.panel_top + row - 1, place.panel_left + column - 1) = panel_cell(pixels, row, column);
+      at(place.panel_top + line, place.panel_left + column - 1) =
+          panel_cell(pixels, place.panel_lines[line], column);
     }
   }
   for (int row = 0; row < place.figure_rows; ++row) {
@@ -204,28 +278,39 @@ SymbolCells draw_symbols(const SymbolsPlace& place, const std::uint8_t* pixels) 
       at(place.figure_top + row, place.figure_left + column) = mosaic_cell(pixels, x0, x1, y0, y1);
     }
   }
+  std::transform(cells.begin(), cells.end(), cells.begin(), shown_alike);
   return cells;
 }
 
 void append_symbol_changes(std::string& out, const SymbolCells& cells, SymbolCells& shown,
-                           int columns, bool direct) {
+                           int columns, bool direct, CellRegion region) {
   if (shown.size() != cells.size()) shown.assign(cells.size(), SymbolCell{});
-  const int rows = static_cast<int>(cells.size()) / std::max(columns, 1);
-  const SymbolCell* colors = nullptr;  // the colours in force, once set in this frame
-  for (int row = 0; row < rows; ++row) {
+  columns = std::max(columns, 1);
+  const int rows = static_cast<int>(cells.size()) / columns;
+  region.top = std::max(region.top, 0);
+  region.left = std::max(region.left, 0);
+  region.bottom = std::min(region.bottom, rows);
+  region.right = std::min(region.right, columns);
+  InForce colors;
+  for (int row = region.top; row < region.bottom; ++row) {
     int next_column = -1;  // where the terminal's cursor stands on this row, if known
-    for (int column = 0; column < columns; ++column) {
+    for (int column = region.left; column < region.right; ++column) {
       const std::size_t at = static_cast<std::size_t>(row) * columns + column;
       if (cells[at] == shown[at]) continue;
       if (column != next_column) {
         out += "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
       }
-      if (!colors || !same_colors(*colors, cells[at])) append_cell_colors(out, cells[at], direct);
-      colors = &cells[at];
+      append_cell_colors(out, cells[at], colors, direct);
       append_utf8(out, cells[at].symbol);
       shown[at] = cells[at];
       next_column = column + 1;
     }
   }
-  if (colors) out += "\x1b[0m";
+  if (!colors.own) out += "\x1b[0m";  // the terminal's own colours again, as at the start
+}
+
+void append_symbol_changes(std::string& out, const SymbolCells& cells, SymbolCells& shown,
+                           int columns, bool direct) {
+  const int rows = static_cast<int>(cells.size()) / std::max(columns, 1);
+  append_symbol_changes(out, cells, shown, columns, direct, {0, 0, rows, columns});
 }

@@ -5,19 +5,32 @@
 // font in one colour on black becomes that character. The figure beside it (the
 // viewport with its frame, from column 19) is drawn in quadrant blocks, each cell in two
 // of the 16 colours, fitted to the terminal with the screen's proportions.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "screen/screen.h"
+
+// The fewest rows that hold the panel: its heading, its nine items with their arrows
+// (rows 1 and 3 to 20) and the prompt's row; and its width.
+constexpr int fewest_panel_rows = 20;
+constexpr int panel_text_columns = 18;
+
 struct SymbolsPlace {
   int columns = 80, rows = 30;  // the terminal's
+  bool fits = true;  // the panel has room; else one line says that the terminal is too small
   int panel_left = 1, panel_top = 1, panel_columns = 18, panel_rows = 30;
+  // The screen's text rows the panel shows, from the top: all 30 where there is room,
+  // else without the rows the program leaves blank, then without the title lines.
+  std::array<std::uint8_t, graphics_text_rows> panel_lines{};
   int figure_left = 19, figure_top = 1, figure_columns = 62, figure_rows = 30;
 };
 
 // The panel at the left of the figure, both from the top row where the figure is as high
-// as the terminal, side by side and centred. Cells are taken to be twice as high as wide
-// unless their pixels are known (then 0 is passed for neither).
+// as the terminal, side by side and centred; the panel's column is black from the
+// figure's top to its bottom. Cells are taken to be twice as high as wide unless their
+// pixels are known (then 0 is passed for neither).
 SymbolsPlace place_symbols(int columns, int rows, int cell_width, int cell_height);
 
 // One cell of the terminal: a character in the colours fg on bg (0 to 15), or blank in
@@ -30,7 +43,9 @@ struct SymbolCell {
 };
 using SymbolCells = std::vector<SymbolCell>;  // rows of `columns` cells
 
-// The cells of the terminal for the graphics screen's 640 x 480 colour numbers.
+// The cells of the terminal for the graphics screen's 640 x 480 colour numbers; where the
+// panel does not fit, the one line that says so. A colour that does not show (a full
+// block's background, a blank's foreground) is the one that does.
 SymbolCells draw_symbols(const SymbolsPlace& place, const std::uint8_t* pixels);
 
 // The character a text cell of the graphics screen (columns and rows from 1) shows, with
@@ -38,8 +53,16 @@ SymbolCells draw_symbols(const SymbolsPlace& place, const std::uint8_t* pixels);
 bool recognise_character(const std::uint8_t* pixels, int row, int column, unsigned char& character,
                          std::uint8_t& color);
 
+// A rectangle of cells, rows and columns counted from 0, the ends excluded.
+struct CellRegion {
+  int top = 0, left = 0, bottom = 0, right = 0;
+};
+
 // Appends what turns the cells `shown` into `cells` on the terminal (positions, colours and
-// characters of the cells that differ), and makes shown the same as cells. direct: colours
-// as 24-bit RGB (exact), else as the 16 ANSI colours.
+// characters of the cells that differ), and makes shown the same as cells: within the
+// region, or everywhere. direct: colours as 24-bit RGB (exact), else as the 16 ANSI colours.
+// The terminal's own colours are taken to be in force at the start, and are again at the end.
+void append_symbol_changes(std::string& out, const SymbolCells& cells, SymbolCells& shown,
+                           int columns, bool direct, CellRegion region);
 void append_symbol_changes(std::string& out, const SymbolCells& cells, SymbolCells& shown,
                            int columns, bool direct);

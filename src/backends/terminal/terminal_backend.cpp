@@ -24,6 +24,7 @@
 #include "screen/program_exit.h"
 #include "screen/screen.h"
 #include "backends/terminal/terminal_keys.h"
+#include "backends/terminal/terminal_pacing.h"
 #include "backends/terminal/terminal_picture.h"
 #include "backends/terminal/terminal_queries.h"
 #include "backends/terminal/terminal_session.h"
@@ -32,12 +33,10 @@ namespace {
 
 using Clock = PaceClock;
 
-// About 30 frames a second at most, and the work of making them a fifth of the time at
-// most (a 2x kitty or sixel frame of a busy figure takes 6 to 9 ms to make).
-constexpr auto shortest_frame_spacing = std::chrono::milliseconds(33);
-constexpr int frame_work_share = 5;
-// While drawing, keys are read and output written every 2 ms.
-constexpr auto io_spacing = std::chrono::milliseconds(2);
+// While drawing, keys are read every 2 ms, and what is left of a frame written every
+// quarter of a millisecond (a pseudo-terminal takes some 15 KB at a time).
+constexpr auto read_spacing = std::chrono::milliseconds(2);
+constexpr auto write_spacing = std::chrono::microseconds(250);
 
 // How long the terminal has to answer a round of questions.
 constexpr int answer_wait_ms = 1000;
@@ -53,9 +52,8 @@ Clock::time_point last_input;  // when bytes last came: an incomplete sequence w
 bool input_incomplete = false;
 std::string output;  // the frame being written, from `written` on
 std::size_t written = 0;
-Clock::time_point last_frame;
-Clock::time_point last_io;
-Clock::duration frame_spacing = shortest_frame_spacing;
+Clock::time_point last_read, last_write;
+int terminal_columns = text_columns;
 bool redraw_needed = true;  // the terminal lost the picture: resized, resumed
 bool clear_needed = true;   // what is on the terminal is not where the next frame goes
 ScreenMode shown_mode = ScreenMode::text;
@@ -94,6 +92,7 @@ void measure_terminal() {
     size.largest_height = answers.sixel_height;
   }
   set_terminal_size(size);
+  terminal_columns = size.columns;
   redraw_needed = clear_needed = true;
 }
 
@@ -104,6 +103,7 @@ void handle_session_events() {
     // Back from a stop, on a fresh alternate screen: the frame cut off is not finished.
     output.clear();
     written = 0;
+    frame_lost();
     append_title();
   }
   if (events.resized || events.resumed) measure_terminal();
@@ -164,22 +164,24 @@ void read_keys(Clock::time_point now) {
 }
 
 void write_some() {
+  if (output.empty()) return;
   if (written < output.size() && !write_to_terminal(output, written)) record_hangup();
-  if (written == output.size()) {
+  const bool all_out = written == output.size();
+  output_written(Clock::now(), all_out, !all_out);
+  if (all_out) {
     output.clear();
     written = 0;
   }
 }
 
-bool frame_due(Clock::time_point now) {
-  return (screen.changed || redraw_needed) && output.empty() && now - last_frame >= frame_spacing;
-}
+bool screen_changed() { return screen.changed || redraw_needed; }
 
 // A picture that cannot be had (no memory for it, its PNG not made) gives way to
 // symbols: false, and the next frame is the first in symbols.
-bool append_graphics(bool whole) {
+bool append_graphics(bool whole, FrameOutcome& outcome) {
   try {
-    if (append_graphics_frame(output, whole)) return true;
+    outcome = append_graphics_update(output, whole, frame_budget());
+    if (outcome.made) return true;
   } catch (const std::bad_alloc&) {
   }
   format.pixels = PixelMode::symbols;
@@ -187,8 +189,8 @@ bool append_graphics(bool whole) {
   return false;
 }
 
-// A frame starts only once the last one is out, so that a slow terminal gets fewer frames
-// and the drawing never waits for it.
+// A frame, or the rest of one, once the last is all written: only what changed since,
+// in one write where the terminal takes it all.
 void start_frame(Clock::time_point now) {
   const Clock::time_point started = Clock::now();
   // A text screen is written whole on a cleared screen; a picture after other content too.
@@ -198,18 +200,17 @@ void start_frame(Clock::time_point now) {
     output += clear_pictures_text(format.pixels);
     clear_needed = false;
   }
+  FrameOutcome outcome;
   if (screen.mode == ScreenMode::text) {
     output += ansi_text_screen(screen.cells, screen.cursor_row, screen.cursor_column,
-                               text_colors());
-  } else if (!append_graphics(whole)) {
+                               text_colors(), terminal_columns);
+  } else if (!append_graphics(whole, outcome)) {
     measure_terminal();  // a whole frame again, in symbols
     return;
   }
   shown_mode = screen.mode;
   screen.changed = redraw_needed = false;
-  last_frame = now;
-  frame_spacing = std::max<Clock::duration>(shortest_frame_spacing,
-                                            frame_work_share * (Clock::now() - started));
+  frame_made(now, Clock::now() - started, output.size(), outcome.more);
   write_some();
 }
 
@@ -217,9 +218,7 @@ Clock::time_point next_deadline(Clock::time_point until) {
   if (input_incomplete) {
     until = std::min(until, last_input + std::chrono::milliseconds(key_decoder_wait_ms(decoder)));
   }
-  if ((screen.changed || redraw_needed) && output.empty()) {
-    until = std::min(until, last_frame + frame_spacing);
-  }
+  if (output.empty()) until = std::min(until, next_frame_time(Clock::now(), screen_changed()));
   return std::min(until, next_capture_time());
 }
 
@@ -247,12 +246,15 @@ void attend_to_terminal() {
   polls_to_look = polls_this_look = polls_per_look();
   handle_session_events();
   Clock::time_point now = Clock::now();
-  if (now - last_io >= io_spacing) {
-    last_io = now;
+  if (now - last_read >= read_spacing) {
+    last_read = now;
     read_keys(now);
+  }
+  if (!output.empty() && now - last_write >= write_spacing) {
+    last_write = now;
     write_some();
   }
-  if (frame_due(now)) start_frame(now);
+  if (frame_due(now, screen_changed(), output.empty())) start_frame(now);
   attend_to_commands(now);
   const Clock::time_point due = points_due(points, now);
   while ((now < due && !key_waiting()) || paused()) {
@@ -261,7 +263,7 @@ void attend_to_terminal() {
     now = Clock::now();
     read_keys(now);
     write_some();
-    if (frame_due(now)) start_frame(now);
+    if (frame_due(now, screen_changed(), output.empty())) start_frame(now);
     attend_to_commands(now);
   }
 }
@@ -272,7 +274,7 @@ void terminal_wait_for_key() {
     const Clock::time_point now = Clock::now();
     read_keys(now);
     if (key_waiting() && !paused()) break;
-    if (frame_due(now)) start_frame(now);
+    if (frame_due(now, screen_changed(), output.empty())) start_frame(now);
     attend_to_commands(now);
     write_some();
     wait_for_events(next_deadline(Clock::time_point::max()));
@@ -293,7 +295,7 @@ int close_terminal(const ProgramExit& exit) {
   give_back_terminal();
   // The closing screen stays in the terminal as it stayed on the PC's text screen.
   if (exit.reason == ExitReason::end_program && screen.mode == ScreenMode::text) {
-    write_all_to_terminal(ansi_closing_screen(text_colors()));
+    write_all_to_terminal(ansi_closing_screen(text_colors(), terminal_columns));
   }
   free_key_decoder(decoder);
   decoder = nullptr;
@@ -331,7 +333,7 @@ bool open_terminal(std::string& cause) {
   measure_terminal();
   when_recording_done(wake_session);
   append_title();
-  last_frame = Clock::now() - shortest_frame_spacing;
+  start_pacing(Clock::now());
   port = Port{terminal_wait_for_key, terminal_poll, true, close_terminal};
   return true;
 }

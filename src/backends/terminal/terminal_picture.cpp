@@ -5,24 +5,35 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
+#include "backends/terminal/color_reduction.h"
 #include "backends/terminal/kitty_picture.h"
+#include "backends/terminal/picture_tiles.h"
+#include "backends/terminal/pixel_raster.h"
 #include "backends/terminal/symbols_picture.h"
+#include "files/png_file.h"
 #include "screen/picture.h"
 #include "screen/screen.h"
 
 namespace {
 
-// Ids of the program's own for its kitty images: each frame takes the other one.
-constexpr int kitty_image_ids[2] = {7401, 7402};
-int kitty_frames = 0;
+// Ids of the program's own for its kitty images: each tile alternates between two.
+constexpr int kitty_first_id = 7401;
+// A shrunk picture's colours in a sixel image: as many as the terminal has registers,
+// up to 255 (xterm has 1024, but a register costs 15 bytes to set in every image).
+constexpr int most_sixel_registers = sixel_nothing;
 
 PictureFormat format;
 TerminalSize size;
 FramePlace place;
 SymbolsPlace symbols_place;
-SymbolCells shown;  // what the terminal shows in symbols mode
-Picture picture;
+SymbolCells shown_cells;  // what the terminal shows in symbols mode
+int next_symbol_row = 0;  // where the figure's rows go on after a frame cut short
+Raster wanted, shown;     // the picture as it is, and as the terminal shows it
+std::vector<Tile> tiles;
+std::vector<int> kitty_ids;     // each tile's image now
+std::size_t next_figure_tile = 0;  // where the figure's tiles go on after a frame cut short
 
 // An override from the environment; true when one is given (and valid).
 template <typename Mode, std::size_t n>
@@ -53,35 +64,168 @@ bool mlterm() {
   return (version && *version) || (term && std::string_view(term).starts_with("mlterm"));
 }
 
-// The screen's 640 x 480 colour numbers at the place's size: enlarged `scale` times, or
-// shrunk (scale 0), each pixel of the picture the screen's pixel under it.
-void fill_picture(int scale) {
-  const int width = scale >= 1 ? graphics_width * scale : place.width;
-  const int height = scale >= 1 ? graphics_height * scale : place.height;
-  picture.width = width;
-  picture.height = height;
-  picture.colors.resize(static_cast<std::size_t>(width) * height);
-  for (int y = 0; y < height; ++y) {
-    std::uint8_t* line = &picture.colors[static_cast<std::size_t>(y) * width];
-    if (scale >= 1 && y % scale != 0) {
-      std::copy_n(line - width, width, line);  // the row above again
-      continue;
-    }
-    const std::uint8_t* source = &screen.pixels[y * graphics_height / height * graphics_width];
-    if (scale == 1) {
-      std::copy_n(source, width, line);
-    } else if (scale >= 2) {
-      for (int x = 0; x < graphics_width; ++x) {
-        for (int copy = 0; copy < scale; ++copy) line[x * scale + copy] = source[x];
-      }
-    } else {
-      for (int x = 0; x < width; ++x) line[x] = source[x * graphics_width / width];
-    }
-  }
-}
-
 void append_position(std::string& out, int row, int column) {
   out += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+// The screen's text columns 1 to 18 in the picture's pixels.
+int panel_width() {
+  constexpr int panel_pixels = 18 * cell_width;
+  if (place.scale >= 1) return panel_pixels * place.scale;
+  return (panel_pixels * place.width + graphics_width - 1) / graphics_width;
+}
+
+void lay_picture_tiles() {
+  tiles = lay_tiles(place.width, place.height, place.cell_width, place.cell_height, panel_width(),
+                    format.pixels == PixelMode::iterm2);
+  kitty_ids.assign(tiles.size(), 0);
+  next_figure_tile = 0;
+  shown = Raster{};
+}
+
+void make_wanted() {
+  if (place.scale >= 1) fill_enlarged(wanted, screen.pixels.data(), place.scale);
+  else fill_area_average(wanted, screen.pixels.data(), place.width, place.height);
+}
+
+// The tile as one PNG file: 16 colours at 1x and more, 24-bit below.
+bool tile_png(const Tile& tile, std::string& png) {
+  const std::vector<std::uint32_t> values = tile_values(tile, wanted);
+  const int width = tile.right - tile.left, height = tile.bottom - tile.top;
+  if (wanted.rgb) {
+    std::vector<std::uint8_t> rgb(values.size() * 3);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      rgb[3 * i] = static_cast<std::uint8_t>(values[i] >> 16);
+      rgb[3 * i + 1] = static_cast<std::uint8_t>(values[i] >> 8);
+      rgb[3 * i + 2] = static_cast<std::uint8_t>(values[i]);
+    }
+    return encode_rgb_png(width, height, rgb.data(), png);
+  }
+  Picture picture{width, height, std::vector<std::uint8_t>(values.begin(), values.end())};
+  return encode_png(picture, png, PngSpeed::fast);
+}
+
+// The tile as one sixel image. Where the terminal shows the tile already (not after a
+// clear) and keeps an image's undrawn pixels as they were, only its pixels that changed
+// are drawn: at 1x a busy band of the figure takes some 15 KB, the few points drawn into
+// it since the last frame a few hundred bytes.
+void append_tile_sixels(std::string& out, const Tile& tile, bool changes_only) {
+  static const std::vector<Rgb> vga(palette.begin(), palette.end());
+  std::vector<std::uint32_t> values = tile_values(tile, wanted);
+  std::vector<bool> drawn(values.size(), true);
+  if (changes_only) {
+    const std::vector<std::uint32_t> before = tile_values(tile, shown);
+    for (std::size_t i = 0; i < values.size(); ++i) drawn[i] = values[i] != before[i];
+  }
+  const int width = tile.right - tile.left, height = tile.bottom - tile.top;
+  std::vector<std::uint8_t> registers;
+  std::vector<Rgb> colors;
+  if (wanted.rgb) {
+    std::vector<std::uint32_t> changed;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (drawn[i]) changed.push_back(values[i]);
+    }
+    std::vector<std::uint8_t> reduced;
+    colors = reduce_colors(changed, std::clamp(format.sixel_registers, 16, most_sixel_registers), reduced);
+    registers.assign(values.size(), sixel_nothing);
+    for (std::size_t i = 0, k = 0; i < values.size(); ++i) {
+      if (drawn[i]) registers[i] = reduced[k++];
+    }
+  } else {
+    colors = vga;
+    registers.resize(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      registers[i] = drawn[i] ? static_cast<std::uint8_t>(values[i]) : sixel_nothing;
+    }
+  }
+  append_sixel_image(out, registers.data(), width, height, colors, 1, format.sixel_colors);
+}
+
+// The tile at its cell, in the format's images; false where its PNG could not be made.
+bool append_tile(std::string& out, std::size_t index, bool whole) {
+  const Tile& tile = tiles[index];
+  append_position(out, place.top + tile.row, place.left + tile.column);
+  if (format.pixels == PixelMode::sixels) {
+    append_tile_sixels(out, tile, !whole && format.sixels_over_sixels);
+  } else {
+    std::string png;
+    if (!tile_png(tile, png)) return false;
+    if (format.pixels == PixelMode::kitty) {
+      // The new image over the tile's last one, which is then deleted.
+      const int last = kitty_ids[index], first = kitty_first_id + 2 * static_cast<int>(index);
+      const int id = last == first ? first + 1 : first;
+      append_kitty_png(out, png, id);
+      if (last != 0) out += kitty_delete(last);
+      kitty_ids[index] = id;
+    } else {
+      append_iterm2_png(out, png, tile.right - tile.left, tile.bottom - tile.top);
+    }
+  }
+  copy_tile(tile, wanted, shown);
+  return true;
+}
+
+FrameOutcome append_pixels_update(std::string& out, bool whole, std::size_t budget) {
+  make_wanted();
+  if (whole || shown.width != wanted.width || shown.height != wanted.height || shown.rgb != wanted.rgb) {
+    shown = wanted;
+    std::fill(shown.values.begin(), shown.values.end(), 0xFFFFFFFFu);  // no colour: all differ
+    std::fill(kitty_ids.begin(), kitty_ids.end(), 0);  // a clear took kitty's images away
+  }
+  std::string frame;
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
+    if (tiles[i].panel && tile_differs(tiles[i], wanted, shown) && !append_tile(frame, i, whole)) {
+      return {false, false};
+    }
+  }
+  std::vector<std::size_t> figure;
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
+    if (!tiles[i].panel) figure.push_back(i);
+  }
+  FrameOutcome outcome;
+  for (std::size_t k = 0; k < figure.size(); ++k) {
+    const std::size_t at = (next_figure_tile + k) % figure.size();
+    const std::size_t index = figure[at];
+    if (!tile_differs(tiles[index], wanted, shown)) continue;
+    if (!frame.empty() && frame.size() >= budget) {
+      outcome.more = true;
+      next_figure_tile = at;
+      break;
+    }
+    if (!append_tile(frame, index, whole)) return {false, false};
+  }
+  if (!outcome.more) next_figure_tile = 0;
+  out += frame;
+  return outcome;
+}
+
+FrameOutcome append_symbols_update(std::string& out, bool whole, std::size_t budget) {
+  const SymbolCells cells = draw_symbols(symbols_place, screen.pixels.data());
+  if (whole || shown_cells.size() != cells.size()) shown_cells.assign(cells.size(), SymbolCell{});
+  const int columns = symbols_place.columns, rows = symbols_place.rows;
+  if (!symbols_place.fits) {
+    append_symbol_changes(out, cells, shown_cells, columns, format.direct_colors);
+    return {};
+  }
+  const std::size_t start = out.size();
+  const int panel_left = symbols_place.panel_left - 1;
+  const int panel_right = panel_left + symbols_place.panel_columns;
+  append_symbol_changes(out, cells, shown_cells, columns, format.direct_colors,
+                        {0, panel_left, rows, panel_right});
+  // The rest, row by row, from where the last frame left off.
+  for (int k = 0; k < rows; ++k) {
+    const int row = (next_symbol_row + k) % rows;
+    if (out.size() > start && out.size() - start >= budget) {
+      next_symbol_row = row;
+      return {true, cells != shown_cells};
+    }
+    append_symbol_changes(out, cells, shown_cells, columns, format.direct_colors,
+                          {row, 0, row + 1, panel_left});
+    append_symbol_changes(out, cells, shown_cells, columns, format.direct_colors,
+                          {row, panel_right, row + 1, columns});
+  }
+  next_symbol_row = 0;
+  return {};
 }
 
 }  // namespace
@@ -93,6 +237,8 @@ PictureFormat choose_format(const TerminalAnswers& answers, bool terminfo_direct
                                    : PixelMode::symbols;
   chosen.direct_colors = terminfo_direct_colors || answers.kitty || environment_says_direct_colors();
   chosen.sixel_colors = mlterm() ? SixelColors::bytes : SixelColors::percent;
+  if (answers.sixel_registers > 0) chosen.sixel_registers = answers.sixel_registers;
+  chosen.sixels_over_sixels = answers.version.starts_with("XTerm(");
   static const char* const pixel_names[] = {"kitty", "sixels", "iterm2", "symbols"};
   static const PixelMode pixel_modes[] = {PixelMode::kitty, PixelMode::sixels, PixelMode::iterm2,
                                           PixelMode::symbols};
@@ -132,41 +278,27 @@ FramePlace place_pixels(const TerminalSize& terminal) {
   return frame;
 }
 
-void set_picture_format(const PictureFormat& chosen) { format = chosen; }
+void set_picture_format(const PictureFormat& chosen) {
+  format = chosen;
+  lay_picture_tiles();
+}
 
 void set_terminal_size(const TerminalSize& terminal) {
   size = terminal;
   place = place_pixels(size);
   symbols_place = place_symbols(size.columns, size.rows, size.cell_width, size.cell_height);
-  shown.clear();
+  shown_cells.clear();
+  next_symbol_row = 0;
+  lay_picture_tiles();
+}
+
+FrameOutcome append_graphics_update(std::string& out, bool whole, std::size_t budget) {
+  if (format.pixels == PixelMode::symbols) return append_symbols_update(out, whole, budget);
+  return append_pixels_update(out, whole, budget);
 }
 
 bool append_graphics_frame(std::string& out, bool whole) {
-  if (format.pixels == PixelMode::symbols) {
-    const SymbolCells cells = draw_symbols(symbols_place, screen.pixels.data());
-    if (whole) shown.assign(cells.size(), SymbolCell{});  // the terminal was cleared
-    append_symbol_changes(out, cells, shown, symbols_place.columns, format.direct_colors);
-    return true;
-  }
-  std::string frame;
-  append_position(frame, place.top, place.left);
-  // Sixels take the screen's pixels and enlarge them as they go; PNGs are made at size.
-  fill_picture(format.pixels == PixelMode::sixels && place.scale >= 1 ? 1 : place.scale);
-  switch (format.pixels) {
-    case PixelMode::sixels:
-      append_sixels(frame, picture, std::max(place.scale, 1), format.sixel_colors);
-      break;
-    case PixelMode::kitty:
-      if (!append_kitty_picture(frame, picture, kitty_image_ids[kitty_frames % 2])) return false;
-      frame += kitty_delete(kitty_image_ids[++kitty_frames % 2]);  // the last frame's
-      break;
-    case PixelMode::iterm2:
-      if (!append_iterm2_picture(frame, picture)) return false;
-      break;
-    case PixelMode::symbols: break;
-  }
-  out += frame;
-  return true;
+  return append_graphics_update(out, whole, static_cast<std::size_t>(-1)).made;
 }
 
 const char* clear_pictures_text(PixelMode pixels) {

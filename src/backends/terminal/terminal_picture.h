@@ -1,7 +1,10 @@
 #pragma once
 // The graphics screen as a terminal picture: real pixels where the terminal shows kitty
 // images or sixels (iTerm2 images when asked for), 640 x 480 enlarged by the largest
-// whole number that fits; else the terminal's own characters (symbols_picture).
+// whole number that fits, or area-averaged where even 1x does not; else the terminal's
+// own characters (symbols_picture). After the first, a frame sends only what changed:
+// the tiles of the picture (picture_tiles), the cells of the symbols.
+#include <cstddef>
 #include <string>
 
 #include "backends/terminal/sixel_encoder.h"
@@ -13,6 +16,11 @@ struct PictureFormat {
   PixelMode pixels = PixelMode::symbols;
   bool direct_colors = false;  // text and symbols in 24-bit colours, else the 16 ANSI ones
   SixelColors sixel_colors = SixelColors::percent;
+  int sixel_registers = 16;  // the colours one sixel image may have (a shrunk picture's)
+  // A sixel image may leave pixels as they were, over an older image (xterm): then a
+  // frame draws only the pixels that changed. Other terminals (mlterm) show an image's
+  // undrawn pixels in the background instead.
+  bool sixels_over_sixels = false;
 };
 
 // The terminal's size in cells and, where known, its cells' pixels and the largest
@@ -35,7 +43,8 @@ struct FramePlace {
 // What the terminal shows, from its answers and, for colours, its type (terminfo's RGB
 // or Tc) and COLORTERM; VORELINT_TERMINAL_PIXELS (kitty, sixels, iterm2, symbols) and
 // VORELINT_TERMINAL_COLORS (truecolor, 256, 16) override it. Kitty images come first,
-// then sixels; a terminal that answered kitty's query also takes 24-bit colours.
+// then sixels; a terminal that answered kitty's query also takes 24-bit colours; xterm,
+// which names itself, draws sixels over sixels.
 PictureFormat choose_format(const TerminalAnswers& answers, bool terminfo_direct_colors);
 
 // The largest picture made, whatever the terminal says of itself: 12 times the screen
@@ -50,9 +59,18 @@ FramePlace place_pixels(const TerminalSize& size);
 // Shows pictures of this format at this size from now on.
 void set_picture_format(const PictureFormat& format);
 void set_terminal_size(const TerminalSize& size);
-// Appends what shows the graphics screen; `whole` after the terminal was cleared, else
-// only what changed since the last frame where the format can tell. False when the
-// picture could not be made (a PNG encoding failure): nothing was appended.
+
+struct FrameOutcome {
+  bool made = true;   // false: the picture could not be made (a PNG encoding failure)
+  bool more = false;  // what changed did not all fit in the budget: the rest waits
+};
+// Appends what shows the graphics screen: everything when `whole` (after the terminal was
+// cleared), else what changed since the last time. The panel's changes come first and
+// always all of them; the figure's follow, from where the last frame left off, until
+// `budget` bytes are passed (one part at least). Where the picture could not be made,
+// nothing was appended.
+FrameOutcome append_graphics_update(std::string& out, bool whole, std::size_t budget);
+// All of it, whatever its size.
 bool append_graphics_frame(std::string& out, bool whole);
 // What removes the terminal's pictures where a clear does not (kitty), else "".
 const char* clear_pictures_text(PixelMode pixels);

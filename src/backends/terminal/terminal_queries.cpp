@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -63,6 +64,8 @@ Scanned control_answer(std::string_view bytes, TerminalAnswers& answers, bool& r
     if (values.size() == 4 && values[0] == 2 && values[1] == 0 && window_sized(values[2], values[3])) {
       answers.sixel_width = values[2];
       answers.sixel_height = values[3];
+    } else if (values.size() == 3 && values[0] == 1 && values[1] == 0) {
+      answers.sixel_registers = values[2];
     }
     return answer;
   }
@@ -91,10 +94,23 @@ Scanned kitty_answer(std::string_view bytes, TerminalAnswers& answers) {
   return {Scan::answer, end + 2};
 }
 
+// ESC P > | the name and version, ESC backslash (XTVERSION's answer).
+Scanned version_answer(std::string_view bytes, TerminalAnswers& answers) {
+  if (bytes.size() < 4) return {Scan::incomplete, 0};
+  if (bytes[3] != '|') return {Scan::other, 0};
+  const std::size_t end = bytes.find("\x1b\\");
+  if (end == std::string_view::npos) {
+    return {bytes.size() < longest_answer ? Scan::incomplete : Scan::other, 0};
+  }
+  answers.version = std::string(bytes.substr(4, end - 4));
+  return {Scan::answer, end + 2};
+}
+
 Scanned scan_answer(std::string_view bytes, TerminalAnswers& answers, bool& round_over) {
   if (bytes.size() < 3) return {Scan::incomplete, 0};
   if (bytes[1] == '[') return control_answer(bytes, answers, round_over);
   if (bytes[1] == '_' && bytes[2] == 'G') return kitty_answer(bytes, answers);
+  if (bytes[1] == 'P' && bytes[2] == '>') return version_answer(bytes, answers);
   return {Scan::other, 0};
 }
 
@@ -106,7 +122,7 @@ std::string first_queries() {
   return kitty_query(kitty_query_id) + "\x1b[16t\x1b[14t\x1b[c";
 }
 
-std::string sixel_queries() { return "\x1b[?2;4;0S\x1b[c"; }
+std::string sixel_queries() { return "\x1b[?2;4;0S\x1b[?1;1;0S\x1b[>0q\x1b[c"; }
 
 bool take_answers(std::string& bytes, TerminalAnswers& answers, std::string& typed) {
   bool round_over = false;

@@ -23,6 +23,8 @@ struct TerminalAnswers {
   bool sixels = false;    // ... and list sixel graphics (4)
   bool kitty = false;     // the kitty graphics query was answered OK
   int sixel_width = 0, sixel_height = 0;    // the largest sixel picture; 0: not said
+  int sixel_registers = 0;                  // the colour registers of a sixel image; 0: not said
+  std::string version;                      // the terminal's name and version (XTVERSION), if said
   int window_width = 0, window_height = 0;  // the text area's pixels; 0: not said
   int cell_width = 0, cell_height = 0;      // one cell's pixels; 0: not said (or not believed)
 };
@@ -30,8 +32,9 @@ struct TerminalAnswers {
 // The first round: kitty's graphics query, the window's and a cell's pixels, then the
 // device attributes.
 std::string first_queries();
-// The second, for a terminal with sixels: the largest sixel picture, then the device
-// attributes (only then, since other terminals may complain of the question).
+// The second, for a terminal with sixels: the largest sixel picture, the number of
+// colour registers and its name and version, then the device attributes (only then,
+// since other terminals may complain of the questions).
 std::string sixel_queries();
 
 // Takes the answers out of what the terminal sent: `bytes` keeps an answer still

@@ -254,12 +254,12 @@ bool take_terminal(std::string& cause, const TerminalType& type) {
   // ends at the last column); on the way out, everything undone.
   // Mouse reporting that another program left on is switched off: its reports would
   // come as keys.
-  enter_text = type.enter_alternate + type.hide_cursor + type.no_wrap + mouse_reports_off +
+  enter_text = type.push_title + type.enter_alternate + type.hide_cursor + type.no_wrap + mouse_reports_off +
                "\x1b[0m\x1b[H\x1b[2J";
   // The alternate screen cleared before it is left: tmux, resized meanwhile, otherwise
   // carries some of its rows over into the normal screen.
   leave_after_pictures =
-      "\x1b[0m\x1b[H\x1b[2J" + type.wrap + type.show_cursor + type.leave_alternate;
+      "\x1b[0m\x1b[H\x1b[2J" + type.wrap + type.show_cursor + type.leave_alternate + type.pop_title;
   leave_text = leave_after_pictures;
   open_terminal_files();
   HoldSuspension hold;

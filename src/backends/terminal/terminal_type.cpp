@@ -35,6 +35,8 @@ void set_title_sequences(const unibi_term* entry, TerminalType& type) {
   } else if (!extended_flag(entry, "XT")) {  // XT: it takes xterm's title sequences
     type.title_start.clear();
     type.title_end.clear();
+    type.push_title.clear();
+    type.pop_title.clear();
   }
 }
 

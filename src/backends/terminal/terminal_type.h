@@ -9,6 +9,10 @@ struct TerminalType {
   std::string hide_cursor = "\x1b[?25l", show_cursor = "\x1b[?25h";
   std::string no_wrap = "\x1b[?7l", wrap = "\x1b[?7h";
   std::string title_start = "\x1b]2;", title_end = "\x07";  // both empty: no title
+  // The title stack (XTPUSHTITLE, XTPOPTITLE): the terminal's own title saved before ours is
+  // set and put back at the end, in the terminals that keep one (xterm, kitty, tmux); the
+  // others ignore it. Empty where no title is set.
+  std::string push_title = "\x1b[22;0t", pop_title = "\x1b[23;0t";
   bool direct_colors = false;  // 24-bit colours (terminfo's RGB, or tmux's Tc)
 };
 

@@ -4,6 +4,7 @@
 #include "backends/window/window_backend.h"
 
 #include <SDL2/SDL.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -336,9 +337,12 @@ void window_poll() {
 }
 
 // Started from a terminal, the closing screen is left there, as the program left it on
-// the PC's text screen, with the prompt following at the cursor.
+// the PC's text screen, with the prompt following at the cursor; cut at the right edge
+// of a terminal narrower than 80 columns.
 void write_closing_screen() {
-  const std::string text = ansi_closing_screen();
+  winsize size{};
+  const bool known = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0;
+  const std::string text = ansi_closing_screen(TextColors::ansi16, known ? size.ws_col : text_columns);
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
 }

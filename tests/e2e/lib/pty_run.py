@@ -5,12 +5,16 @@ as a paste into a real terminal does), keeps everything the command writes, and 
 with the command's status: 128 + N for a signal, 124 when it outlived the timeout.
 
   pty_run.py [--timeout S] [--size COLSxROWS] [--pixels WxH] [--attributes TEXT]
-             [--type FILE]... [--output FILE] [--modes FILE] -- CMD...
+             [--registers N] [--version TEXT] [--type FILE]... [--output FILE]
+             [--modes FILE] -- CMD...
 
 Each --type FILE is typed in turn, after --pause seconds (default 0.5) of waiting.
 --pixels gives the terminal's size in pixels (the cells' size follows); --attributes
 makes the terminal answer the primary device attributes query (ESC [ c) with
-ESC [ ? TEXT c, as every real terminal does, so that the program need not wait.
+ESC [ ? TEXT c, as every real terminal does, so that the program need not wait;
+--registers makes it answer the question for the number of sixel colour registers
+(ESC [ ? 1 ; 1 ; 0 S) with N, as xterm and mlterm do; --version the question for its
+name and version (XTVERSION, ESC [ > 0 q) with TEXT, as xterm does ("XTerm(379)").
 """
 import argparse
 import fcntl
@@ -30,6 +34,8 @@ def arguments():
     parser.add_argument("--size", default="100x40")
     parser.add_argument("--pixels", default="0x0")
     parser.add_argument("--attributes")
+    parser.add_argument("--registers", type=int)
+    parser.add_argument("--version")
     parser.add_argument("--type", action="append", default=[])
     parser.add_argument("--pause", type=float, default=0.5)
     parser.add_argument("--output")
@@ -80,10 +86,20 @@ def main():
         if readable:
             try:
                 chunk = os.read(master, 65536)
+                # A question cut by the read is found with the end of the last one
+                # (one byte less than the question: none is counted twice).
                 asked = (output[-2:] + chunk).count(b"\x1b[c")
+                registers_asked = (output[-8:] + chunk).count(b"\x1b[?1;1;0S")
+                version_asked = (output[-4:] + chunk).count(b"\x1b[>0q")
                 output += chunk
+                answers = b""
+                if args.registers and registers_asked:
+                    answers += ("\x1b[?1;0;%dS" % args.registers).encode() * registers_asked
+                if args.version and version_asked:
+                    answers += ("\x1bP>|%s\x1b\\" % args.version).encode() * version_asked
                 if args.attributes and asked:
-                    typing = ("\x1b[?%sc" % args.attributes).encode() * asked + typing
+                    answers += ("\x1b[?%sc" % args.attributes).encode() * asked
+                typing = answers + typing
             except OSError:
                 chunk = b""
             if not chunk:
