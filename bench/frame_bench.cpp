@@ -41,7 +41,7 @@ bool window_open(benchmark::State& state) {
 // The scripted keyboard with no keys, or the window's, as the port.
 void use_port(Face face) {
   start_memory_backend({}, std::numeric_limits<std::int64_t>::max());
-  if (face == Face::window) port = window_port;
+  if (face == Face::window) set_port(window_port);
 }
 
 void Frame_Convert(benchmark::State& state, const char* keys) {
@@ -64,7 +64,7 @@ void Frame_Show(benchmark::State& state, const char* keys) {
   if (!window_open(state)) return;
   screen_after(keys);
   for (auto _ : state) {
-    screen.changed = true;
+    ++screen.writes;
     show_window();
   }
 }

@@ -288,7 +288,7 @@ TEST(Recorder, TheWriterTellsTheFaceWhenItIsDone) {
 // A screen of random colours: a GIF frame of some 200 KB, however it is compressed.
 void random_screen(std::mt19937& random) {
   for (std::uint8_t& pixel : screen.pixels) pixel = static_cast<std::uint8_t>(random() & 15);
-  screen.changed = true;
+  ++screen.writes;
 }
 
 ::testing::AssertionResult begins(const std::string& text, const std::string& start) {

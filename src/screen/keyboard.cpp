@@ -23,10 +23,12 @@ bool push_key(Key key) {
 
 unsigned key_room() { return KeyQueue::size - (key_queue.tail - key_queue.head); }
 
+bool key_waiting() { return key_in_queue(); }
+
 void clear_keys() { key_queue.head = key_queue.tail = 0; }
 
 ShortText read_key() {
-  while (!key_waiting()) port.wait_for_key();
+  while (!key_in_queue()) port.wait_for_key();
   char character = static_cast<char>(take_key().code);
   return ShortText(std::string_view(&character, 1));
 }

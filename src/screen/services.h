@@ -43,7 +43,7 @@ inline void plot_point(float x, float y, float color) {
       const int px = round_half_even(x) + v.left, py = round_half_even(y) + v.top;
       if (px >= v.left && px <= v.right && py >= v.top && py <= v.bottom) {
         pixel_at(px, py) = static_cast<std::uint8_t>(c);
-        screen.changed = true;
+        ++screen.writes;
       }
       return;
     }
@@ -53,6 +53,6 @@ inline void plot_point(float x, float y, float color) {
 
 inline ShortText poll_key() {
   port.poll();
-  if (!key_waiting()) return ShortText();
+  if (!key_in_queue()) return ShortText();
   return take_polled_key();
 }

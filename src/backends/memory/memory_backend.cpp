@@ -3,9 +3,6 @@
 #include <limits>
 #include <utility>
 
-#include "screen/port.h"
-#include "screen/program_exit.h"
-
 namespace {
 std::vector<ScriptedKey> script;
 std::size_t next_key = 0;
@@ -46,7 +43,7 @@ void press_next_key() {
 
 void memory_wait_for_key() {
   wait_depths.push_back(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)));
-  if (next_key == script.size()) throw ProgramExit{0, ExitReason::keys_used_up};
+  if (next_key == script.size()) throw ProgramExit{0, exit_reason::keys_used_up};
   pressed_at_wait = true;
   press_next_key();
 }
@@ -64,7 +61,7 @@ void memory_poll() {
     press_next_key();
     return;
   }
-  if (polls_without_key > poll_limit) throw ProgramExit{3, ExitReason::poll_limit};
+  if (polls_without_key > poll_limit) throw ProgramExit{3, exit_reason::poll_limit};
 }
 
 int memory_finish(const ProgramExit& exit) { return exit.status; }
@@ -78,7 +75,7 @@ void start_memory_backend(std::vector<ScriptedKey> keys, std::int64_t max_polls)
   wait_depths.clear();
   clear_keys();
   plan_next_key();
-  port = Port{memory_wait_for_key, memory_poll, false, memory_finish};
+  set_port(Port{memory_wait_for_key, memory_poll, false, memory_finish});
 }
 
 const std::vector<std::uintptr_t>& memory_wait_depths() { return wait_depths; }

@@ -8,7 +8,7 @@
 
 #include "screen/cp437.h"
 #include "screen/font.h"
-#include "screen/screen.h"
+#include "screen/face.h"
 
 namespace {
 

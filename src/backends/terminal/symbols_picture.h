@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/screen.h"
+#include "screen/face.h"
 
 // The fewest rows that hold the panel: its heading, its nine items with their arrows
 // (rows 1 and 3 to 20) and the prompt's row; and its width.

@@ -17,12 +17,10 @@
 
 #include "backends/common/ansi_screen.h"
 #include "backends/common/face_commands.h"
+#include "backends/common/face_loop.h"
 #include "backends/common/recorder.h"
 #include "backends/common/speed_cap.h"
-#include "screen/keyboard.h"
-#include "screen/port.h"
-#include "screen/program_exit.h"
-#include "screen/screen.h"
+#include "screen/face.h"
 #include "backends/terminal/terminal_keys.h"
 #include "backends/terminal/terminal_pacing.h"
 #include "backends/terminal/terminal_picture.h"
@@ -57,6 +55,7 @@ int terminal_columns = text_columns;
 bool redraw_needed = true;  // the terminal lost the picture: resized, resumed
 bool clear_needed = true;   // what is on the terminal is not where the next frame goes
 ScreenMode shown_mode = ScreenMode::text;
+std::uint64_t shown_writes = 0;  // the screen's count of writes when the last frame was made
 int polls_to_look = 1;
 int polls_this_look = 1;
 
@@ -98,7 +97,7 @@ void measure_terminal() {
 
 void handle_session_events() {
   SessionEvents events = take_session_events();
-  if (events.stop_signal) throw ProgramExit{128 + events.stop_signal, ExitReason::signal};
+  if (events.stop_signal) throw ProgramExit{128 + events.stop_signal, exit_reason::signal};
   if (events.resumed) {
     // Back from a stop, on a fresh alternate screen: the frame cut off is not finished.
     output.clear();
@@ -174,7 +173,7 @@ void write_some() {
   }
 }
 
-bool screen_changed() { return screen.changed || redraw_needed; }
+bool screen_changed() { return screen_view.writes != shown_writes || redraw_needed; }
 
 // A picture that cannot be had (no memory for it, its PNG not made) gives way to
 // symbols: false, and the next frame is the first in symbols.
@@ -194,22 +193,23 @@ bool append_graphics(bool whole, FrameOutcome& outcome) {
 void start_frame(Clock::time_point now) {
   const Clock::time_point started = Clock::now();
   // A text screen is written whole on a cleared screen; a picture after other content too.
-  const bool whole = clear_needed || screen.mode != shown_mode || screen.mode == ScreenMode::text;
+  const bool whole = clear_needed || screen_view.mode != shown_mode || screen_view.mode == ScreenMode::text;
   if (whole) {
     output += "\x1b[0m\x1b[H\x1b[2J";
     output += clear_pictures_text(format.pixels);
     clear_needed = false;
   }
   FrameOutcome outcome;
-  if (screen.mode == ScreenMode::text) {
-    output += ansi_text_screen(screen.cells, screen.cursor_row, screen.cursor_column,
+  if (screen_view.mode == ScreenMode::text) {
+    output += ansi_text_screen(screen_view.cells, screen_view.cursor_row, screen_view.cursor_column,
                                text_colors(), terminal_columns);
   } else if (!append_graphics(whole, outcome)) {
     measure_terminal();  // a whole frame again, in symbols
     return;
   }
-  shown_mode = screen.mode;
-  screen.changed = redraw_needed = false;
+  shown_mode = screen_view.mode;
+  shown_writes = screen_view.writes;
+  redraw_needed = false;
   frame_made(now, Clock::now() - started, output.size(), outcome.more);
   write_some();
 }
@@ -294,7 +294,7 @@ int close_terminal(const ProgramExit& exit) {
   written = 0;
   give_back_terminal();
   // The closing screen stays in the terminal as it stayed on the PC's text screen.
-  if (exit.reason == ExitReason::end_program && screen.mode == ScreenMode::text) {
+  if (exit.reason == exit_reason::end_program && screen_view.mode == ScreenMode::text) {
     write_all_to_terminal(ansi_closing_screen(text_colors(), terminal_columns));
   }
   free_key_decoder(decoder);
@@ -334,6 +334,6 @@ bool open_terminal(std::string& cause) {
   when_recording_done(wake_session);
   append_title();
   start_pacing(Clock::now());
-  port = Port{terminal_wait_for_key, terminal_poll, true, close_terminal};
+  set_port(Port{terminal_wait_for_key, terminal_poll, true, close_terminal});
   return true;
 }

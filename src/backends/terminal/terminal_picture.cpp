@@ -14,7 +14,7 @@
 #include "backends/terminal/symbols_picture.h"
 #include "files/png_file.h"
 #include "screen/picture.h"
-#include "screen/screen.h"
+#include "screen/face.h"
 
 namespace {
 
@@ -84,8 +84,8 @@ void lay_picture_tiles() {
 }
 
 void make_wanted() {
-  if (place.scale >= 1) fill_enlarged(wanted, screen.pixels.data(), place.scale);
-  else fill_area_average(wanted, screen.pixels.data(), place.width, place.height);
+  if (place.scale >= 1) fill_enlarged(wanted, screen_view.pixels.data(), place.scale);
+  else fill_area_average(wanted, screen_view.pixels.data(), place.width, place.height);
 }
 
 // The tile as one PNG file: 16 colours at 1x and more, 24-bit below.
@@ -200,7 +200,7 @@ FrameOutcome append_pixels_update(std::string& out, bool whole, std::size_t budg
 }
 
 FrameOutcome append_symbols_update(std::string& out, bool whole, std::size_t budget) {
-  const SymbolCells cells = draw_symbols(symbols_place, screen.pixels.data());
+  const SymbolCells cells = draw_symbols(symbols_place, screen_view.pixels.data());
   if (whole || shown_cells.size() != cells.size()) shown_cells.assign(cells.size(), SymbolCell{});
   const int columns = symbols_place.columns, rows = symbols_place.rows;
   if (!symbols_place.fits) {

@@ -8,11 +8,8 @@
 
 #include "backends/common/speed_cap.h"
 #include "screen/cp437.h"
-#include "screen/keyboard.h"
+#include "screen/face.h"
 #include "screen/picture.h"
-#include "screen/port.h"
-#include "screen/program_exit.h"
-#include "screen/screen.h"
 
 extern "C" {
 // The next event from the page, or -1 when none waits.
@@ -59,17 +56,18 @@ std::array<std::uint8_t, graphics_width * text_height> text_hidden;
 int polls_to_look = 1;
 int polls_this_look = 1;
 PaceClock::time_point last_show;
+std::uint64_t shown_writes = 0;  // the screen's count of writes when it was last shown
 PaceClock::time_point last_yield;
 
 void show_screen(bool waiting) {
-  if (screen.mode == ScreenMode::graphics) {
-    web_show(screen.pixels.data(), graphics_width, graphics_height, nullptr, waiting);
+  if (screen_view.mode == ScreenMode::graphics) {
+    web_show(screen_view.pixels.data(), graphics_width, graphics_height, nullptr, waiting);
   } else {
     draw_text_screen(text_visible.data(), true);
     draw_text_screen(text_hidden.data(), false);
     web_show(text_visible.data(), graphics_width, text_height, text_hidden.data(), waiting);
   }
-  screen.changed = false;
+  shown_writes = screen_view.writes;
   last_show = PaceClock::now();
 }
 
@@ -123,7 +121,7 @@ void look_at_clock() {
     last_yield = now;
   }
   take_events();
-  if (screen.changed && now - last_show >= show_interval) show_screen(false);
+  if (screen_view.writes != shown_writes && now - last_show >= show_interval) show_screen(false);
 }
 
 void web_wait_for_key() {
@@ -156,5 +154,5 @@ int web_finish(const ProgramExit& exit) {
 void open_web_page() {
   web_palette(palette.data());
   web_title(speed_title().c_str());
-  port = Port{web_wait_for_key, web_poll, true, web_finish};
+  set_port(Port{web_wait_for_key, web_poll, true, web_finish});
 }

@@ -16,14 +16,12 @@
 #include <thread>
 
 #include "files/ending_signals.h"
-#include "screen/keyboard.h"
-#include "screen/port.h"
-#include "screen/program_exit.h"
-#include "screen/screen.h"
+#include "screen/face.h"
 #include "backends/window/window_frame.h"
 #include "backends/window/window_keys.h"
 #include "backends/common/ansi_screen.h"
 #include "backends/common/face_commands.h"
+#include "backends/common/face_loop.h"
 #include "backends/common/speed_cap.h"
 #include "backends/window/library_chatter.h"
 #include "backends/window/window_x11.h"
@@ -60,13 +58,15 @@ Clock::duration present_interval = refresh_period;
 constexpr int drawing_per_present = 10;
 constexpr unsigned max_keys_per_event = SDL_TEXTINPUTEVENT_TEXT_SIZE;
 bool redraw_needed = true;  // the window lost its picture: exposed, resized, toggled
+bool upload_needed = true;  // the texture lost its pixels, or is new
+std::uint64_t shown_writes = 0;  // the screen's count of writes when it was last uploaded
 bool shown_blink_visible = true;
 volatile std::sig_atomic_t caught_signal = 0;
 
 void catch_signal(int number) { caught_signal = number; }
 
 void stop_on_signal() {
-  if (caught_signal != 0) throw ProgramExit{128 + caught_signal, ExitReason::signal};
+  if (caught_signal != 0) throw ProgramExit{128 + caught_signal, exit_reason::signal};
 }
 
 void close_window() {
@@ -165,7 +165,7 @@ bool make_texture() {
                               frame_width, frame_height);
   if (!texture) return false;
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-  screen.changed = true;
+  upload_needed = true;
   return true;
 }
 
@@ -175,7 +175,8 @@ void upload(bool blink_visible) {
   if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
   convert_frame(pixels, pitch, blink_visible);
   SDL_UnlockTexture(texture);
-  screen.changed = false;
+  shown_writes = screen_view.writes;
+  upload_needed = false;
   shown_blink_visible = blink_visible;
 }
 
@@ -198,9 +199,10 @@ void present(Clock::time_point began) {
 void show_if_changed() {
   const bool blink_visible = blink_visible_at(SDL_GetTicks64());
   const bool blink_changed = blink_visible != shown_blink_visible && screen_blinks();
-  if (!screen.changed && !blink_changed && !redraw_needed) return;
+  const bool changed = upload_needed || screen_view.writes != shown_writes;
+  if (!changed && !blink_changed && !redraw_needed) return;
   const Clock::time_point began = Clock::now();
-  if (screen.changed || blink_changed) upload(blink_visible);
+  if (changed || blink_changed) upload(blink_visible);
   present(began);
 }
 
@@ -226,7 +228,7 @@ void run_command(WindowCommand command) {
 }
 
 void handle_window_event(const SDL_WindowEvent& event) {
-  if (event.event == SDL_WINDOWEVENT_CLOSE) throw ProgramExit{0, ExitReason::window_closed};
+  if (event.event == SDL_WINDOWEVENT_CLOSE) throw ProgramExit{0, exit_reason::window_closed};
   if (event.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) read_refresh_rate();
   redraw_needed = true;
 }
@@ -237,9 +239,9 @@ void handle_event(const SDL_Event& event) {
   for (int i = 0; i < decoded.count && !paused(); ++i) push_key(decoded.keys[i]);
   run_command(decoded.command);
   switch (event.type) {
-    case SDL_QUIT: throw ProgramExit{0, ExitReason::window_closed};
+    case SDL_QUIT: throw ProgramExit{0, exit_reason::window_closed};
     case SDL_WINDOWEVENT: handle_window_event(event.window); break;
-    case SDL_RENDER_TARGETS_RESET: screen.changed = true; break;  // its pixels are lost
+    case SDL_RENDER_TARGETS_RESET: upload_needed = true; break;  // its pixels are lost
     case SDL_RENDER_DEVICE_RESET: make_texture(); break;           // the texture itself
   }
 }
@@ -363,7 +365,7 @@ int hold_closing_screen() {
 // terminal it is written there; from a launcher the window shows it until a key.
 int window_finish(const ProgramExit& exit) {
   int status = exit.status;
-  if (exit.reason == ExitReason::end_program) {
+  if (exit.reason == exit_reason::end_program) {
     show_window();
     if (isatty(STDOUT_FILENO)) write_closing_screen();
     else status = hold_closing_screen();
@@ -398,7 +400,7 @@ bool open_window(const WindowOptions& options) {
   // Each ends the run as the program's own way out does: a recording is finished first.
   for (int number : ending_signals) std::signal(number, catch_signal);
   show_if_changed();
-  port = Port{window_wait_for_key, window_poll, true, window_finish};
+  set_port(Port{window_wait_for_key, window_poll, true, window_finish});
   return true;
 }
 
