@@ -74,7 +74,7 @@ TEST(PollKey, GivesTheEmptyTextWhenNoKeyWaits) {
 }
 
 TEST(PollKey, GivesCodeZeroAndTheScanCodeForAKeyWithoutACharacter) {
-  start({after(0, 0, scan_code::f1), after(0, 0, scan_code::del), after(0, 'n')});
+  start({after(0, 0, function_key_scan(1)), after(0, 0, scan_code::del), after(0, 'n')});
   EXPECT_EQ(text(poll_key()), std::string("\0;", 2));  // F1: scan code 59
   EXPECT_EQ(text(poll_key()), std::string("\0S", 2));  // Del: scan code 83
   EXPECT_EQ(text(poll_key()), "n");
