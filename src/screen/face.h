@@ -24,12 +24,17 @@ struct ProgramExit {
   ExitReason reason;
 };
 
+// The core asks the face how many polls may pass before it has to be called again, so
+// that the poll after every point costs a count in its common case.
 struct Port {
   // Returns once the key queue holds a key; shows the screen first, where there is one.
-  void (*wait_for_key)();
-  // Lets the face queue the keys that are due now; never waits. Called after every
-  // point of a drawing, so it must cost next to nothing.
-  void (*poll)();
+  // Gives the polls that may pass before the next call of poll.
+  int (*wait_for_key)();
+  // Called once the polls given by the last call (of either) have passed, `polls` of
+  // them: queues the keys that are due now, and never waits but while the drawing is
+  // held (a pause). Gives the polls that may pass before it is called again: the face
+  // answers from its clock, its key script, and whatever else it has to look at.
+  int (*poll)(int polls);
   // A person at the keyboard: an error stop then waits for a key before the end.
   bool attended;
   // What becomes of the last screen once the run has ended (shown on, written to the
@@ -37,7 +42,7 @@ struct Port {
   int (*finish)(const ProgramExit& exit);
 };
 
-// Makes the face's port the one the core calls, from the next key or poll on.
+// Makes the face's port the one the core calls: the next poll calls it.
 void set_port(const Port& face_port);
 
 // The face's half of the key queue. push_key is false when the queue is full and the key

@@ -1,10 +1,11 @@
 #pragma once
-// The key queue that the faces fill (face.h) and the program reads (read_key, poll_key).
+// The key queue that the faces fill (face.h) and the program reads (read_key, poll_key),
+// and the count of polls before the face is next called.
 #include <array>
 
 #include "screen/face.h"
+#include "screen/short_text.h"
 
-// The queue itself, for the test after every point: inline, since it costs a comparison.
 struct KeyQueue {
   static constexpr unsigned size = 64;
   std::array<Key, size> keys{};
@@ -13,4 +14,9 @@ struct KeyQueue {
 };
 extern KeyQueue key_queue;
 
-inline bool key_in_queue() { return key_queue.head != key_queue.tail; }
+// The polls left before the next look at the face and the key queue: the face's answer,
+// or 1 while a key waits in the queue. The poll after every point counts it down.
+extern int polls_left;
+
+// The look once polls_left has run out: the face called, a waiting key taken.
+ShortText poll_face();

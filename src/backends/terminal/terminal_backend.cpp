@@ -56,8 +56,6 @@ bool redraw_needed = true;  // the terminal lost the picture: resized, resumed
 bool clear_needed = true;   // what is on the terminal is not where the next frame goes
 ScreenMode shown_mode = ScreenMode::text;
 std::uint64_t shown_writes = 0;  // the screen's count of writes when the last frame was made
-int polls_to_look = 1;
-int polls_this_look = 1;
 
 TextColors text_colors() { return format.direct_colors ? TextColors::direct : TextColors::ansi16; }
 
@@ -241,9 +239,7 @@ void wait_for_events(Clock::time_point deadline) {
 
 // Attends to the terminal while drawing: signals, keys, output, a frame when one is due, and
 // the rest of the time of the points under a cap.
-void attend_to_terminal() {
-  const int points = polls_this_look;
-  polls_to_look = polls_this_look = polls_per_look();
+void attend_to_terminal(int points) {
   handle_session_events();
   Clock::time_point now = Clock::now();
   if (now - last_read >= read_spacing) {
@@ -268,7 +264,7 @@ void attend_to_terminal() {
   }
 }
 
-void terminal_wait_for_key() {
+int terminal_wait_for_key() {
   for (;;) {
     handle_session_events();
     const Clock::time_point now = Clock::now();
@@ -280,12 +276,12 @@ void terminal_wait_for_key() {
     wait_for_events(next_deadline(Clock::time_point::max()));
   }
   restart_pace(Clock::now());
-  polls_to_look = polls_this_look = polls_per_look();
+  return polls_per_look();
 }
 
-void terminal_poll() {
-  if (--polls_to_look > 0) return;
-  attend_to_terminal();
+int terminal_poll(int polls) {
+  attend_to_terminal(polls);
+  return polls_per_look();
 }
 
 int close_terminal(const ProgramExit& exit) {

@@ -53,8 +53,6 @@ constexpr int text_height = text_mode_rows * cell_height;
 std::array<std::uint8_t, graphics_width * text_height> text_visible;
 std::array<std::uint8_t, graphics_width * text_height> text_hidden;
 
-int polls_to_look = 1;
-int polls_this_look = 1;
 PaceClock::time_point last_show;
 std::uint64_t shown_writes = 0;  // the screen's count of writes when it was last shown
 PaceClock::time_point last_yield;
@@ -107,9 +105,7 @@ void take_events() {
   }
 }
 
-void look_at_clock() {
-  const int points = polls_this_look;
-  polls_to_look = polls_this_look = polls_per_look();
+void look_at_clock(int points) {
   PaceClock::time_point now = PaceClock::now();
   const PaceClock::time_point due = points_due(points, now);
   if (due - now >= shortest_sleep) {
@@ -124,7 +120,7 @@ void look_at_clock() {
   if (screen_view.writes != shown_writes && now - last_show >= show_interval) show_screen(false);
 }
 
-void web_wait_for_key() {
+int web_wait_for_key() {
   show_screen(true);  // what the program drew, before it waits
   take_events();
   while (!key_waiting()) {
@@ -133,12 +129,12 @@ void web_wait_for_key() {
   }
   last_yield = PaceClock::now();
   restart_pace(last_yield);
-  polls_to_look = polls_this_look = polls_per_look();
+  return polls_per_look();
 }
 
-void web_poll() {
-  if (--polls_to_look > 0) return;
-  look_at_clock();
+int web_poll(int polls) {
+  look_at_clock(polls);
+  return polls_per_look();
 }
 
 // The last screen stays on the page: the closing screen of QUIT as on a PC's screen, or

@@ -46,8 +46,6 @@ SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
 KeyDecoder decoder;
-int polls_to_clock = 1;
-int polls_this_look = 1;
 Clock::time_point last_pump;
 Clock::time_point last_present;
 Clock::duration refresh_period = std::chrono::microseconds(16667);
@@ -298,7 +296,6 @@ void wait_while(Condition condition) {
   }
   last_pump = Clock::now();
   restart_pace(last_pump);
-  polls_to_clock = polls_this_look = polls_per_look();
 }
 
 // Holds the drawing until its points are due; past a short sleep, in slices in which the
@@ -315,9 +312,7 @@ Clock::time_point sleep_until_due(Clock::time_point due) {
   }
 }
 
-void look_at_clock() {
-  const int points = polls_this_look;
-  polls_to_clock = polls_this_look = polls_per_look();
+void look_at_clock(int points) {
   Clock::time_point now = Clock::now();
   const Clock::time_point due = points_due(points, now);
   if (due - now >= shortest_sleep) now = sleep_until_due(due);
@@ -329,13 +324,14 @@ void look_at_clock() {
   if (paused()) wait_while(paused);
 }
 
-void window_wait_for_key() {
+int window_wait_for_key() {
   wait_while([] { return !key_waiting() || paused(); });
+  return polls_per_look();
 }
 
-void window_poll() {
-  if (--polls_to_clock > 0) return;
-  look_at_clock();
+int window_poll(int polls) {
+  look_at_clock(polls);
+  return polls_per_look();
 }
 
 // Started from a terminal, the closing screen is left there, as the program left it on
