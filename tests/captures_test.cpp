@@ -18,6 +18,7 @@
 
 #include "backends/common/capture_names.h"
 #include "backends/common/face_commands.h"
+#include "backends/common/face_loop.h"
 #include "backends/common/recorder.h"
 #include "backends/common/screenshot.h"
 #include "backends/common/speed_cap.h"
