@@ -14,6 +14,7 @@
 #include "backends/terminal/symbols_picture.h"
 #include "files/png_file.h"
 #include "screen/picture.h"
+#include "program/layout.h"
 #include "screen/face.h"
 
 namespace {
@@ -68,9 +69,9 @@ void append_position(std::string& out, int row, int column) {
   out += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
 
-// The screen's text columns 1 to 18 in the picture's pixels.
+// The panel's text columns in the picture's pixels.
 int panel_width() {
-  constexpr int panel_pixels = 18 * cell_width;
+  constexpr int panel_pixels = panel_columns * cell_width;
   if (place.scale >= 1) return panel_pixels * place.scale;
   return (panel_pixels * place.width + graphics_width - 1) / graphics_width;
 }
