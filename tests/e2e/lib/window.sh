@@ -25,7 +25,7 @@ ended() {
 servers=()
 start_x_server() {
   rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp "$@" 3>"$work/display" 2>>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset "$@" 3>"$work/display" 2>>"$work/xvfb.log" &
   server_pid=$!
   servers+=("$server_pid")
   wait_until 10 grep -q '[0-9]' "$work/display" ||
