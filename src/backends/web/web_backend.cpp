@@ -9,6 +9,7 @@
 
 #include "backends/common/face_loop.h"
 #include "backends/common/speed_cap.h"
+#include "backends/web/page_events.h"
 #include "screen/cp437.h"
 #include "screen/face.h"
 #include "screen/picture.h"
@@ -32,14 +33,6 @@ void web_ended(int status);
 }
 
 namespace {
-
-// An event is its kind in the top byte and its value below, as web/page.js makes it.
-enum EventKind : int {
-  key_event = 0,        // a key without a character: code | scan code << 8
-  character_event = 1,  // a typed character: its Unicode code point
-  slower_event = 2,     // the speed cap one step down
-  faster_event = 3,     // and up
-};
 
 using Milliseconds = std::chrono::duration<double, std::milli>;
 
