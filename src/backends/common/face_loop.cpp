@@ -38,18 +38,18 @@ int look(int polls) {
   return polls_per_look();
 }
 
-int wait_for_key() {
+int look_until_key() {
   wait_on_face_for_key();
   return polls_per_look();
 }
 
-int finish(const ProgramExit& exit) { return face.finish(exit); }
+int finish_face(const ProgramExit& exit) { return face.finish(exit); }
 
 }  // namespace
 
 void start_face_loop(const FaceHooks& hooks) {
   face = hooks;
-  set_port(Port{wait_for_key, look, true, finish});
+  set_port(Port{look_until_key, look, true, finish_face});
 }
 
 void wait_on_face_for_key() {
