@@ -43,7 +43,6 @@ keymap_with_ctrl_alt_f5
 start_x_server -xkbdir "$work/xkb"
 
 
-press() { xdotool key --window "$window" "$@"; }
 title() { xdotool getwindowname "$window"; }
 title_has() { [[ "$(title)" == *"$1"* ]]; }
 expect_picture() {

@@ -63,7 +63,6 @@ start_program() {
   }
 }
 
-press() { xdotool key --window "$window" "$@" 2>/dev/null || true; }
 
 # Waits at most three seconds for the end; gives the status in status.
 wait_for_end() {

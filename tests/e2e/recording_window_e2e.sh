@@ -23,7 +23,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-press() { xdotool key --window "$window" "$@" 2>/dev/null || true; }
 title_has() { [[ "$(xdotool getwindowname "$window" 2>/dev/null)" == *"$1"* ]]; }
 
 # Starts vorelint recording into the file, and waits until the window shows the keys'

@@ -32,7 +32,6 @@ start_x_server
 
 
 
-press() { xdotool key --window "$window" "$@"; }
 
 # Waits until the window shows the picture of KEYS (in the region CROP, if given).
 expect_picture() {

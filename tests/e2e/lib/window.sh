@@ -62,6 +62,12 @@ find_window() {
   xdotool windowfocus --sync "$window"
 }
 
+# Presses keys in the window as a keyboard does: through the server (XTEST), the window
+# focused first. Events sent to the window itself (xdotool key --window) all carry the
+# time 0, and a client that reads two presses of one key at once takes the second for the
+# key's auto-repeat, and a loaded machine loses keys that way. Failures are the checks'.
+press() { xdotool windowfocus --sync "$window" key --delay 30 "$@" 2>/dev/null || true; }
+
 # OUT: the window's picture at 640 x 480 (at 2x each 2 x 2 block is one screen pixel), or
 # its region CROP if given.
 window_picture() {
