@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "backends/memory/memory_backend.h"
-#include "screen/keyboard.h"
 #include "screen/port.h"
+#include "screen/services.h"
 #include "screen/screen.h"
 #include "backends/window/window_backend.h"
 #include "backends/window/window_frame.h"
@@ -41,7 +41,7 @@ bool window_open(benchmark::State& state) {
 // The scripted keyboard with no keys, or the window's, as the port.
 void use_port(Face face) {
   start_memory_backend({}, std::numeric_limits<std::int64_t>::max());
-  if (face == Face::window) port = window_port;
+  if (face == Face::window) set_port(window_port);
 }
 
 void Frame_Convert(benchmark::State& state, const char* keys) {
@@ -64,7 +64,7 @@ void Frame_Show(benchmark::State& state, const char* keys) {
   if (!window_open(state)) return;
   screen_after(keys);
   for (auto _ : state) {
-    screen.changed = true;
+    ++screen.writes;
     show_window();
   }
 }
@@ -116,11 +116,14 @@ void Point_WindowPollRatio(benchmark::State& state) {
   state.counters["window_pps"] = points / best_window;
 }
 
-// One poll by itself, between the clock looks and with them.
+// One poll after a point with the window's port, between its looks at the clock and with
+// them.
 void Poll_Window(benchmark::State& state) {
   if (!window_open(state)) return;
   clear_keys();
-  for (auto _ : state) window_port.poll();
+  use_port(Face::window);
+  for (auto _ : state) benchmark::DoNotOptimize(poll_key());
+  use_port(Face::memory);
 }
 
 }  // namespace

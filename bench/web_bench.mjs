@@ -35,7 +35,11 @@ function seconds(keys) {
 // The drawing alone: the run with GO less the run without.
 const nativeSeconds = () => seconds(`${setup}6`) - seconds(setup);
 
-// The sweep's rays as the program steps its angle, in single precision, times 238 points.
+// The points of a ray: ray_points in src/program/layout.h.
+const rayPoints = 238;
+
+// The sweep's rays as the program steps its angle, in single precision, times the points
+// of a ray.
 function pointsOfFigure() {
   const state = execFileSync(nativeShot, ['--state', setup, path.join(work, 'native.png')]).toString();
   const field = (name) => Math.fround(Number(new RegExp(`^${name} (\\S+)$`, 'm').exec(state)[1]));
@@ -43,7 +47,7 @@ function pointsOfFigure() {
   const revolution = field('angle_revolution');
   let rays = 0;
   for (let angle = 0; angle <= revolution; angle = Math.fround(angle + step)) ++rays;
-  return rays * 238;
+  return rays * rayPoints;
 }
 
 const waitingAfterLastKey = () => window.vorelint.waiting && window.vorelint.waitingAt > window.vorelint.sentAt;

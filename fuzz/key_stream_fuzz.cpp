@@ -8,8 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   key_stream::Verdict verdict = key_stream::run(data, size);
   if (!verdict.failure.empty()) {
-    std::fprintf(stderr, "key stream: %s (the run ended by %s)\n", verdict.failure.c_str(),
-                 key_stream::reason_name(verdict.reason));
+    std::fprintf(stderr, "key stream: %s (the run ended by %.*s)\n", verdict.failure.c_str(),
+                 static_cast<int>(verdict.reason.size()), verdict.reason.data());
     std::abort();
   }
   return 0;

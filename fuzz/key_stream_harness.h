@@ -110,7 +110,7 @@ inline std::string broken_rule(const ProgramState& s) {
 
 struct Verdict {
   std::string failure;  // empty when every rule held at every key and at the end
-  ExitReason reason = ExitReason::end_program;
+  ExitReason reason = exit_reason::end_program;
   std::size_t keys_pressed = 0;
 };
 
@@ -124,18 +124,6 @@ inline void check_at_key() {
   if (!broken.empty()) {
     verdict.failure = "before key " + std::to_string(verdict.keys_pressed) + ": " + broken;
   }
-}
-
-inline const char* reason_name(ExitReason reason) {
-  switch (reason) {
-    case ExitReason::end_program: return "end_program";
-    case ExitReason::error_stop: return "error_stop";
-    case ExitReason::keys_used_up: return "keys_used_up";
-    case ExitReason::poll_limit: return "poll_limit";
-    case ExitReason::window_closed: return "window_closed";
-    case ExitReason::signal: return "signal";
-  }
-  return "?";
 }
 
 // Runs the program from start-up as a new process would find it, as the picture tool does:
@@ -158,7 +146,7 @@ inline Verdict run(const std::uint8_t* data, std::size_t size) {
     std::string broken = broken_rule(checked_state);
     if (!broken.empty()) verdict.failure = "at the end of the run: " + broken;
   }
-  if (verdict.failure.empty() && verdict.reason == ExitReason::error_stop) {
+  if (verdict.failure.empty() && verdict.reason == exit_reason::error_stop) {
     verdict.failure = "a service was given a value out of its range (Illegal function call)";
   }
   return verdict;

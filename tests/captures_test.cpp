@@ -18,6 +18,7 @@
 
 #include "backends/common/capture_names.h"
 #include "backends/common/face_commands.h"
+#include "backends/common/face_loop.h"
 #include "backends/common/recorder.h"
 #include "backends/common/screenshot.h"
 #include "backends/common/speed_cap.h"
@@ -288,7 +289,7 @@ TEST(Recorder, TheWriterTellsTheFaceWhenItIsDone) {
 // A screen of random colours: a GIF frame of some 200 KB, however it is compressed.
 void random_screen(std::mt19937& random) {
   for (std::uint8_t& pixel : screen.pixels) pixel = static_cast<std::uint8_t>(random() & 15);
-  screen.changed = true;
+  ++screen.writes;
 }
 
 ::testing::AssertionResult begins(const std::string& text, const std::string& start) {

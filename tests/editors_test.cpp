@@ -51,7 +51,7 @@ void check_cases(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     SCOPED_TRACE("item " + std::to_string(c.item) + " keys " + c.keys);
     ProgramRun run = run_keys(open_item(c.item) + "x" + c.keys);
-    EXPECT_EQ(run.exit.reason, ExitReason::keys_used_up);
+    EXPECT_EQ(run.exit.reason, exit_reason::keys_used_up);
     EXPECT_EQ(run.state.menu_row, 2 * c.item + 1);
     EXPECT_TRUE(editing_row(c.item, c.shown));
     if (!std::isnan(c.value)) {
@@ -200,7 +200,7 @@ TEST(Editors, OtherKeysShowTheValueAgain) {
   for (std::string key : {"8", "2", "6", "x", "<enter>", "<up>", "<down>", "<f1>", "<home>",
                           "<del>"}) {
     ProgramRun run = run_keys("6" + key);
-    EXPECT_EQ(run.exit.reason, ExitReason::keys_used_up) << key;
+    EXPECT_EQ(run.exit.reason, exit_reason::keys_used_up) << key;
     EXPECT_EQ(run.state.menu_row, 3) << key;
     EXPECT_EQ(run.state.border_color, 14) << key;
     EXPECT_TRUE(editing_row(1, " 14 ")) << key;

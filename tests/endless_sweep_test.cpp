@@ -59,7 +59,7 @@ Picture cycle_screen(bool fading, bool drawing, long max_points, std::vector<lon
 
 TEST(EndlessSweep, FirstRaysLieAtOneAndTwoStepsNotAtZero) {
   ProgramRun run = run_keys(cycle_go + "<after 475>x");
-  EXPECT_EQ(run.exit.reason, ExitReason::keys_used_up);
+  EXPECT_EQ(run.exit.reason, exit_reason::keys_used_up);
   EXPECT_EQ(run.state.endless_cycle, 1);
   EXPECT_EQ(run.state.angle, 2 * step);
   EXPECT_EQ(run.state.radius, 238);

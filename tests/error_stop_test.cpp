@@ -70,7 +70,7 @@ TEST_P(IllegalFunctionCall, StopsWithStatusOneAndTheMessageOnTheScreen) {
     FAIL() << c.what << ": no error stop";
   } catch (const ProgramExit& exit) {
     EXPECT_EQ(exit.status, 1) << c.what;
-    EXPECT_EQ(exit.reason, ExitReason::error_stop) << c.what;
+    EXPECT_EQ(exit.reason, exit_reason::error_stop) << c.what;
   }
   if (screen.mode == ScreenMode::graphics) {
     EXPECT_TRUE(shows_text(1, 1, "Illegal function call", 15)) << c.what;

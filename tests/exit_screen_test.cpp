@@ -72,7 +72,7 @@ TEST(ExitScreen, QuitShowsTheClosingScreenAndEndsWithStatusZero) {
            "x<up><f1>" "86",                         // after ignored keys
        }) {
     ProgramRun run = run_keys(keys);
-    EXPECT_EQ(run.exit.reason, ExitReason::end_program) << keys;
+    EXPECT_EQ(run.exit.reason, exit_reason::end_program) << keys;
     EXPECT_EQ(run.exit.status, 0) << keys;
     EXPECT_TRUE(shows_closing_screen()) << keys;
     EXPECT_EQ(screen.cursor_row, 12) << keys;
@@ -84,7 +84,7 @@ TEST(ExitScreen, QuitShowsTheClosingScreenAndEndsWithStatusZero) {
 // The program ends at once: keys after QUIT are never read.
 TEST(ExitScreen, ReadsNoKey) {
   ProgramRun run = run_keys("86" "6+4");
-  EXPECT_EQ(run.exit.reason, ExitReason::end_program);
+  EXPECT_EQ(run.exit.reason, exit_reason::end_program);
   EXPECT_EQ(run.state.last_key.view(), "6");
   EXPECT_TRUE(shows_closing_screen());
 }

@@ -90,7 +90,7 @@ TEST(FiniteSweep, DefaultFigureMatchesTheComputedOne) {
   EXPECT_EQ(on_478, 6);
 
   ProgramRun run = run_keys(go);
-  EXPECT_EQ(run.exit.reason, ExitReason::keys_used_up);
+  EXPECT_EQ(run.exit.reason, exit_reason::keys_used_up);
   EXPECT_EQ(run.state.menu_row, 3);
   EXPECT_EQ(run.state.angle, 0);
   EXPECT_EQ(run.state.point_count, 0);
@@ -105,7 +105,7 @@ TEST(FiniteSweep, DefaultFigureMatchesTheComputedOne) {
 // point; one due at 24,277 finds the sweep over and is read by the menu loop.
 TEST(FiniteSweep, DefaultSweepHas24276Points) {
   ProgramRun last = run_keys(go_fading + "<after 24275>x");
-  EXPECT_EQ(last.exit.reason, ExitReason::keys_used_up);
+  EXPECT_EQ(last.exit.reason, exit_reason::keys_used_up);
   EXPECT_EQ(last.state.point_count, 24276);
   EXPECT_EQ(last.state.radius, 238);
   EXPECT_NEAR(last.state.angle, 3.1309972, 1e-6);
@@ -122,7 +122,7 @@ TEST(FiniteSweep, DefaultSweepHas24276Points) {
 
 TEST(FiniteSweep, PromptShowsAfterTheFirstEightRandomColours) {
   ProgramRun run = run_keys(go + "<after 7>x");
-  EXPECT_EQ(run.exit.reason, ExitReason::keys_used_up);
+  EXPECT_EQ(run.exit.reason, exit_reason::keys_used_up);
   const int colors[] = {11, 8, 9, 5, 5, 12, 1, 12};
   for (int r = 1; r <= 8; ++r) {
     expected::Point p = expected::bent_point(200, 0, static_cast<float>(r));
@@ -161,7 +161,7 @@ TEST(FiniteSweep, ContinueAnswersLeaveTheFigureAsIfUninterrupted) {
                               "<after 12000>xs", "<after 100>x<up><after 0>x8<after 238>xS",
                               "<after 24275>xS"}) {
     ProgramRun run = run_keys(go + answers);
-    EXPECT_EQ(run.exit.reason, ExitReason::keys_used_up) << answers;
+    EXPECT_EQ(run.exit.reason, exit_reason::keys_used_up) << answers;
     EXPECT_EQ(run.state.menu_row, 3) << answers;
     EXPECT_TRUE(same_picture(screen_picture(), uninterrupted, "continued_figure")) << answers;
   }

@@ -22,7 +22,7 @@ TEST(FuzzRegression, KeyStreamInputsKeepTheStateRulesAtEveryKey) {
   for (const Input& input : inputs) {
     key_stream::Verdict verdict = key_stream::run(bytes_of(input.bytes), input.bytes.size());
     EXPECT_EQ(verdict.failure, "") << input.name;
-    EXPECT_NE(verdict.reason, ExitReason::error_stop) << input.name;
+    EXPECT_NE(verdict.reason, exit_reason::error_stop) << input.name;
   }
 }
 
@@ -78,16 +78,16 @@ TEST(KeyStreamHarness, RunsEndAsThePollLimitAndTheKeysSay) {
   };
   const Case cases[] = {
       // The starting figure has 24,276 points: within 25,856 polls it ends by itself.
-      {"figure drawn to its end", bytes({200, '8', '8', '6'}), ExitReason::keys_used_up, 3},
-      {"figure beyond 256 polls", bytes({0, '8', '8', '6'}), ExitReason::poll_limit, 3},
-      {"QUIT", bytes({0, '8', '6', '2'}), ExitReason::end_program, 2},
+      {"figure drawn to its end", bytes({200, '8', '8', '6'}), exit_reason::keys_used_up, 3},
+      {"figure beyond 256 polls", bytes({0, '8', '8', '6'}), exit_reason::poll_limit, 3},
+      {"QUIT", bytes({0, '8', '6', '2'}), exit_reason::end_program, 2},
       {"stopped at the prompt", bytes({0, '8', '8', '6', 0xFF, 0, 99, 'x', 'n'}),
-       ExitReason::keys_used_up, 5},
+       exit_reason::keys_used_up, 5},
   };
   for (const Case& c : cases) {
     key_stream::Verdict verdict = key_stream::run(c.bytes.data(), c.bytes.size());
     EXPECT_EQ(verdict.failure, "") << c.what;
-    EXPECT_EQ(verdict.reason, c.reason) << c.what << ": " << key_stream::reason_name(verdict.reason);
+    EXPECT_EQ(verdict.reason, c.reason) << c.what;
     EXPECT_EQ(verdict.keys_pressed, c.keys_pressed) << c.what;
   }
 }

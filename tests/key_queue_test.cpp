@@ -39,7 +39,7 @@ template <typename Call>
   } catch (const ProgramExit& exit) {
     if (exit.status == status && exit.reason == reason) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "ended with status " << exit.status << ", reason "
-                                         << static_cast<int>(exit.reason);
+                                         << exit.reason;
   }
   return ::testing::AssertionFailure() << "returned without ending the run";
 }
@@ -55,7 +55,7 @@ TEST(ReadKey, GivesOneCharacterAndCodeZeroForAKeyWithout) {
 TEST(ReadKey, EndsTheRunWhenTheScriptIsUsedUp) {
   start({waiting('x')});
   read_key();
-  EXPECT_TRUE(ends_the_run([] { read_key(); }, 0, ExitReason::keys_used_up))
+  EXPECT_TRUE(ends_the_run([] { read_key(); }, 0, exit_reason::keys_used_up))
       << "with no key left";
 }
 
@@ -74,7 +74,7 @@ TEST(PollKey, GivesTheEmptyTextWhenNoKeyWaits) {
 }
 
 TEST(PollKey, GivesCodeZeroAndTheScanCodeForAKeyWithoutACharacter) {
-  start({after(0, 0, scan_code::f1), after(0, 0, scan_code::del), after(0, 'n')});
+  start({after(0, 0, function_key_scan(1)), after(0, 0, scan_code::del), after(0, 'n')});
   EXPECT_EQ(text(poll_key()), std::string("\0;", 2));  // F1: scan code 59
   EXPECT_EQ(text(poll_key()), std::string("\0S", 2));  // Del: scan code 83
   EXPECT_EQ(text(poll_key()), "n");
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, KeyAfterPolls, ::testing::Values(0, 1, 2, 7, 10
 TEST(PollLimit, StopsWithStatusThreeOnThePollAfterTheLimit) {
   start({}, 5);
   for (int poll = 1; poll <= 5; ++poll) ASSERT_NO_THROW(poll_key()) << "poll " << poll;
-  EXPECT_TRUE(ends_the_run([] { poll_key(); }, 3, ExitReason::poll_limit))
+  EXPECT_TRUE(ends_the_run([] { poll_key(); }, 3, exit_reason::poll_limit))
       << "on the poll after the limit";
 }
 

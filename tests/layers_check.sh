@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The layers include only their own headers and those of the layers below them, as
-# docs/DEVELOPING.md draws them. Every folder shares one include folder (src/), so the
-# compiler would not notice an include that runs back up.
+# docs/DEVELOPING.md draws them, and a face (a folder of src/backends/) takes from the
+# core only the seam, the layout and the stateless helpers. Every folder shares one
+# include folder (src/), so the compiler would not notice an include that runs back up.
 #   bash tests/layers_check.sh [SOURCE_DIR]
 set -euo pipefail
 src=${1:-$(cd "$(dirname "$0")/.." && pwd)}/src
@@ -13,10 +14,20 @@ declare -A below=(
   [program]="screen numeric"
   [files]="screen"
   [backends/memory]="screen"
+  [backends/common]="screen files"
+  [backends/window]="screen program files backends/common"
+  [backends/terminal]="screen program files backends/common"
+  [backends/web]="screen backends/common"
   [shot]="program screen numeric files backends/memory"
   [icon]="shot program screen numeric files backends/memory"
-  [app]="program screen numeric files backends/memory backends/common backends/window backends/terminal"
+  [app]="program screen numeric files backends/memory backends/common backends/window backends/terminal backends/web"
 )
+
+# What a face takes from the core (src/screen, src/program, src/numeric): the seam, the
+# numbers of the layout, and the stateless helpers (the font, code page 437, the picture
+# of the screen in its colours).
+core="screen program numeric"
+faces_take=" screen/face.h program/layout.h screen/font.h screen/cp437.h screen/picture.h "
 
 # The layer of an include: its first folder, or its first two under backends/; a name
 # without a folder is a header beside the file.
@@ -40,6 +51,9 @@ for layer in "${!below[@]}"; do
     if [[ $allowed != *" $target "* ]]; then
       echo "src/$layer/${file#"$src/$layer/"}:$line: includes \"$include\", of $target, above $layer"
       faults=$((faults + 1))
+    elif [[ $layer == backends/* && " $core " == *" $target "* && $faces_take != *" $include "* ]]; then
+      echo "src/$layer/${file#"$src/$layer/"}:$line: includes \"$include\": a face takes from the core only$faces_take"
+      faults=$((faults + 1))
     fi
   done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$src/$layer" || true)
 done
@@ -47,4 +61,4 @@ if ((faults > 0)); then
   echo "layers_check: $faults include(s) against the layering" >&2
   exit 1
 fi
-echo "layers_check: every layer includes only itself and the layers below it"
+echo "layers_check: every layer includes only itself and the layers below it, and every face only the seam, the layout and the stateless helpers of the core"

@@ -94,7 +94,7 @@ TEST(LongSoak, HundredMillionPointsOfTheCycleLeaveStackAndMemoryAsTheyWere) {
   ProgramRun run = run_scripted(std::move(keys), 1000000);
   const long resident_after = resident_pages();
 
-  EXPECT_EQ(run.exit.reason, ExitReason::keys_used_up);
+  EXPECT_EQ(run.exit.reason, exit_reason::keys_used_up);
   EXPECT_EQ(run.state.menu_row, 3);
   EXPECT_EQ(run.state.angle, 0);  // show_panel again after the stop
   // One random colour a point: the random source shows that all the points were drawn.

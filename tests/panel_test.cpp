@@ -145,7 +145,7 @@ TEST(Panel, HandlerStartsInTwelveOnlyAfterAFreshPanel) {
   };
   for (const Case& c : cases) {
     ProgramRun run = run_keys(c.keys);
-    EXPECT_EQ(run.exit.reason, ExitReason::keys_used_up) << c.keys;
+    EXPECT_EQ(run.exit.reason, exit_reason::keys_used_up) << c.keys;
     EXPECT_TRUE(shows_text(c.arrow_row, 1, "->", c.arrow_color)) << c.keys;
     // The value is shown in 15 on every pass.
     EXPECT_TRUE(shows_text(c.arrow_row, 3, c.arrow_row == 4 ? " 14 " : " 8 ", 15)) << c.keys;

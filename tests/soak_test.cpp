@@ -36,7 +36,7 @@ TEST(Soak, TenThousandGoStopCyclesLeaveStackAndMemoryAsTheyWere) {
   const long resident_before = resident_pages();
   ProgramRun run = run_scripted(std::move(keys));
   const long resident_after = resident_pages();
-  EXPECT_EQ(run.exit.reason, ExitReason::keys_used_up);
+  EXPECT_EQ(run.exit.reason, exit_reason::keys_used_up);
   EXPECT_EQ(run.state.menu_row, 3);
 
   // Waits: three in the first panel, then per cycle the prompt's and three in the panel,

@@ -9,7 +9,7 @@
 TEST(StartUp, ShowsTitleRingNoticeViewportAndPanel) {
   ASSERT_EQ(std::strlen(notice_text), 16u);
   ProgramRun run = run_keys("");
-  EXPECT_EQ(run.exit.reason, ExitReason::keys_used_up);
+  EXPECT_EQ(run.exit.reason, exit_reason::keys_used_up);
   ASSERT_EQ(screen.mode, ScreenMode::graphics);
   EXPECT_TRUE(same_picture(screen_picture(), expected::start_up_screen(notice_text),
                            "start_up"));

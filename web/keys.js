@@ -4,24 +4,18 @@
 // cursor, editing and function keys (the keypad's, with NumLock off). Alt+Enter,
 // Ctrl+F11 and Ctrl+F12 are the page's own and never reach the program.
 
+// The codes of the keys and the kinds of the events come from the program's own tables,
+// written into pc_keys.js when the page is built (src/backends/web/make_page_keys.cpp).
+import { controlCharacters, eventKind, scanCodes } from './pc_keys.js';
+
+export { eventKind };
+
 // An event for the program is its kind in the top byte and its value below, as
 // src/backends/web/web_backend.cpp reads it. A character goes as its code point: the
 // program gives it its code page 437 byte.
-export const eventKind = { key: 0, character: 1, slower: 2, faster: 3 };
-
 export function programEvent(kind, value = 0) {
   return (kind << 24) | value;
 }
-
-const controlCharacters = { Enter: 13, Escape: 27, Backspace: 8, Tab: 9 };
-
-// F11 and F12 have the codes of the enhanced keyboard.
-const scanCodes = {
-  ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77,
-  Home: 71, End: 79, PageUp: 73, PageDown: 81, Insert: 82, Delete: 83,
-  F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68,
-  F11: 133, F12: 134,
-};
 
 // What a keydown does: { command } for the page's own keys ('fullscreen', 'slower',
 // 'faster'; none while the key repeats), { event } for a key of the program, or null for

@@ -1,7 +1,7 @@
 #pragma once
 // Where the program draws, as far as a face may know it: the figure's viewport, the
 // panel's text columns beside it, and the points of a ray.
-#include "screen/screen.h"
+#include "screen/screen_model.h"
 
 // The figure's viewport, in screen pixels, ends included; its frame lies one pixel outside.
 constexpr int figure_left = 150, figure_top = 1, figure_right = 638, figure_bottom = 478;

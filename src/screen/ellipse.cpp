@@ -71,5 +71,5 @@ void draw_ellipse(float x, float y, float radius, float color, float aspect) {
     }
     ++px;
   }
-  screen.changed = true;
+  ++screen.writes;
 }

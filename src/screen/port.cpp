@@ -1,11 +1,9 @@
 #include "screen/port.h"
 
-#include "screen/program_exit.h"
-
 namespace {
 // No face at all: no key ever comes, so a wait ends the run.
-void no_key() { throw ProgramExit{0, ExitReason::keys_used_up}; }
-void nothing_due() {}
+int no_key() { throw ProgramExit{0, "no_face"}; }
+int nothing_due(int) { return 1 << 30; }
 int status_of(const ProgramExit& exit) { return exit.status; }
 }  // namespace
 

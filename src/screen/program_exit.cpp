@@ -15,7 +15,7 @@
   print_text_line(std::string("Illegal function call in ") + place);
   print_text_line("Hit any key to return to system");
   if (port.attended) read_key();
-  throw ProgramExit{1, ExitReason::error_stop};
+  throw ProgramExit{1, exit_reason::error_stop};
 }
 
-void end_program() { throw ProgramExit{0, ExitReason::end_program}; }
+void end_program() { throw ProgramExit{0, exit_reason::end_program}; }

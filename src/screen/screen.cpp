@@ -7,6 +7,7 @@
 #include "screen/services.h"
 
 Screen screen;
+const Screen& screen_view = screen;
 
 const std::array<Rgb, 16> palette = {{
     {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
@@ -24,7 +25,7 @@ static void blank_screen() {
   screen.cells.fill(TextCell{' ', 7});
   screen.cursor_row = 1;
   screen.cursor_column = 1;
-  screen.changed = true;
+  ++screen.writes;
 }
 
 void reset_screen() {

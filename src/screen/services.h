@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "screen/keyboard.h"
-#include "screen/port.h"
 #include "screen/rounding.h"
 #include "screen/screen.h"
 #include "screen/short_text.h"
@@ -28,10 +27,9 @@ inline ShortText poll_key();
 [[noreturn]] void end_program();
 
 // plot_point and poll_key come after every point of a drawing, so their common case is
-// inline: a colour that rounds into 0 to 15 and a point near the screen, and no key
-// waiting. Everything else takes the checked path.
+// inline: a colour that rounds into 0 to 15 and a point near the screen, and a poll
+// before the face is to be called again. Everything else takes the checked path.
 void plot_point_checked(float x, float y, float color);
-ShortText take_polled_key();
 
 inline void plot_point(float x, float y, float color) {
   if (screen.mode == ScreenMode::graphics && may_round_into(color, 0, 15) &&
@@ -43,7 +41,7 @@ inline void plot_point(float x, float y, float color) {
       const int px = round_half_even(x) + v.left, py = round_half_even(y) + v.top;
       if (px >= v.left && px <= v.right && py >= v.top && py <= v.bottom) {
         pixel_at(px, py) = static_cast<std::uint8_t>(c);
-        screen.changed = true;
+        ++screen.writes;
       }
       return;
     }
@@ -52,7 +50,6 @@ inline void plot_point(float x, float y, float color) {
 }
 
 inline ShortText poll_key() {
-  port.poll();
-  if (!key_waiting()) return ShortText();
-  return take_polled_key();
+  if (--polls_left > 0) return ShortText();
+  return poll_face();
 }

@@ -19,7 +19,7 @@ static void scroll_up() {
     std::move(screen.cells.begin() + text_columns, screen.cells.end(), screen.cells.begin());
     std::fill(screen.cells.end() - text_columns, screen.cells.end(), TextCell{' ', 7});
   }
-  screen.changed = true;
+  ++screen.writes;
 }
 
 static void new_line() {
@@ -50,7 +50,7 @@ static void put_character(unsigned char character) {
         TextCell{character, static_cast<unsigned char>(screen.text_color)};
   }
   ++screen.cursor_column;
-  screen.changed = true;
+  ++screen.writes;
 }
 
 void print_text(std::string_view text) {

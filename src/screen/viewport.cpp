@@ -45,7 +45,7 @@ void set_viewport(float x1, float y1, float x2, float y2, float fill, float fram
     set_screen_pixel(left - 1, y, frame_color);
     set_screen_pixel(right + 1, y, frame_color);
   }
-  screen.changed = true;
+  ++screen.writes;
 }
 
 void plot_point_checked(float x, float y, float color) {
@@ -60,5 +60,5 @@ void plot_point_checked(float x, float y, float color) {
   int py = round_half_even(y) + v.top;
   if (px < v.left || px > v.right || py < v.top || py > v.bottom) return;
   pixel_at(px, py) = static_cast<std::uint8_t>(c);
-  screen.changed = true;
+  ++screen.writes;
 }

@@ -4,49 +4,21 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "screen/cp437.h"
 #include "files/quoted.h"
+#include "screen/cp437.h"
+#include "screen/pc_keys.h"
 
 namespace {
 
-struct NamedKey {
-  std::string_view name;
-  Key key;
-};
-
-constexpr NamedKey named_keys[] = {
-    {"lt", {'<', 0}},
-    {"enter", {13, 0}},
-    {"esc", {27, 0}},
-    {"space", {32, 0}},
-    {"tab", {9, 0}},
-    {"bs", {8, 0}},
-    {"up", {0, scan_code::up}},
-    {"down", {0, scan_code::down}},
-    {"left", {0, scan_code::left}},
-    {"right", {0, scan_code::right}},
-    {"home", {0, scan_code::home}},
-    {"end", {0, scan_code::end}},
-    {"pgup", {0, scan_code::page_up}},
-    {"pgdn", {0, scan_code::page_down}},
-    {"ins", {0, scan_code::insert}},
-    {"del", {0, scan_code::del}},
-};
-
+// A name between < and >: a key of the PC key table, or <lt> for '<' itself.
 bool find_named_key(std::string_view name, Key& key) {
+  if (name == "lt") {
+    key = Key{'<', 0};
+    return true;
+  }
   for (const NamedKey& named : named_keys) {
     if (named.name == name) {
       key = named.key;
-      return true;
-    }
-  }
-  // F1 to F10 have the scan codes 59 to 68.
-  if (name.size() >= 2 && name.size() <= 3 && name[0] == 'f') {
-    int number = 0;
-    auto [end, error] = std::from_chars(name.data() + 1, name.data() + name.size(), number);
-    if (error == std::errc() && end == name.data() + name.size() && name[1] != '0' &&
-        number >= 1 && number <= 10) {
-      key = Key{0, static_cast<std::uint8_t>(scan_code::f1 + number - 1)};
       return true;
     }
   }

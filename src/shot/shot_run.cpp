@@ -22,7 +22,7 @@ ProgramRun run_scripted(std::vector<ScriptedKey> keys, std::int64_t max_polls) {
   reset_screen();
   random_seed = starting_random_seed;
   start_memory_backend(std::move(keys), max_polls);
-  ProgramRun run{ProgramExit{0, ExitReason::end_program}, ProgramState{}, 0};
+  ProgramRun run{ProgramExit{0, exit_reason::end_program}, ProgramState{}, 0};
   try {
     run_program(run.state);
   } catch (const ProgramExit& exit) {
@@ -74,11 +74,9 @@ int write_error(const std::string& error) {
 }
 
 int status_of(const ProgramExit& exit) {
-  switch (exit.reason) {
-    case ExitReason::error_stop: return 1;
-    case ExitReason::poll_limit: return 3;
-    default: return 0;
-  }
+  if (exit.reason == exit_reason::error_stop) return 1;
+  if (exit.reason == exit_reason::poll_limit) return 3;
+  return 0;
 }
 
 }  // namespace
@@ -136,7 +134,7 @@ int picture_tool(int argc, char** argv) {
     return write_error(error);
   }
   ProgramRun run = run_scripted(std::move(script.keys), max_polls);
-  if (run.exit.reason == ExitReason::poll_limit) {
+  if (run.exit.reason == exit_reason::poll_limit) {
     std::fprintf(stderr, "vorelint-shot: more than %lld polls with no key; stopped\n",
                  static_cast<long long>(max_polls));
   }

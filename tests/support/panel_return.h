@@ -6,7 +6,7 @@
 #include "shot/shot_run.h"
 
 inline ::testing::AssertionResult stopped_back_in_the_panel(const ProgramRun& run) {
-  if (run.exit.reason != ExitReason::keys_used_up) {
+  if (run.exit.reason != exit_reason::keys_used_up) {
     return ::testing::AssertionFailure() << "the run ended otherwise than by the keys used up";
   }
   if (run.state.menu_row != 3) {

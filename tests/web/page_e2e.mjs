@@ -24,7 +24,8 @@ const output = process.env.VORELINT_TEST_OUTPUT;
 fs.mkdirSync(output, { recursive: true });
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vorelint-web-'));
 
-const panel = { x: 0, y: 0, width: 149, height: 480 };  // left of the viewport's frame
+// Left of the viewport's frame: figure_left - 1 pixels, figure_left in src/program/layout.h.
+const panel = { x: 0, y: 0, width: 149, height: 480 };
 
 function log(text) {
   console.log(`page_e2e: ${text}`);

@@ -1,9 +1,16 @@
 // The page's own rules, without a browser: which keydown gives which key of the program
-// (or a command of the page), how large the screen is shown, and the blink's phases.
+// (or a command of the page), how large the screen is shown, and the blink's phases. The
+// page's scripts as the web build leaves them in its site (VORELINT_WEB_BUILD), beside the
+// key tables made from the program's own.
 import assert from 'node:assert/strict';
+import path from 'node:path';
 import test from 'node:test';
-import { decodeKeydown, eventKind, programEvent } from '../../web/keys.js';
-import { blinkVisibleAt, frameSize } from '../../web/screen.js';
+import { pathToFileURL } from 'node:url';
+
+const site = path.join(process.env.VORELINT_WEB_BUILD, 'site');
+const script = (name) => import(pathToFileURL(path.join(site, name)).href);
+const { decodeKeydown, eventKind, programEvent } = await script('keys.js');
+const { blinkVisibleAt, frameSize } = await script('screen.js');
 
 const key = (code, scan = 0) => ({ event: programEvent(eventKind.key, code | (scan << 8)) });
 const character = (text) => ({ event: programEvent(eventKind.character, text.codePointAt(0)) });

@@ -47,7 +47,7 @@ TEST(WindowBackend, KeepsEveryKeyOfABurstLargerThanTheKeyQueue) {
   EXPECT_EQ(read.size(), typed.size());
   EXPECT_TRUE(read == typed) << "the keys differ from key " << differ.first - read.begin();
   EXPECT_TRUE(poll_key().empty());
-  port.finish(ProgramExit{0, ExitReason::window_closed});
+  port.finish(ProgramExit{0, exit_reason::window_closed});
 }
 
 }  // namespace

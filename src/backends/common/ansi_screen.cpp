@@ -74,5 +74,5 @@ std::string ansi_text_screen(const TextCells& cells, int cursor_row, int cursor_
 
 std::string ansi_closing_screen(TextColors colors, int columns) {
   return "\x1b[0;" + black_background(colors) + "m\x1b[H\x1b[2J\x1b[0m" +
-         ansi_text_screen(screen.cells, screen.cursor_row, screen.cursor_column, colors, columns);
+         ansi_text_screen(screen_view.cells, screen_view.cursor_row, screen_view.cursor_column, colors, columns);
 }

@@ -10,7 +10,7 @@
 #include <array>
 #include <string>
 
-#include "screen/screen.h"
+#include "screen/face.h"
 
 using TextCells = std::array<TextCell, text_columns * text_mode_rows>;
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "backends/common/capture_names.h"
+#include "backends/common/face_loop.h"
 #include "backends/common/recorder.h"
 #include "backends/common/screenshot.h"
 
@@ -12,7 +13,6 @@ namespace {
 constexpr auto note_lasts = std::chrono::seconds(5);
 constexpr auto size_spacing = std::chrono::seconds(1);
 
-bool paused_now = false;
 std::string shown_size;  // the recording's size as the title last showed it
 PaceClock::time_point next_size_look = PaceClock::time_point::max();
 std::string note;
@@ -91,20 +91,15 @@ void run_face_command(FaceCommand command, PaceClock::time_point now) {
     case FaceCommand::faster: speed_up(); restart_pace(now); break;
     case FaceCommand::screenshot: take_screenshot(now); break;
     case FaceCommand::record: start_or_stop_recording(now); break;
-    case FaceCommand::pause:
-      paused_now = !paused_now;
-      restart_pace(now);
-      break;
+    case FaceCommand::pause: toggle_pause(now); break;
   }
   title_changed = true;
 }
 
-bool paused() { return paused_now; }
-
 std::string face_title() {
   std::string title = speed_title();
   if (recording()) title += " - recording " + shown_size;
-  if (paused_now) title += " - paused";
+  if (paused()) title += " - paused";
   if (!note.empty()) title += " - " + note;
   title_changed = false;
   return title;

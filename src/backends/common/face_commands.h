@@ -11,10 +11,6 @@ enum class FaceCommand { slower, faster, screenshot, record, pause };
 
 void run_face_command(FaceCommand command, PaceClock::time_point now);
 
-// While paused, the face neither returns from a poll nor gives the program a key: the
-// program stands where it is, and the keys typed meanwhile wait for it.
-bool paused();
-
 // The title: "VORELINT", the speed cap, "recording" with the recording's size so far
 // (looked at once a second), "paused", and for a few seconds what the last screenshot or
 // recording became, or that a recording was lost (as soon as it fails).

@@ -12,7 +12,7 @@
 #include "files/gif_file.h"
 #include "files/quoted.h"
 #include "screen/picture.h"
-#include "screen/screen.h"
+#include "screen/face.h"
 
 namespace {
 
@@ -114,8 +114,8 @@ void run_writer(Recording* recording) {
 // Queues the screen as a frame when it differs from the last one queued. A full queue
 // drops it, except the last frame of a recording.
 void take_frame(Recording& recording, PaceClock::time_point now, bool last_of_all) {
-  if (screen.mode == ScreenMode::graphics) {
-    looked.assign(screen.pixels.begin(), screen.pixels.end());
+  if (screen_view.mode == ScreenMode::graphics) {
+    looked.assign(screen_view.pixels.begin(), screen_view.pixels.end());
   } else {
     looked = shown_picture(last_blink_visible).colors;
   }

@@ -71,3 +71,7 @@ PaceClock::time_point points_due(int points, PaceClock::time_point now) {
   if (due < now - std::chrono::milliseconds(20)) due = now;
   return due;
 }
+
+bool points_pending(PaceClock::time_point points, PaceClock::time_point now) {
+  return now < points && points == due;
+}

@@ -30,3 +30,6 @@ void restart_pace(PaceClock::time_point now);
 // When the points polled since the last look are due under the cap: now at full speed,
 // and now again when the drawing is far behind (the program was busy elsewhere).
 PaceClock::time_point points_due(int points, PaceClock::time_point now);
+// Whether the points found due at `due` are still to be waited for: not once then has
+// come, nor once the pace has started again (a wait, a pause, a new cap).
+bool points_pending(PaceClock::time_point due, PaceClock::time_point now);

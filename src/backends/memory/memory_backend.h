@@ -5,9 +5,15 @@
 #include <cstdint>
 #include <vector>
 
-#include "screen/keyboard.h"
+#include "screen/face.h"
 
 constexpr std::int64_t pressed_when_waiting = -1;
+
+// How a run on the scripted keyboard ends when the program does not end it.
+namespace exit_reason {
+constexpr ExitReason keys_used_up = "keys_used_up";  // a wait for a key after the last key
+constexpr ExitReason poll_limit = "poll_limit";      // more polls without a key than allowed
+}  // namespace exit_reason
 
 struct ScriptedKey {
   Key key;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "screen/screen.h"
+#include "screen/face.h"
 
 // The colours (0xRRGGBB) reduced to at most `count` (1 or more); indices gets each value's
 // colour number in the result.

@@ -1,8 +1,9 @@
 #pragma once
 // A pixel picture in tiles, so that only what changed is sent again: bands of the
 // terminal's cell rows (one, or two where cells are less than 11 pixels high), each cut in
-// two where the panel ends (the screen's text columns 1 to 18), the panel's part on the left. Tiles stand on whole cells,
-// so that each can be an image of its own at a cell of the terminal.
+// two where the panel ends (program/layout.h's panel columns), the panel's part on the left.
+// Tiles stand on whole cells, so that each can be an image of its own at a cell of the
+// terminal.
 #include <vector>
 
 #include "backends/terminal/pixel_raster.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "screen/screen.h"
+#include "screen/face.h"
 
 namespace {
 

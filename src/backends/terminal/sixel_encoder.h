@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "screen/picture.h"
-#include "screen/screen.h"
+#include "screen/face.h"
 
 // How the registers give their colours. Sixel colours are whole percents, and the
 // VGA levels 85 and 170 are not: 33 % and 67 % come nearest (xterm shows 84 and 171).

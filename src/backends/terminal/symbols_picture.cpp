@@ -8,11 +8,11 @@
 
 #include "screen/cp437.h"
 #include "screen/font.h"
-#include "screen/screen.h"
+#include "screen/face.h"
 
 namespace {
 
-constexpr int figure_x = panel_text_columns * cell_width;  // the figure from x 144 on
+constexpr int figure_x = panel_columns * cell_width;  // the figure's column from here on
 constexpr int figure_width = graphics_width - figure_x;
 
 using Glyph = std::array<unsigned char, cell_height>;
@@ -116,7 +116,7 @@ SymbolCells too_small_line(const SymbolsPlace& place) {
   SymbolCells cells(static_cast<std::size_t>(place.columns) * place.rows);
   const std::string text = "Too small: " + std::to_string(place.columns) + " x " +
                            std::to_string(place.rows) + ", needs " +
-                           std::to_string(panel_text_columns) + " x " +
+                           std::to_string(panel_columns) + " x " +
                            std::to_string(fewest_panel_rows);
   for (std::size_t at = 0; at < text.size() && at < static_cast<std::size_t>(place.columns); ++at) {
     cells[at].symbol = static_cast<char32_t>(text[at]);
@@ -199,8 +199,8 @@ SymbolsPlace place_symbols(int columns, int rows, int cell_width_pixels, int cel
   SymbolsPlace place;
   place.columns = std::max(columns, 1);
   place.rows = std::max(rows, 1);
-  place.fits = place.columns >= panel_text_columns && place.rows >= fewest_panel_rows;
-  place.panel_columns = std::min(panel_text_columns, place.columns);
+  place.fits = place.columns >= panel_columns && place.rows >= fewest_panel_rows;
+  place.panel_columns = std::min(panel_columns, place.columns);
   place.panel_rows = choose_panel_lines(place.rows, place.panel_lines);
   const int room = place.columns - place.panel_columns;
   // Columns * width : rows * height as 496 : 480, to the nearest cell.

@@ -1,30 +1,31 @@
 #pragma once
 // The graphics screen in the terminal's own characters, for terminals without pixels.
-// The panel column (text columns 1 to 18, everything the program prints) is shown as
-// real characters in their colours: a cell of the screen that holds one glyph of the
-// font in one colour on black becomes that character. The figure beside it (the
-// viewport with its frame, from column 19) is drawn in quadrant blocks, each cell in two
-// of the 16 colours, fitted to the terminal with the screen's proportions.
+// The panel column (the text columns left of the figure, everything the program prints)
+// is shown as real characters in their colours: a cell of the screen that holds one glyph
+// of the font in one colour on black becomes that character. The figure beside it (the
+// viewport with its frame) is drawn in quadrant blocks, each cell in two of the 16
+// colours, fitted to the terminal with the screen's proportions.
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "screen/screen.h"
+#include "program/layout.h"
+#include "screen/face.h"
 
 // The fewest rows that hold the panel: its heading, its nine items with their arrows
-// (rows 1 and 3 to 20) and the prompt's row; and its width.
+// (rows 1 and 3 to 20) and the prompt's row.
 constexpr int fewest_panel_rows = 20;
-constexpr int panel_text_columns = 18;
 
 struct SymbolsPlace {
   int columns = 80, rows = 30;  // the terminal's
   bool fits = true;  // the panel has room; else one line says that the terminal is too small
-  int panel_left = 1, panel_top = 1, panel_columns = 18, panel_rows = 30;
+  int panel_left = 1, panel_top = 1, panel_columns = ::panel_columns, panel_rows = 30;
   // The screen's text rows the panel shows, from the top: all 30 where there is room,
   // else without the rows the program leaves blank, then without the title lines.
   std::array<std::uint8_t, graphics_text_rows> panel_lines{};
-  int figure_left = 19, figure_top = 1, figure_columns = 62, figure_rows = 30;
+  int figure_left = ::panel_columns + 1, figure_top = 1;
+  int figure_columns = text_columns - ::panel_columns, figure_rows = 30;
 };
 
 // The panel at the left of the figure, both from the top row where the figure is as high

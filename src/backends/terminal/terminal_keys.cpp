@@ -31,8 +31,6 @@ void unfold_function_key(int& number, int& modifiers) {
   number = (number - 1) % 12 + 1;
 }
 
-// The PC's scan codes: F1 to F10 from 59, 84 with Shift, 94 with Ctrl, 104 with Alt;
-// F11 and F12 from 133, 135, 137, 139.
 void add_function_key(std::vector<TerminalInput>& out, int number, int modifiers) {
   unfold_function_key(number, modifiers);
   if (number < 1 || number > 12) return;
@@ -45,11 +43,11 @@ void add_function_key(std::vector<TerminalInput>& out, int number, int modifiers
     out.push_back(TerminalInput{record ? InputKind::record : InputKind::screenshot, Key{}});
     return;
   }
-  static constexpr int low[] = {59, 84, 94, 104};
-  static constexpr int high[] = {133, 135, 137, 139};
-  int row = (modifiers & ctrl) ? 2 : (modifiers & alt) ? 3 : (modifiers & shift) ? 1 : 0;
-  int scan = number <= 10 ? low[row] + number - 1 : high[row] + number - 11;
-  add_key(out, 0, static_cast<std::uint8_t>(scan));
+  const KeyHeld held = (modifiers & ctrl)    ? KeyHeld::ctrl
+                       : (modifiers & alt)   ? KeyHeld::alt
+                       : (modifiers & shift) ? KeyHeld::shift
+                                             : KeyHeld::none;
+  add_key(out, 0, function_key_scan(number, held));
 }
 
 std::uint8_t symbol_scan(TermKeySym symbol) {
@@ -66,7 +64,7 @@ std::uint8_t symbol_scan(TermKeySym symbol) {
     case TERMKEY_SYM_PAGEDOWN: return scan_code::page_down;
     case TERMKEY_SYM_INSERT: return scan_code::insert;
     case TERMKEY_SYM_DELETE: return scan_code::del;
-    case TERMKEY_SYM_BEGIN: return 76;  // the keypad's 5 without Num Lock
+    case TERMKEY_SYM_BEGIN: return scan_code::keypad_5;
     default: return 0;
   }
 }
@@ -74,17 +72,17 @@ std::uint8_t symbol_scan(TermKeySym symbol) {
 void add_symbol_key(std::vector<TerminalInput>& out, TermKeySym symbol, int modifiers) {
   switch (symbol) {
     case TERMKEY_SYM_BACKSPACE:
-    case TERMKEY_SYM_DEL: add_key(out, 8); return;
+    case TERMKEY_SYM_DEL: add_key(out, key_code::backspace); return;
     case TERMKEY_SYM_TAB:
-      if (modifiers & shift) add_key(out, 0, 15);  // the PC's back tab
-      else add_key(out, 9);
+      if (modifiers & shift) add_key(out, 0, scan_code::back_tab);
+      else add_key(out, key_code::tab);
       return;
-    case TERMKEY_SYM_ENTER: add_key(out, 13); return;
+    case TERMKEY_SYM_ENTER: add_key(out, key_code::enter); return;
     case TERMKEY_SYM_ESCAPE:
-      if (modifiers & alt) add_key(out, 27);  // Esc, Esc
-      add_key(out, 27);
+      if (modifiers & alt) add_key(out, key_code::esc);  // Esc, Esc
+      add_key(out, key_code::esc);
       return;
-    case TERMKEY_SYM_SPACE: add_key(out, ' '); return;
+    case TERMKEY_SYM_SPACE: add_key(out, key_code::space); return;
     default: break;
   }
   if (std::uint8_t scan = symbol_scan(symbol)) add_key(out, 0, scan);
@@ -93,7 +91,7 @@ void add_symbol_key(std::vector<TerminalInput>& out, TermKeySym symbol, int modi
 // Ctrl with a letter or one of @ [ \ ] ^ _ (and the space, Ctrl+@) gives its control
 // code. An Alt character arrives as Esc before it, and is read as the two keys it is.
 void add_character_key(std::vector<TerminalInput>& out, long code_point, int modifiers) {
-  if (modifiers & alt) add_key(out, 27);
+  if (modifiers & alt) add_key(out, key_code::esc);
   if (modifiers & ctrl) {
     if (code_point == ' ') return add_key(out, 0);
     if ((code_point >= '@' && code_point <= '_') || (code_point >= 'a' && code_point <= 'z')) {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/keyboard.h"
+#include "screen/face.h"
 
 struct TermKey;
 

@@ -14,7 +14,8 @@
 #include "backends/terminal/symbols_picture.h"
 #include "files/png_file.h"
 #include "screen/picture.h"
-#include "screen/screen.h"
+#include "program/layout.h"
+#include "screen/face.h"
 
 namespace {
 
@@ -68,9 +69,9 @@ void append_position(std::string& out, int row, int column) {
   out += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
 
-// The screen's text columns 1 to 18 in the picture's pixels.
+// The panel's text columns in the picture's pixels.
 int panel_width() {
-  constexpr int panel_pixels = 18 * cell_width;
+  constexpr int panel_pixels = panel_columns * cell_width;
   if (place.scale >= 1) return panel_pixels * place.scale;
   return (panel_pixels * place.width + graphics_width - 1) / graphics_width;
 }
@@ -84,8 +85,8 @@ void lay_picture_tiles() {
 }
 
 void make_wanted() {
-  if (place.scale >= 1) fill_enlarged(wanted, screen.pixels.data(), place.scale);
-  else fill_area_average(wanted, screen.pixels.data(), place.width, place.height);
+  if (place.scale >= 1) fill_enlarged(wanted, screen_view.pixels.data(), place.scale);
+  else fill_area_average(wanted, screen_view.pixels.data(), place.width, place.height);
 }
 
 // The tile as one PNG file: 16 colours at 1x and more, 24-bit below.
@@ -200,7 +201,7 @@ FrameOutcome append_pixels_update(std::string& out, bool whole, std::size_t budg
 }
 
 FrameOutcome append_symbols_update(std::string& out, bool whole, std::size_t budget) {
-  const SymbolCells cells = draw_symbols(symbols_place, screen.pixels.data());
+  const SymbolCells cells = draw_symbols(symbols_place, screen_view.pixels.data());
   if (whole || shown_cells.size() != cells.size()) shown_cells.assign(cells.size(), SymbolCell{});
   const int columns = symbols_place.columns, rows = symbols_place.rows;
   if (!symbols_place.fits) {

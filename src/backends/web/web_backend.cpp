@@ -1,18 +1,18 @@
-// The web page's backend: the port's four functions over the worker's channel to the
-// page, whose JavaScript side is web_port.js.
+// The web page's backend: the face's hooks in the faces' loop over the worker's channel
+// to the page, whose JavaScript side is web_port.js.
 #include "backends/web/web_backend.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
 
+#include "backends/common/face_loop.h"
 #include "backends/common/speed_cap.h"
+#include "backends/web/page_events.h"
 #include "screen/cp437.h"
-#include "screen/keyboard.h"
+#include "screen/face.h"
 #include "screen/picture.h"
-#include "screen/port.h"
-#include "screen/program_exit.h"
-#include "screen/screen.h"
 
 extern "C" {
 // The next event from the page, or -1 when none waits.
@@ -34,14 +34,6 @@ void web_ended(int status);
 
 namespace {
 
-// An event is its kind in the top byte and its value below, as web/page.js makes it.
-enum EventKind : int {
-  key_event = 0,        // a key without a character: code | scan code << 8
-  character_event = 1,  // a typed character: its Unicode code point
-  slower_event = 2,     // the speed cap one step down
-  faster_event = 3,     // and up
-};
-
 using Milliseconds = std::chrono::duration<double, std::milli>;
 
 // While drawing the page gets the screen at most this often: its display's rate.
@@ -49,28 +41,31 @@ constexpr Milliseconds show_interval(1000.0 / 60);
 // Where events come as messages, the drawing gives the worker's event loop a turn this
 // often, so that a key waits at most that long.
 constexpr Milliseconds yield_interval(20);
-// Under a cap, sleeps shorter than this are not taken (as in the window).
-constexpr Milliseconds shortest_sleep(0.2);
+// Under a cap, sleeps shorter than this are not taken (see FaceHooks).
+constexpr auto shortest_sleep = std::chrono::microseconds(200);
 
 constexpr int text_height = text_mode_rows * cell_height;
-std::array<std::uint8_t, graphics_width * text_height> text_visible;
-std::array<std::uint8_t, graphics_width * text_height> text_hidden;
 
-int polls_to_look = 1;
-int polls_this_look = 1;
-PaceClock::time_point last_show;
-PaceClock::time_point last_yield;
+struct PageFace {
+  std::array<std::uint8_t, graphics_width * text_height> text_visible;
+  std::array<std::uint8_t, graphics_width * text_height> text_hidden;
+  PaceClock::time_point last_show;
+  PaceClock::time_point last_yield;
+  std::uint64_t shown_writes = 0;  // the screen's count of writes when it was last shown
+};
+
+PageFace page;
 
 void show_screen(bool waiting) {
-  if (screen.mode == ScreenMode::graphics) {
-    web_show(screen.pixels.data(), graphics_width, graphics_height, nullptr, waiting);
+  if (screen_view.mode == ScreenMode::graphics) {
+    web_show(screen_view.pixels.data(), graphics_width, graphics_height, nullptr, waiting);
   } else {
-    draw_text_screen(text_visible.data(), true);
-    draw_text_screen(text_hidden.data(), false);
-    web_show(text_visible.data(), graphics_width, text_height, text_hidden.data(), waiting);
+    draw_text_screen(page.text_visible.data(), true);
+    draw_text_screen(page.text_hidden.data(), false);
+    web_show(page.text_visible.data(), graphics_width, text_height, page.text_hidden.data(), waiting);
   }
-  screen.changed = false;
-  last_show = PaceClock::now();
+  page.shown_writes = screen_view.writes;
+  page.last_show = PaceClock::now();
 }
 
 void change_speed(EventKind kind) {
@@ -100,8 +95,15 @@ void handle_event(int event) {
 }
 
 // Takes the events that wait, as long as the key queue has room: the rest wait in the
-// channel, so that no key is lost.
-void take_events() {
+// channel, so that no key is lost. A wait lets the page's messages in; else the drawing
+// gives them a turn so often.
+void pump(PaceClock::time_point now, bool woken) {
+  if (woken) {
+    page.last_yield = now;
+  } else if (now - page.last_yield >= yield_interval) {
+    web_yield();
+    page.last_yield = now;
+  }
   while (key_room() > 0) {
     const int event = web_take_event();
     if (event < 0) return;
@@ -109,52 +111,35 @@ void take_events() {
   }
 }
 
-void look_at_clock() {
-  const int points = polls_this_look;
-  polls_to_look = polls_this_look = polls_per_look();
-  PaceClock::time_point now = PaceClock::now();
-  const PaceClock::time_point due = points_due(points, now);
-  if (due - now >= shortest_sleep) {
-    web_wait(Milliseconds(due - now).count());  // an event ends it early
-    now = PaceClock::now();
+// What the program drew, at every wait for a key and, while it draws, at the display's
+// rate where it changed.
+void show(PaceClock::time_point now, bool waiting) {
+  if (waiting) show_screen(true);
+  else if (screen_view.writes != page.shown_writes && now - page.last_show >= show_interval) {
+    show_screen(false);
   }
-  if (now - last_yield >= yield_interval) {
-    web_yield();
-    last_yield = now;
-  }
-  take_events();
-  if (screen.changed && now - last_show >= show_interval) show_screen(false);
 }
 
-void web_wait_for_key() {
-  show_screen(true);  // what the program drew, before it waits
-  take_events();
-  while (!key_waiting()) {
-    web_wait(-1);
-    take_events();
-  }
-  last_yield = PaceClock::now();
-  restart_pace(last_yield);
-  polls_to_look = polls_this_look = polls_per_look();
+// An event ends either early.
+void sleep(PaceClock::time_point until) {
+  web_wait(std::max(0.0, Milliseconds(until - PaceClock::now()).count()));
 }
-
-void web_poll() {
-  if (--polls_to_look > 0) return;
-  look_at_clock();
-}
+void wait() { web_wait(-1); }
 
 // The last screen stays on the page: the closing screen of QUIT as on a PC's screen, or
 // the message of an error stop.
-int web_finish(const ProgramExit& exit) {
+int finish(const ProgramExit& exit) {
   show_screen(false);
   web_ended(exit.status);
   return exit.status;
 }
+
+constexpr FaceHooks hooks{pump, show, sleep, wait, shortest_sleep, finish};
 
 }  // namespace
 
 void open_web_page() {
   web_palette(palette.data());
   web_title(speed_title().c_str());
-  port = Port{web_wait_for_key, web_poll, true, web_finish};
+  start_face_loop(hooks);
 }

@@ -3,6 +3,11 @@
 // Closing the window ends the program at once with status 0; SIGINT and SIGTERM end it
 // with 128 + the signal. At QUIT the closing screen is written to the terminal the
 // program was started from, or, from a launcher, shown in the window until a key.
+#include "screen/face.h"
+
+namespace exit_reason {
+constexpr ExitReason window_closed = "window_closed";  // by the person, or the desktop
+}
 
 struct WindowOptions {
   int scale = 0;            // the window's size in whole steps of 640 x 480; 0: 2 where it fits, else 1

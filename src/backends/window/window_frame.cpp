@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "screen/picture.h"
-#include "screen/screen.h"
+#include "screen/face.h"
 
 namespace {
 
@@ -29,9 +29,9 @@ void convert_row(const std::uint8_t* colors, std::uint32_t* out) {
 
 void convert_frame(void* pixels, int pitch, bool blink_visible) {
   auto* out = static_cast<unsigned char*>(pixels);
-  if (screen.mode == ScreenMode::graphics) {
+  if (screen_view.mode == ScreenMode::graphics) {
     for (int y = 0; y < frame_height; ++y, out += pitch) {
-      convert_row(&screen.pixels[y * graphics_width], reinterpret_cast<std::uint32_t*>(out));
+      convert_row(&screen_view.pixels[y * graphics_width], reinterpret_cast<std::uint32_t*>(out));
     }
     return;
   }
@@ -56,8 +56,8 @@ std::uint64_t next_blink_change(std::uint64_t milliseconds) {
 }
 
 bool screen_blinks() {
-  return screen.mode == ScreenMode::text &&
-         std::any_of(screen.cells.begin(), screen.cells.end(), [](const TextCell& cell) {
+  return screen_view.mode == ScreenMode::text &&
+         std::any_of(screen_view.cells.begin(), screen_view.cells.end(), [](const TextCell& cell) {
            return cell.attribute >= 16 && cell.character != ' ' && cell.character != 0;
          });
 }

@@ -11,21 +11,24 @@ struct KeyOfSym {
 
 // Keys that give their character from key-down, since no text event comes for them.
 constexpr KeyOfSym control_characters[] = {
-    {SDLK_RETURN, {13, 0}}, {SDLK_KP_ENTER, {13, 0}}, {SDLK_ESCAPE, {27, 0}},
-    {SDLK_BACKSPACE, {8, 0}}, {SDLK_TAB, {9, 0}},
+    {SDLK_RETURN, {key_code::enter, 0}}, {SDLK_KP_ENTER, {key_code::enter, 0}},
+    {SDLK_ESCAPE, {key_code::esc, 0}},   {SDLK_BACKSPACE, {key_code::backspace, 0}},
+    {SDLK_TAB, {key_code::tab, 0}},
 };
 
-// Keys without a character: code 0 and the PC scan code. F11 and F12 have the codes of
-// the enhanced keyboard.
+constexpr Key function_key(int number) { return Key{0, function_key_scan(number)}; }
+
+// Keys without a character: code 0 and the PC scan code.
 constexpr KeyOfSym keys_without_character[] = {
     {SDLK_UP, {0, scan_code::up}},         {SDLK_DOWN, {0, scan_code::down}},
     {SDLK_LEFT, {0, scan_code::left}},     {SDLK_RIGHT, {0, scan_code::right}},
     {SDLK_HOME, {0, scan_code::home}},     {SDLK_END, {0, scan_code::end}},
     {SDLK_PAGEUP, {0, scan_code::page_up}}, {SDLK_PAGEDOWN, {0, scan_code::page_down}},
     {SDLK_INSERT, {0, scan_code::insert}}, {SDLK_DELETE, {0, scan_code::del}},
-    {SDLK_F1, {0, 59}},  {SDLK_F2, {0, 60}},  {SDLK_F3, {0, 61}},  {SDLK_F4, {0, 62}},
-    {SDLK_F5, {0, 63}},  {SDLK_F6, {0, 64}},  {SDLK_F7, {0, 65}},  {SDLK_F8, {0, 66}},
-    {SDLK_F9, {0, 67}},  {SDLK_F10, {0, 68}}, {SDLK_F11, {0, 133}}, {SDLK_F12, {0, 134}},
+    {SDLK_F1, function_key(1)},   {SDLK_F2, function_key(2)},   {SDLK_F3, function_key(3)},
+    {SDLK_F4, function_key(4)},   {SDLK_F5, function_key(5)},   {SDLK_F6, function_key(6)},
+    {SDLK_F7, function_key(7)},   {SDLK_F8, function_key(8)},   {SDLK_F9, function_key(9)},
+    {SDLK_F10, function_key(10)}, {SDLK_F11, function_key(11)}, {SDLK_F12, function_key(12)},
 };
 
 // The keypad with NumLock off is a second set of cursor keys; with NumLock on its digits

@@ -11,7 +11,7 @@
 #include <array>
 #include <cstdint>
 
-#include "screen/keyboard.h"
+#include "screen/face.h"
 
 enum class WindowCommand { none, toggle_fullscreen, slower, faster, screenshot, record, pause };
 

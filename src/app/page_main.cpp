@@ -8,9 +8,7 @@
 #include "backends/web/web_backend.h"
 #include "program/console.h"
 #include "program/renderer.h"
-#include "screen/keyboard.h"
 #include "screen/port.h"
-#include "screen/program_exit.h"
 #include "screen/screen.h"
 
 namespace {

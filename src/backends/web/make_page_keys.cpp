@@ -1,0 +1,69 @@
+// Writes the page's key tables (the file named, pc_keys.js, which web/keys.js imports) at
+// build time: the PC key table of the seam under the names the browser's key events give
+// the keys, and the kinds of the page's events, so that no number of them is kept by
+// hand in the page's scripts.
+#include <cstdio>
+#include <string>
+
+#include "backends/web/page_events.h"
+#include "screen/face.h"
+
+namespace {
+
+struct PageKey {
+  const char* name;  // KeyboardEvent.key
+  std::uint8_t value;
+};
+
+// The keys that type a control character, by their code.
+constexpr PageKey control_characters[] = {
+    {"Enter", key_code::enter}, {"Escape", key_code::esc},
+    {"Backspace", key_code::backspace}, {"Tab", key_code::tab}};
+
+// The keys without a character, by their scan code (the keypad's, with NumLock off,
+// come under the same names).
+constexpr PageKey keys_without_character[] = {
+    {"ArrowUp", scan_code::up},       {"ArrowDown", scan_code::down},
+    {"ArrowLeft", scan_code::left},   {"ArrowRight", scan_code::right},
+    {"Home", scan_code::home},        {"End", scan_code::end},
+    {"PageUp", scan_code::page_up},   {"PageDown", scan_code::page_down},
+    {"Insert", scan_code::insert},    {"Delete", scan_code::del},
+    {"F1", function_key_scan(1)},     {"F2", function_key_scan(2)},
+    {"F3", function_key_scan(3)},     {"F4", function_key_scan(4)},
+    {"F5", function_key_scan(5)},     {"F6", function_key_scan(6)},
+    {"F7", function_key_scan(7)},     {"F8", function_key_scan(8)},
+    {"F9", function_key_scan(9)},     {"F10", function_key_scan(10)},
+    {"F11", function_key_scan(11)},   {"F12", function_key_scan(12)}};
+
+template <std::size_t n>
+std::string object(const PageKey (&keys)[n]) {
+  std::string text = "{";
+  for (const PageKey& key : keys) {
+    text += std::string(text.size() > 1 ? ", " : " ") + key.name + ": " + std::to_string(key.value);
+  }
+  return text + " }";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_page_keys OUT.js\n");
+    return 2;
+  }
+  std::FILE* out = std::fopen(argv[1], "w");
+  if (!out) {
+    std::perror(argv[1]);
+    return 1;
+  }
+  std::fprintf(out,
+               "// Made at build time by src/backends/web/make_page_keys.cpp from the program's\n"
+               "// key table (src/screen/pc_keys.h) and the page's events\n"
+               "// (src/backends/web/page_events.h). Not to be edited.\n"
+               "export const eventKind = { key: %d, character: %d, slower: %d, faster: %d };\n"
+               "export const controlCharacters = %s;\n"
+               "export const scanCodes = %s;\n",
+               key_event, character_event, slower_event, faster_event,
+               object(control_characters).c_str(), object(keys_without_character).c_str());
+  return std::fclose(out) == 0 ? 0 : 1;
+}

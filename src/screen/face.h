@@ -1,0 +1,58 @@
+#pragma once
+// The seam between the program and a face that shows it (the window, the terminal, the
+// web page, the scripted keyboard of the picture tool and the tests): all that a face
+// takes from the core. The core calls the face only through its port; the face reads
+// the screen, hands keys over and may end the run, and writes nothing else of the core.
+#include <string_view>
+
+#include "screen/pc_keys.h"
+#include "screen/screen_model.h"
+
+// Why a run ended, by name. The program's own two ends are here; a face that ends a run
+// (the window closed, a key script used up) names a reason of its own beside it, which
+// the core never reads.
+using ExitReason = std::string_view;
+namespace exit_reason {
+constexpr ExitReason end_program = "end_program";  // QUIT's closing screen
+constexpr ExitReason error_stop = "error_stop";    // "Illegal function call"
+}  // namespace exit_reason
+
+// Every end of a run is thrown to the runner that started the program (the picture tool,
+// a test, main), which hands it to the port's finish.
+struct ProgramExit {
+  int status;
+  ExitReason reason;
+};
+
+// The core asks the face how many polls may pass before it has to be called again, so
+// that the poll after every point costs a count in its common case.
+struct Port {
+  // Returns once the key queue holds a key; shows the screen first, where there is one.
+  // Gives the polls that may pass before the next call of poll.
+  int (*wait_for_key)();
+  // Called once the polls given by the last call (of either) have passed, `polls` of
+  // them: queues the keys that are due now, and never waits but while the drawing is
+  // held (a pause). Gives the polls that may pass before it is called again: the face
+  // answers from its clock, its key script, and whatever else it has to look at.
+  int (*poll)(int polls);
+  // A person at the keyboard: an error stop then waits for a key before the end.
+  bool attended;
+  // What becomes of the last screen once the run has ended (shown on, written to the
+  // terminal, left to the caller); gives the program's exit status.
+  int (*finish)(const ProgramExit& exit);
+};
+
+// Makes the face's port the one the core calls: the next poll calls it.
+void set_port(const Port& face_port);
+
+// The face's half of the key queue. push_key is false when the queue is full and the key
+// not queued: a face that can hold keys back asks for room first, so that nothing typed
+// is lost.
+bool push_key(Key key);
+unsigned key_room();  // how many more keys the queue takes
+bool key_waiting();
+void clear_keys();
+
+// The screen as the program left it, to be shown; its count of writes tells a face
+// whether it changed since the face last showed it.
+extern const Screen& screen_view;
