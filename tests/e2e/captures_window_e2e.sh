@@ -63,13 +63,18 @@ wait_for_new() {
   : >"$work/mark"
 }
 
-# --- The speed keys step from any cap given with --speed.
+# --- The speed keys step from any cap given with --speed, and come back to it. The title
+# names the window's keys until the first key.
 start_program --scale 1 --speed 2,500
-[[ "$(title)" == "VORELINT - 2,500 points per second" ]] || fail "--speed 2,500: title $(title)"
+[[ "$(title)" == "VORELINT - 2,500 points per second - Ctrl+F5 screenshot, "* ]] ||
+  fail "--speed 2,500: title $(title)"
 press ctrl+F11
 wait_until 5 title_has "VORELINT - 1,000 points per second" || fail "slower from 2,500: $(title)"
-press ctrl+F12 ctrl+F12
-wait_until 5 title_has "VORELINT - 100,000 points per second" || fail "faster from 1,000: $(title)"
+[[ "$(title)" == "VORELINT - 1,000 points per second" ]] || fail "the keys still in the title: $(title)"
+press ctrl+F12
+wait_until 5 title_has "VORELINT - 2,500 points per second" || fail "faster from 1,000: $(title)"
+press ctrl+F12
+wait_until 5 title_has "VORELINT - 10,000 points per second" || fail "faster from 2,500: $(title)"
 press ctrl+F12 ctrl+F12 ctrl+F12 ctrl+F11
 wait_until 5 title_has "VORELINT - 1,000,000 points per second" || fail "full, then slower: $(title)"
 size=$(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p')
@@ -88,7 +93,7 @@ wait_until 5 title_has "saved " || fail "the title does not say where the screen
 ok "Ctrl+F5 saved ${new_file##*/}, the picture tool's file; the title says so"
 
 # --- Ctrl+Alt+F5 around a finished sweep of 24,276 points at 20,000 a second.
-press ctrl+F11 ctrl+F11 ctrl+F11  # 1,000 now; the cap for the sweep, 10,000
+press ctrl+F11 ctrl+F11 ctrl+F11  # 2,500 now, the step --speed gave; the cap for the sweep, 10,000
 press ctrl+F12
 wait_until 5 title_has "10,000 points per second" || fail "title: $(title)"
 press ctrl+alt+F5
