@@ -33,11 +33,7 @@ fail() {
 ok() { echo "captures_window_e2e: $*"; }
 
 # The pictures folder, as xdg-user-dir gives it.
-pictures=$work/Pictures
-mkdir -p "$pictures" "$work/config"
-echo "XDG_PICTURES_DIR=\"$pictures\"" >"$work/config/user-dirs.dirs"
-export XDG_CONFIG_HOME=$work/config
-[[ "$(xdg-user-dir PICTURES)" == "$pictures" ]] || fail "xdg-user-dir does not read $work/config"
+use_own_pictures_folder
 
 keymap_with_ctrl_alt_f5
 start_x_server -xkbdir "$work/xkb"
@@ -49,19 +45,6 @@ expect_picture() {
   window_shows "$1" "$2" "${3:-}" "$out" || fail "$why"
 }
 now() { date +%s%N; }
-
-# A file in the pictures folder newer than $work/mark (not the hidden one being written),
-# in new_file.
-new_file_came() {
-  local files
-  mapfile -t files < <(find "$pictures" -maxdepth 1 -name 'vorelint-*.*' -newer "$work/mark" | sort)
-  ((${#files[@]} > 0)) && new_file=${files[-1]}
-}
-# Waits for it; the mark then moves on.
-wait_for_new() {
-  wait_until 10 new_file_came || fail "no new $1 in $pictures (title: $(title))"
-  : >"$work/mark"
-}
 
 # --- The speed keys step from any cap given with --speed, and come back to it. The title
 # names the window's keys until the first key.

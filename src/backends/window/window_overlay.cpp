@@ -14,6 +14,8 @@ namespace {
 constexpr auto hints_last = std::chrono::seconds(10);
 constexpr auto note_lasts = std::chrono::seconds(2);
 
+constexpr char paused_note[] = "paused (Pause goes on)";
+
 constexpr std::uint32_t black = 0xFF000000u;
 constexpr std::uint32_t note_ink = 0xFFFFFFFFu;    // bright white
 constexpr std::uint32_t note_edge = 0xFFAAAAAAu;   // light grey, over the picture
@@ -71,7 +73,7 @@ void note_window_command(WindowFace& face, WindowCommand command, PaceClock::tim
   switch (command) {
     case WindowCommand::slower:
     case WindowCommand::faster: show_note(face, speed_note(speed_cap(), speed_title()), now); break;
-    case WindowCommand::pause: show_note(face, paused() ? "paused (Pause goes on)" : "going on", now); break;
+    case WindowCommand::pause: show_note(face, paused() ? paused_note : "going on", now); break;
     case WindowCommand::record:
       if (recording()) show_note(face, "recording (Ctrl+Shift+F5 stops)", now);
       break;
@@ -84,6 +86,12 @@ bool attend_to_notes(WindowFace& face, PaceClock::time_point now) {
   take_face_notes(face, now);
   if (!face.note.empty() && now >= face.note_until) {
     face.note.clear();
+    face.redraw_needed = true;
+  }
+  // A pause is noted for as long as it lasts: on the full screen nothing else tells of it.
+  if (face.note.empty() && paused()) {
+    face.note = paused_note;
+    face.note_until = PaceClock::time_point::max();
     face.redraw_needed = true;
   }
   const bool hints_ended = face.hint_until != PaceClock::time_point::min() && !hints_in_title(face, now);

@@ -1,8 +1,8 @@
 #pragma once
 // The window's own notes, on its picture and in its title: the window's keys for the
 // first seconds in the title, and beside the picture wherever the window has a margin;
-// what a key of the window did, for a moment, over the window. Drawn in the renderer
-// only, never into the screen.
+// what a key of the window did, for a moment, over the window, and a pause for as long as
+// it lasts. Drawn in the renderer only, never into the screen.
 #include "backends/window/window_face.h"
 #include "backends/window/window_frame.h"
 

@@ -5,7 +5,6 @@
 
 #include <cstdio>
 
-#include "backends/common/face_commands.h"
 #include "backends/window/library_chatter.h"
 #include "backends/window/window_frame.h"
 #include "backends/window/window_overlay.h"
