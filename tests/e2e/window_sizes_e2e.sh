@@ -189,7 +189,7 @@ expect_window scale-1 ""
 stop_program
 ok "--fullscreen without a window manager: the display covered, Alt+Enter back to --scale 1"
 
-# --- 1920 x 1080 with a window manager: 2x; --scale 9 made to fit, and said.
+# --- 1920 x 1080 with a window manager: 2x; --scale 9 made to fit, and said; 1x at least.
 start_window_manager
 start_program --scale 9
 wait_until 5 geometry_is 1280x960 || fail "--scale 9 on 1920x1080: $(geometry)"
@@ -199,9 +199,11 @@ press 8 8 6
 expect_window figure-1920x1080 886
 screen_picture
 keep_screen window-1920x1080.png
+xdotool windowsize "$window" 333 251
+wait_until 5 geometry_is 640x480 || fail "made smaller than 1x: $(geometry)"
 stop_program
 said="vorelint: --scale 9 does not fit the screen (1920 x 1080 usable): the window opens at --scale 2, 1280 x 960"
 [[ "$(cat "$work/stderr")" == "$said" ]] || fail "--scale 9: stderr $(cat "$work/stderr")"
-ok "--scale 9 on 1920x1080: 1280x960, framed on the screen, and said"
+ok "--scale 9 on 1920x1080: 1280x960, framed on the screen, and said; never smaller than 640x480"
 stop_x
 echo "window_sizes_e2e: passed"

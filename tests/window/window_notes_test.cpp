@@ -58,7 +58,7 @@ TEST(WindowNotes, ANoteWithoutAMarginLiesOverThePicturesTopRightCornerCutToItsWi
   const FrameRect frame = frame_rect(1280, 960);
   const NotePlace place = place_note({"10,000 points per second"}, 1280, 960, frame, 1, true);
   ASSERT_TRUE(place.shown);
-  EXPECT_EQ(place.zoom, 1);
+  EXPECT_EQ(place.zoom, 2);  // as large as the program's text at 2x
   EXPECT_EQ(place.x + place.width(), frame.x + frame.width);
   EXPECT_EQ(place.y, frame.y);
   EXPECT_EQ(place.lines[0], "10,000 points per second");
@@ -68,8 +68,9 @@ TEST(WindowNotes, ANoteWithoutAMarginLiesOverThePicturesTopRightCornerCutToItsWi
   const NotePlace cut = place_note({long_note}, 640, 480, small, 1, true);
   ASSERT_TRUE(cut.shown);
   EXPECT_TRUE(inside(cut, small.x, small.y, small.width, small.height));
-  EXPECT_EQ(cut.lines[0], long_note.substr(0, cut.lines[0].size()));
-  EXPECT_GT(cut.lines[0].size(), 60u);
+  EXPECT_EQ(cut.zoom, 1);
+  EXPECT_EQ(cut.lines[0], long_note.substr(0, 79));  // 640 pixels less the padding
+
 
   // Where there is a margin the note goes there, never over the picture.
   const FrameRect full = frame_rect(1920, 1080);

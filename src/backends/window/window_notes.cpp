@@ -68,18 +68,19 @@ NotePlace place_note(const std::vector<std::string>& items, int width, int heigh
   place.lines = items;
   if (zoom_to_fit(place, frame.x, height, largest_zoom)) {
     place.x = (frame.x - place.width()) / 2;
-    place.y = frame.y + frame.height - place.height();
+    place.y = std::max(0, frame.y + frame.height - place.height());
     place.shown = true;
     return place;
   }
   if (!over_picture) return NotePlace{};
   place.lines = {one_line(items)};
-  place.zoom = 1;
-  const std::size_t room = std::max(0, frame.width / glyph_width - 2 * padding);
-  if (place.lines[0].size() > room) place.lines[0].resize(room);
+  if (!zoom_to_fit(place, frame.width, frame.height, largest_zoom)) {
+    const std::size_t room = std::max(0, (frame.width - 2 * padding) / glyph_width);
+    if (place.lines[0].size() > room) place.lines[0].resize(room);
+  }
   place.x = frame.x + frame.width - place.width();
   place.y = frame.y;
-  place.shown = place.width() <= frame.width && place.height() <= frame.height;
+  place.shown = fits(place, frame.width, frame.height);
   return place;
 }
 

@@ -24,7 +24,7 @@ struct NotePlace {
 // Where the items go in an output of width x height with the picture at `frame`: in one
 // line in the margin below or above the picture, else one item a line in the margin
 // left of it, else (over_picture) in one line over the picture's top right corner, cut to
-// its width, else nowhere. The font is as large as the picture's own text, or as the
+// its width where even the smallest font is too wide, else nowhere. The font is as large as the picture's own text, or as the
 // desktop's scale asks (2x at 192 dpi) where that is larger, and smaller where it does
 // not fit.
 NotePlace place_note(const std::vector<std::string>& items, int width, int height,
