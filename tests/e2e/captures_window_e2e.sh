@@ -48,9 +48,7 @@ now() { date +%s%N; }
 
 # --- The speed keys step from any cap given with --speed, and come back to it. The title
 # names the window's keys until the first key.
-start_program --scale 1 --speed 2,500
-[[ "$(title)" == "VORELINT - 2,500 points per second - Ctrl+F5 screenshot, "* ]] ||
-  fail "--speed 2,500: title $(title)"
+start_program_naming_keys "VORELINT - 2,500 points per second" "$window_keys_named" --scale 1 --speed 2,500
 press ctrl+F11
 wait_until 5 title_has "VORELINT - 1,000 points per second" || fail "slower from 2,500: $(title)"
 [[ "$(title)" == "VORELINT - 1,000 points per second" ]] || fail "the keys still in the title: $(title)"

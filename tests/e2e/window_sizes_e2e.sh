@@ -38,7 +38,6 @@ ok() { echo "window_sizes_e2e: $*"; }
 use_own_pictures_folder
 unset GDK_SCALE
 
-hints="Ctrl+F5 screenshot, Ctrl+Shift+F5 record, Ctrl+F11/F12 slower/faster, Pause pause/go on, Alt+Enter full screen"
 title() { xdotool getwindowname "$window"; }
 title_is() { [[ "$(title)" == "$1" ]]; }
 geometry() { xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p'; }
@@ -124,9 +123,8 @@ opens_at 3840x2160 2560x1920 192
 
 # --- 1920 x 1080 without a window manager: the full screen and back.
 x_screen=1920x1080 start_x_server
-start_program
+start_program_naming_keys VORELINT "$window_keys_named"
 wait_until 5 geometry_is 1280x960 || fail "1920x1080 without a window manager: $(geometry)"
-[[ "$(title)" == "VORELINT - $hints" ]] || fail "the title does not name the keys: $(title)"
 wait_until 15 title_is "VORELINT" || fail "the keys still in the title: $(title)"
 ok "the title names the window's keys for its first seconds"
 

@@ -46,6 +46,19 @@ start_program() {
   find_window || fail "no window: $(cat "$work/stderr")"
 }
 
+# Starts vorelint as start_program does; its title names the window's keys (KEYS, after
+# TITLE) for its first ten seconds, which fails unless a slow machine took most of them
+# before the title could be read.
+start_program_naming_keys() {
+  local title=$1 keys=$2 started shown
+  shift 2
+  started=$(date +%s%N)
+  start_program "$@"
+  shown=$(xdotool getwindowname "$window")
+  [[ "$shown" == "$title - $keys" ]] || (($(date +%s%N) - started > 8000000000)) ||
+    fail "the title does not name the window's keys: $shown"
+}
+
 # Waits for the program to end; its exit status must be the expected one.
 expect_exit() {
   local expected=$1 status=0
@@ -54,6 +67,9 @@ expect_exit() {
   program_pid=""
   [[ $status -eq $expected ]] || fail "exit status $status, expected $expected: $(cat "$work/stderr")"
 }
+
+# The window's keys as its title names them for the first seconds.
+window_keys_named="Ctrl+F5 screenshot, Ctrl+Shift+F5 record, Ctrl+F11/F12 slower/faster, Pause pause/go on, Alt+Enter full screen"
 
 # Waits for the program's window; its id in window, focused.
 find_window() {
