@@ -15,6 +15,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "backends/common/capture_names.h"
 #include "backends/common/face_commands.h"
@@ -55,6 +56,37 @@ TEST(SpeedCap, TheKeysStepFromAnyCapToTheNextStep) {
     speed_up();
     EXPECT_EQ(speed_cap(), c.faster) << "faster from " << c.cap;
   }
+  set_speed_cap(0);
+}
+
+// The cap given (vorelint --speed) is a step of its own: the keys come back to it.
+TEST(SpeedCap, TheStepsIncludeTheCapGiven) {
+  set_speed_cap(100);
+  speed_up();
+  EXPECT_EQ(speed_cap(), 1'000);
+  slow_down();
+  EXPECT_EQ(speed_cap(), 100);
+  slow_down();
+  EXPECT_EQ(speed_cap(), 100) << "nothing below the cap given";
+
+  set_speed_cap(2'500);
+  std::vector<double> down;
+  for (speed_up(), speed_up(), speed_up(), speed_up(); down.size() < 6;) {
+    slow_down();
+    down.push_back(speed_cap());
+  }
+  EXPECT_EQ(down, (std::vector<double>{1'000'000, 100'000, 10'000, 2'500, 1'000, 1'000}));
+
+  set_speed_cap(10'000);  // already a step: no step twice
+  slow_down();
+  EXPECT_EQ(speed_cap(), 1'000);
+  set_speed_cap(0);
+  slow_down();
+  EXPECT_EQ(speed_cap(), 1'000'000);
+  slow_down();
+  slow_down();
+  slow_down();
+  EXPECT_EQ(speed_cap(), 1'000) << "full speed given: the steps alone";
   set_speed_cap(0);
 }
 
@@ -326,6 +358,31 @@ TEST(FaceCommands, TheTitleTellsOfPauseRecordingAndWhereTheyWent) {
   EXPECT_NE(title.find(".gif (2 frames, 0.5 s)"), std::string::npos) << title;
   // A few seconds on, the note is gone.
   EXPECT_TRUE(attend_to_captures(now + std::chrono::seconds(10), true));
+  EXPECT_EQ(face_title(), "VORELINT");
+  EXPECT_EQ(finish_captures(0), 0);
+}
+
+// A recording of the start-up screen alone: one frame, said in the singular; the note is
+// a new one for a face that shows each elsewhere too.
+TEST(FaceCommands, ARecordingOfOneFrameSaysSo) {
+  fs::remove_all(pictures());
+  fs::create_directories(pictures());
+  run_keys("");
+  const PaceClock::time_point now = PaceClock::now();
+  run_face_command(FaceCommand::record, now);
+  attend_to_captures(now, true);
+  run_face_command(FaceCommand::record, now + milliseconds(300));
+  const std::uint64_t notes = face_note_count();
+  EXPECT_EQ(face_note(), "saving the recording");
+  std::string title;
+  for (int i = 0; i < 500 && title.find(".gif") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(milliseconds(10));
+    if (attend_to_captures(now + milliseconds(400), true)) title = face_title();
+  }
+  EXPECT_NE(title.find(".gif (1 frame, 0.3 s)"), std::string::npos) << title;
+  EXPECT_EQ(face_note_count(), notes + 1);
+  EXPECT_NE(title.find(face_note()), std::string::npos) << face_note();
+  attend_to_captures(now + std::chrono::seconds(10), true);
   EXPECT_EQ(face_title(), "VORELINT");
   EXPECT_EQ(finish_captures(0), 0);
 }

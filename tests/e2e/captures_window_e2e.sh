@@ -33,11 +33,7 @@ fail() {
 ok() { echo "captures_window_e2e: $*"; }
 
 # The pictures folder, as xdg-user-dir gives it.
-pictures=$work/Pictures
-mkdir -p "$pictures" "$work/config"
-echo "XDG_PICTURES_DIR=\"$pictures\"" >"$work/config/user-dirs.dirs"
-export XDG_CONFIG_HOME=$work/config
-[[ "$(xdg-user-dir PICTURES)" == "$pictures" ]] || fail "xdg-user-dir does not read $work/config"
+use_own_pictures_folder
 
 keymap_with_ctrl_alt_f5
 start_x_server -xkbdir "$work/xkb"
@@ -50,26 +46,16 @@ expect_picture() {
 }
 now() { date +%s%N; }
 
-# A file in the pictures folder newer than $work/mark (not the hidden one being written),
-# in new_file.
-new_file_came() {
-  local files
-  mapfile -t files < <(find "$pictures" -maxdepth 1 -name 'vorelint-*.*' -newer "$work/mark" | sort)
-  ((${#files[@]} > 0)) && new_file=${files[-1]}
-}
-# Waits for it; the mark then moves on.
-wait_for_new() {
-  wait_until 10 new_file_came || fail "no new $1 in $pictures (title: $(title))"
-  : >"$work/mark"
-}
-
-# --- The speed keys step from any cap given with --speed.
-start_program --scale 1 --speed 2,500
-[[ "$(title)" == "VORELINT - 2,500 points per second" ]] || fail "--speed 2,500: title $(title)"
+# --- The speed keys step from any cap given with --speed, and come back to it. The title
+# names the window's keys until the first key.
+start_program_naming_keys "VORELINT - 2,500 points per second" "$window_keys_named" --scale 1 --speed 2,500
 press ctrl+F11
 wait_until 5 title_has "VORELINT - 1,000 points per second" || fail "slower from 2,500: $(title)"
-press ctrl+F12 ctrl+F12
-wait_until 5 title_has "VORELINT - 100,000 points per second" || fail "faster from 1,000: $(title)"
+[[ "$(title)" == "VORELINT - 1,000 points per second" ]] || fail "the keys still in the title: $(title)"
+press ctrl+F12
+wait_until 5 title_has "VORELINT - 2,500 points per second" || fail "faster from 1,000: $(title)"
+press ctrl+F12
+wait_until 5 title_has "VORELINT - 10,000 points per second" || fail "faster from 2,500: $(title)"
 press ctrl+F12 ctrl+F12 ctrl+F12 ctrl+F11
 wait_until 5 title_has "VORELINT - 1,000,000 points per second" || fail "full, then slower: $(title)"
 size=$(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p')
@@ -88,7 +74,7 @@ wait_until 5 title_has "saved " || fail "the title does not say where the screen
 ok "Ctrl+F5 saved ${new_file##*/}, the picture tool's file; the title says so"
 
 # --- Ctrl+Alt+F5 around a finished sweep of 24,276 points at 20,000 a second.
-press ctrl+F11 ctrl+F11 ctrl+F11  # 1,000 now; the cap for the sweep, 10,000
+press ctrl+F11 ctrl+F11 ctrl+F11  # 2,500 now, the step --speed gave; the cap for the sweep, 10,000
 press ctrl+F12
 wait_until 5 title_has "10,000 points per second" || fail "title: $(title)"
 press ctrl+alt+F5

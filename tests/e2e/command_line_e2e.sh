@@ -13,7 +13,7 @@ ok() { echo "ok: $*"; }
 
 help=$("$VORELINT" --help)
 for option in --window --terminal --fullscreen --scale --speed --record --help --version \
-  Ctrl+F5 Ctrl+Alt+F5 Pause; do
+  Ctrl+F5 Ctrl+Alt+F5 Ctrl+Shift+F5 Ctrl+F11 Ctrl+F12 Pause Alt+Enter; do
   [[ $help == *"$option"* ]] || fail "--help does not name $option"
 done
 [[ "$("$VORELINT" --version)" == "vorelint "[0-9]* ]] || fail "--version: $("$VORELINT" --version)"

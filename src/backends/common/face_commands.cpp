@@ -16,11 +16,13 @@ constexpr auto size_spacing = std::chrono::seconds(1);
 std::string shown_size;  // the recording's size as the title last showed it
 PaceClock::time_point next_size_look = PaceClock::time_point::max();
 std::string note;
+std::uint64_t note_count = 0;
 PaceClock::time_point note_until = PaceClock::time_point::max();
 bool title_changed = false;
 
 void show_note(std::string text, PaceClock::time_point now) {
   note = std::move(text);
+  ++note_count;
   note_until = now + note_lasts;
   title_changed = true;
 }
@@ -77,7 +79,8 @@ void start_or_stop_recording(PaceClock::time_point now) {
 std::string outcome_text(const RecordingOutcome& outcome) {
   if (!outcome.written) return "recording lost: " + outcome.error;
   char details[96];
-  std::snprintf(details, sizeof details, " (%d frames, %.1f s", outcome.frames, outcome.seconds);
+  std::snprintf(details, sizeof details, " (%d frame%s, %.1f s", outcome.frames,
+                outcome.frames == 1 ? "" : "s", outcome.seconds);
   std::string text = "saved " + shown_name(outcome.path) + details;
   if (outcome.dropped > 0) text += ", " + std::to_string(outcome.dropped) + " dropped";
   return text + ")";
@@ -104,6 +107,9 @@ std::string face_title() {
   title_changed = false;
   return title;
 }
+
+const std::string& face_note() { return note; }
+std::uint64_t face_note_count() { return note_count; }
 
 bool attend_to_captures(PaceClock::time_point now, bool blink_visible) {
   record_screen(now, blink_visible);

@@ -3,6 +3,7 @@
 // a person sees: slower and faster drawing (Ctrl+F11, Ctrl+F12), a screenshot (Ctrl+F5),
 // a recording started and stopped (Ctrl+Alt+F5), and pause (Pause). None of them reaches
 // the program or changes its state; the title says what they did.
+#include <cstdint>
 #include <string>
 
 #include "backends/common/speed_cap.h"
@@ -15,6 +16,10 @@ void run_face_command(FaceCommand command, PaceClock::time_point now);
 // (looked at once a second), "paused", and for a few seconds what the last screenshot or
 // recording became, or that a recording was lost (as soon as it fails).
 std::string face_title();
+// The title's note ("saved …", "recording lost: …"), and how many notes there have been,
+// for a face that shows each new one elsewhere too.
+const std::string& face_note();
+std::uint64_t face_note_count();
 
 // Called by the face at every look at the clock, while drawing and while waiting: takes a
 // frame of a recording when one is due, and the outcome of a recording once it is

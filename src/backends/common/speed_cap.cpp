@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -10,6 +13,15 @@ constexpr double steps[] = {1'000'000, 100'000, 10'000, 1'000};  // from the fas
 constexpr int full_speed_polls = 1024;
 
 double cap = 0;  // 0: full speed
+double given = 0;  // the cap last set, a step of its own beside the others; 0: none
+
+// The steps, the cap given among them, from the fastest.
+std::vector<double> all_steps() {
+  std::vector<double> all(std::begin(steps), std::end(steps));
+  if (given != 0 && std::find(all.begin(), all.end(), given) == all.end()) all.push_back(given);
+  std::sort(all.begin(), all.end(), std::greater<>());
+  return all;
+}
 PaceClock::time_point due;
 
 // 1234567.25 as "1,234,567.25": thousands grouped, at most three decimals.
@@ -28,13 +40,14 @@ std::string cap_text(double value) {
 
 void set_speed_cap(double points_per_second) {
   cap = points_per_second == 0 ? 0 : std::clamp(points_per_second, lowest_speed_cap, highest_speed_cap);
+  given = cap;
 }
 
 double speed_cap() { return cap; }
 
 // From full speed the first step; else the next step below the cap, if there is one.
 void slow_down() {
-  for (double step : steps) {
+  for (double step : all_steps()) {
     if (cap == 0 || step < cap) {
       cap = step;
       return;
@@ -46,7 +59,7 @@ void slow_down() {
 void speed_up() {
   if (cap == 0) return;
   double faster = 0;
-  for (double step : steps) {
+  for (double step : all_steps()) {
     if (step > cap) faster = step;
   }
   cap = faster;

@@ -1,9 +1,10 @@
 #pragma once
 // The cap on points per second that Ctrl+F11 and Ctrl+F12 step down and up in every face
 // that a person sees: full speed, then 1,000,000, 100,000, 10,000 and 1,000. The cap can
-// also be set to any positive number (vorelint --speed); the keys then step to the next
-// of those steps below or above it. A backend looks at the clock every polls_per_look()
-// polls and holds the drawing until the points polled since are due.
+// also be set to any positive number (vorelint --speed), which is a step of its own from
+// then on: the keys step to the next step below or above, and come back to it. A backend
+// looks at the clock every polls_per_look() polls and holds the drawing until the points
+// polled since are due.
 #include <chrono>
 #include <string>
 

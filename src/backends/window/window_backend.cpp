@@ -18,6 +18,7 @@
 #include "backends/common/face_loop.h"
 #include "backends/window/window_events.h"
 #include "backends/window/window_frame.h"
+#include "backends/window/window_overlay.h"
 #include "backends/window/window_show.h"
 #include "backends/window/window_video.h"
 
@@ -37,7 +38,8 @@ WindowFace window;
 void pump(PaceClock::time_point now, bool woken) {
   if (woken || now - window.last_pump >= pump_interval) pump_events(window, now);
   // Screenshots, recordings and the title, while drawing and while waiting alike.
-  if (attend_to_captures(now, window.shown_blink_visible)) show_title(window);
+  const bool captures_changed = attend_to_captures(now, window.shown_blink_visible);
+  if (attend_to_notes(window, now) || captures_changed) show_title(window);
 }
 
 // While drawing, the window shows the screen at the display's refresh rate; nothing

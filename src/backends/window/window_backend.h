@@ -10,7 +10,7 @@ constexpr ExitReason window_closed = "window_closed";  // by the person, or the 
 }
 
 struct WindowOptions {
-  int scale = 0;            // the window's size in whole steps of 640 x 480; 0: 2 where it fits, else 1
+  int scale = 0;            // the window's size in whole steps of 640 x 480; 0: the largest that fits
   bool fullscreen = false;  // starts on the full screen (Alt+Enter goes back to the window)
 };
 

@@ -9,7 +9,9 @@
 #include "backends/common/face_loop.h"
 #include "backends/window/window_backend.h"
 #include "backends/window/window_frame.h"
+#include "backends/window/window_overlay.h"
 #include "backends/window/window_show.h"
+#include "backends/window/window_size.h"
 #include "files/ending_signals.h"
 
 namespace {
@@ -37,6 +39,7 @@ void run_command(WindowFace& face, WindowCommand command) {
     case WindowCommand::record: run_face_command(FaceCommand::record, now); break;
     case WindowCommand::pause: run_face_command(FaceCommand::pause, now); break;
   }
+  note_window_command(face, command, now);
   show_title(face);
 }
 
@@ -48,6 +51,10 @@ void handle_window_event(WindowFace& face, const SDL_WindowEvent& event) {
 
 // Keys typed while the program is paused never reach it.
 void handle_event(WindowFace& face, const SDL_Event& event) {
+  if (event.type == SDL_KEYDOWN && face.hint_until != PaceClock::time_point::min()) {
+    end_key_hints(face);  // the keys are found: the title names them no longer
+    show_title(face);
+  }
   const DecodedEvent decoded = decode_key_event(face.decoder, event);
   for (int i = 0; i < decoded.count && !paused(); ++i) push_key(decoded.keys[i]);
   run_command(face, decoded.command);
@@ -55,7 +62,10 @@ void handle_event(WindowFace& face, const SDL_Event& event) {
     case SDL_QUIT: throw ProgramExit{0, exit_reason::window_closed};
     case SDL_WINDOWEVENT: handle_window_event(face, event.window); break;
     case SDL_RENDER_TARGETS_RESET: face.upload_needed = true; break;  // its pixels are lost
-    case SDL_RENDER_DEVICE_RESET: make_texture(face); break;          // the texture itself
+    case SDL_RENDER_DEVICE_RESET:  // the textures themselves
+      forget_note_texture(face);
+      make_texture(face);
+      break;
   }
 }
 
@@ -71,13 +81,13 @@ void take_queued_events(WindowFace& face) {
 }
 
 // Until the next change of the blink phase when the screen blinks, else a slice; sooner
-// when a frame of a recording or a change of the title is due.
-int wait_timeout() {
+// when a frame of a recording, a change of the title or of a note is due.
+int wait_timeout(const WindowFace& face) {
   const std::uint64_t now = SDL_GetTicks64();
   std::uint64_t until = now + wait_slice;
   if (screen_blinks()) until = std::min(until, next_blink_change(now));
-  const auto capture =
-      std::chrono::ceil<std::chrono::milliseconds>(next_capture_time() - PaceClock::now());
+  const auto capture = std::chrono::ceil<std::chrono::milliseconds>(
+      std::min(next_capture_time(), next_note_change(face)) - PaceClock::now());
   const auto wait = static_cast<std::uint64_t>(std::clamp<long long>(capture.count(), 0, wait_slice));
   return static_cast<int>(std::min(until - now, wait));
 }
@@ -97,7 +107,7 @@ void pump_events(WindowFace& face, PaceClock::time_point now) {
 
 void wait_for_event(WindowFace& face) {
   SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, wait_timeout())) {
+  if (SDL_WaitEventTimeout(&event, wait_timeout(face))) {
     handle_event(face, event);
     take_queued_events(face);
   }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 #include "backends/common/speed_cap.h"
 #include "backends/window/window_keys.h"
@@ -26,4 +27,17 @@ struct WindowFace {
   bool upload_needed = true;  // the texture lost its pixels, or is new
   std::uint64_t shown_writes = 0;  // the screen's count of writes when it was last uploaded
   bool shown_blink_visible = true;
+  double desktop_scale = 1;  // the desktop's own scale factor: 2 at 192 dpi
+  // Without a window manager the window covers the display itself for the full screen,
+  // and goes back to where it was.
+  bool covering = false;
+  SDL_Rect windowed{};
+  // The keys of the window itself, in the title for the first seconds.
+  PaceClock::time_point hint_until = PaceClock::time_point::min();
+  // A short note drawn over the window (never into the screen): what a key of the window did.
+  std::string note;
+  PaceClock::time_point note_until = PaceClock::time_point::min();
+  std::uint64_t seen_face_notes = 0;  // the face's notes (face_note_count) already shown
+  SDL_Texture* note_texture = nullptr;  // the note as last drawn
+  std::string note_texture_key;         // what it shows
 };

@@ -6,6 +6,7 @@
 
 #include "backends/common/face_commands.h"
 #include "backends/window/window_frame.h"
+#include "backends/window/window_overlay.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ void present(WindowFace& face, PaceClock::time_point began) {
   const FrameRect frame = frame_rect(width, height);
   const SDL_Rect place{frame.x, frame.y, frame.width, frame.height};
   SDL_RenderCopy(face.renderer, face.texture, nullptr, &place);
+  draw_notes(face, width, height, frame);
   SDL_RenderPresent(face.renderer);
   face.redraw_needed = false;
   face.last_present = PaceClock::now();
@@ -69,10 +71,4 @@ void show_if_changed(WindowFace& face) {
   present(face, began);
 }
 
-void toggle_fullscreen(WindowFace& face) {
-  const bool full = (SDL_GetWindowFlags(face.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(face.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  face.redraw_needed = true;
-}
-
-void show_title(WindowFace& face) { SDL_SetWindowTitle(face.window, face_title().c_str()); }
+void show_title(WindowFace& face) { SDL_SetWindowTitle(face.window, window_title(face).c_str()); }

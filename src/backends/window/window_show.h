@@ -1,6 +1,6 @@
 #pragma once
-// The window's picture: the screen uploaded into the texture and presented, the display's
-// refresh rate, full screen and the title.
+// The window's picture: the screen uploaded into the texture and presented with the
+// window's notes, the display's refresh rate and the title.
 #include "backends/window/window_face.h"
 
 // A texture for the frame (again, after the renderer lost it); false when none is had.
@@ -11,5 +11,4 @@ void upload(WindowFace& face, bool blink_visible);
 // Draws the window afresh when anything in it changed: the screen, the phase of a
 // blinking text screen, or the window itself.
 void show_if_changed(WindowFace& face);
-void toggle_fullscreen(WindowFace& face);
 void show_title(WindowFace& face);

@@ -5,10 +5,11 @@
 
 #include <cstdio>
 
-#include "backends/common/face_commands.h"
 #include "backends/window/library_chatter.h"
 #include "backends/window/window_frame.h"
+#include "backends/window/window_overlay.h"
 #include "backends/window/window_show.h"
+#include "backends/window/window_size.h"
 #include "backends/window/window_x11.h"
 
 namespace {
@@ -76,13 +77,6 @@ bool start_video() {
   return started;
 }
 
-// 2x where the desktop has room for it, else 1x.
-int window_scale() {
-  SDL_Rect bounds;
-  if (SDL_GetDisplayUsableBounds(0, &bounds) != 0) return 1;
-  return bounds.w >= 2 * frame_width && bounds.h >= 2 * frame_height ? 2 : 1;
-}
-
 }  // namespace
 
 bool open_sdl_window(WindowFace& face, const WindowOptions& options) {
@@ -93,23 +87,26 @@ bool open_sdl_window(WindowFace& face, const WindowOptions& options) {
   SDL_SetMainReady();
   if (!start_video()) return fail(face, "no window");
   if (std::string(SDL_GetCurrentVideoDriver()) == "x11") watch_x11_faults(SDL_getenv("DISPLAY"));
-  const int scale = options.scale > 0 ? options.scale : window_scale();
-  const Uint32 fullscreen = options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+  start_key_hints(face, PaceClock::now());
   hold_library_chatter();  // a Wayland desktop's decorations speak up here
-  face.window = SDL_CreateWindow(face_title().c_str(), SDL_WINDOWPOS_CENTERED,
-                                 SDL_WINDOWPOS_CENTERED, frame_width * scale, frame_height * scale,
-                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | fullscreen);
+  // Hidden until sized: the renderer tells how SDL counts the window's size in pixels.
+  face.window = SDL_CreateWindow(window_title(face).c_str(), SDL_WINDOWPOS_CENTERED,
+                                 SDL_WINDOWPOS_CENTERED, frame_width, frame_height,
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   // No vsync: a present must never hold up the drawing.
   if (face.window) face.renderer = SDL_CreateRenderer(face.window, -1, 0);
   const std::string chatter = release_library_chatter();
   if (!face.window) return fail(face, "cannot open the window", chatter);
   if (!face.renderer || !make_texture(face)) return fail(face, "cannot draw in the window", chatter);
+  size_window(face, options);
+  SDL_ShowWindow(face.window);
   read_refresh_rate(face);
   SDL_StartTextInput();
   return true;
 }
 
 void close_sdl_window(WindowFace& face) {
+  forget_note_texture(face);
   if (face.texture) SDL_DestroyTexture(face.texture);
   if (face.renderer) SDL_DestroyRenderer(face.renderer);
   if (face.window) SDL_DestroyWindow(face.window);

@@ -1,6 +1,19 @@
 #pragma once
+// The X display beside SDL: its faults, and what the desktop says of itself.
+#include <SDL2/SDL_video.h>
+
+#include <string>
+
 // Faults of the X display after the window is open: the X server gone, the window
 // destroyed by another program. Xlib would print its own unprefixed message and end the
 // program; these handlers say what happened, prefixed, finish a recording that runs, and
 // end it with status 1 as Xlib does.
 void watch_x11_faults(const char* display_name);
+
+// Whether the window is on an X display (SDL's x11 driver).
+bool on_x11(SDL_Window* window);
+// Whether a window manager runs on the window's X display (it names itself on the root
+// window): without one, nothing frames the window nor makes it full screen.
+bool x11_window_manager(SDL_Window* window);
+// The X resources of the window's display (xrdb's, with Xft.dpi), or "".
+std::string x11_resources(SDL_Window* window);

@@ -20,12 +20,12 @@ ended() {
 }
 
 # A fresh X server: its pid in server_pid and added to servers, DISPLAY set to it. Xvfb
-# picks a free display itself and writes its number once it takes connections. Arguments
-# go to Xvfb.
+# picks a free display itself and writes its number once it takes connections. Its
+# screen is x_screen's size (1600x1200 unless set); arguments go to Xvfb.
 servers=()
 start_x_server() {
   rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset "$@" 3>"$work/display" 2>>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${x_screen:-1600x1200}x24" -nolisten tcp -noreset "$@" 3>"$work/display" 2>>"$work/xvfb.log" &
   server_pid=$!
   servers+=("$server_pid")
   wait_until 10 grep -q '[0-9]' "$work/display" ||
@@ -46,6 +46,19 @@ start_program() {
   find_window || fail "no window: $(cat "$work/stderr")"
 }
 
+# Starts vorelint as start_program does; its title names the window's keys (KEYS, after
+# TITLE) for its first ten seconds, which fails unless a slow machine took most of them
+# before the title could be read.
+start_program_naming_keys() {
+  local title=$1 keys=$2 started shown
+  shift 2
+  started=$(date +%s%N)
+  start_program "$@"
+  shown=$(xdotool getwindowname "$window")
+  [[ "$shown" == "$title - $keys" ]] || (($(date +%s%N) - started > 8000000000)) ||
+    fail "the title does not name the window's keys: $shown"
+}
+
 # Waits for the program to end; its exit status must be the expected one.
 expect_exit() {
   local expected=$1 status=0
@@ -54,6 +67,9 @@ expect_exit() {
   program_pid=""
   [[ $status -eq $expected ]] || fail "exit status $status, expected $expected: $(cat "$work/stderr")"
 }
+
+# The window's keys as its title names them for the first seconds.
+window_keys_named="Ctrl+F5 screenshot, Ctrl+Shift+F5 record, Ctrl+F11/F12 slower/faster, Pause pause/go on, Alt+Enter full screen"
 
 # Waits for the program's window; its id in window, focused.
 find_window() {
@@ -112,6 +128,30 @@ window_shows() {
   cp "$work/expected.png" "$pictures/$name-expected.png"
   why="the window does not show $name (keys '$keys'); pictures in $pictures"
   return 1
+}
+
+# A pictures folder of the script's own for screenshots and recordings, $work/Pictures in
+# pictures, as xdg-user-dir gives it (through XDG_CONFIG_HOME).
+use_own_pictures_folder() {
+  pictures=$work/Pictures
+  mkdir -p "$pictures" "$work/config"
+  echo "XDG_PICTURES_DIR=\"$pictures\"" >"$work/config/user-dirs.dirs"
+  export XDG_CONFIG_HOME=$work/config
+  [[ "$(xdg-user-dir PICTURES)" == "$pictures" ]] || fail "xdg-user-dir does not read $work/config"
+}
+
+# A file in the pictures folder newer than $work/mark (not the hidden one being written),
+# in new_file.
+new_file_came() {
+  local files
+  mapfile -t files < <(find "$pictures" -maxdepth 1 -name 'vorelint-*.*' -newer "$work/mark" | sort)
+  ((${#files[@]} > 0)) && new_file=${files[-1]}
+}
+# Waits for it (WHAT names it); the mark then moves on.
+wait_for_new() {
+  wait_until 10 new_file_came ||
+    fail "no new $1 in $pictures (title: $(xdotool getwindowname "$window" 2>/dev/null))"
+  : >"$work/mark"
 }
 
 # Asks the window to close, as a window manager's close button does.

@@ -1,0 +1,112 @@
+// The window's own notes: where they go beside or over the picture, how large, and their
+// pixels in the 8 x 16 font.
+#include <gtest/gtest.h>
+
+#include "backends/window/window_notes.h"
+#include "screen/font.h"
+
+namespace {
+
+bool inside(const NotePlace& place, int x, int y, int width, int height) {
+  return place.x >= x && place.y >= y && place.x + place.width() <= x + width &&
+         place.y + place.height() <= y + height;
+}
+
+bool overlaps(const NotePlace& place, const FrameRect& frame) {
+  return place.x < frame.x + frame.width && place.x + place.width() > frame.x &&
+         place.y < frame.y + frame.height && place.y + place.height() > frame.y;
+}
+
+TEST(WindowNotes, TheKeysGoInOneLineInTheMarginBelowThePictureAtItsScale) {
+  // Full screen at 1920 x 1080: the picture at 2x, margins of 320 and 60.
+  const FrameRect frame = frame_rect(1920, 1080);
+  ASSERT_EQ(frame.width, 1280);
+  const NotePlace place = place_note(window_key_hints, 1920, 1080, frame, 1, false);
+  ASSERT_TRUE(place.shown);
+  EXPECT_EQ(place.lines.size(), 1u);
+  EXPECT_EQ(place.zoom, 2);
+  EXPECT_TRUE(inside(place, 0, frame.y + frame.height, 1920, 1080 - frame.y - frame.height));
+  EXPECT_EQ(place.x, (1920 - place.width()) / 2);
+  for (const std::string& hint : window_key_hints) {
+    EXPECT_NE(place.lines[0].find(hint), std::string::npos) << hint;
+  }
+  // At 3840 x 2160 the picture is at 4x; so is the font.
+  const FrameRect large = frame_rect(3840, 2160);
+  const NotePlace large_place = place_note(window_key_hints, 3840, 2160, large, 2, false);
+  ASSERT_TRUE(large_place.shown);
+  EXPECT_EQ(large_place.zoom, 4);
+  EXPECT_FALSE(overlaps(large_place, large));
+}
+
+TEST(WindowNotes, TheKeysGoOneALineInTheMarginLeftOfThePictureElseNowhere) {
+  const FrameRect wide{360, 0, 1280, 960};  // 2000 x 960: margins beside the picture only
+  const NotePlace place = place_note(window_key_hints, 2000, 960, wide, 1, false);
+  ASSERT_TRUE(place.shown);
+  EXPECT_EQ(place.lines, window_key_hints);
+  EXPECT_TRUE(inside(place, 0, 0, wide.x, 960));
+  // A window at its whole scale has no margin: the keys are in the title alone.
+  for (int scale = 1; scale <= 4; ++scale) {
+    const int width = frame_width * scale, height = frame_height * scale;
+    EXPECT_FALSE(place_note(window_key_hints, width, height, frame_rect(width, height), 1, false).shown)
+        << scale << "x";
+  }
+  // A margin too narrow for the longest item.
+  EXPECT_FALSE(place_note(window_key_hints, 1366, 768, frame_rect(1366, 768), 1, false).shown);
+}
+
+TEST(WindowNotes, ANoteWithoutAMarginLiesOverThePicturesTopRightCornerCutToItsWidth) {
+  const FrameRect frame = frame_rect(1280, 960);
+  const NotePlace place = place_note({"10,000 points per second"}, 1280, 960, frame, 1, true);
+  ASSERT_TRUE(place.shown);
+  EXPECT_EQ(place.zoom, 2);  // as large as the program's text at 2x
+  EXPECT_EQ(place.x + place.width(), frame.x + frame.width);
+  EXPECT_EQ(place.y, frame.y);
+  EXPECT_EQ(place.lines[0], "10,000 points per second");
+
+  const std::string long_note = "saved ~/Pictures/" + std::string(200, 'x') + ".png";
+  const FrameRect small = frame_rect(640, 480);
+  const NotePlace cut = place_note({long_note}, 640, 480, small, 1, true);
+  ASSERT_TRUE(cut.shown);
+  EXPECT_TRUE(inside(cut, small.x, small.y, small.width, small.height));
+  EXPECT_EQ(cut.zoom, 1);
+  EXPECT_EQ(cut.lines[0], long_note.substr(0, 79));  // 640 pixels less the padding
+
+
+  // Where there is a margin the note goes there, never over the picture.
+  const FrameRect full = frame_rect(1920, 1080);
+  const NotePlace beside = place_note({"paused (Pause goes on)"}, 1920, 1080, full, 1, true);
+  ASSERT_TRUE(beside.shown);
+  EXPECT_FALSE(overlaps(beside, full));
+}
+
+TEST(WindowNotes, ItsPixelsAreTheFontsGlyphsAtItsZoomInsideABorder) {
+  NotePlace place;
+  place.lines = {"A", "g"};
+  place.zoom = 2;
+  const std::uint32_t ink = 0xFFFFFFFFu, edge = 0xFFAAAAAAu, black = 0xFF000000u;
+  const std::vector<std::uint32_t> pixels = note_pixels(place, ink, edge);
+  const int width = place.width(), height = place.height();
+  ASSERT_EQ(width, (8 + 8) * 2);
+  ASSERT_EQ(height, (32 + 8) * 2);
+  ASSERT_EQ(pixels.size(), static_cast<std::size_t>(width * height));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      std::uint32_t expected = black;
+      const int font_x = x / 2 - 4, font_y = y / 2 - 4;
+      if (x == 0 || y == 0 || x == width - 1 || y == height - 1) {
+        expected = edge;
+      } else if (font_x >= 0 && font_x < 8 && font_y >= 0 && font_y < 32) {
+        const unsigned char* rows = glyph_rows(font_y < 16 ? 'A' : 'g');
+        if (rows[font_y % 16] & (0x80 >> font_x)) expected = ink;
+      }
+      ASSERT_EQ(pixels[y * width + x], expected) << "at " << x << ", " << y;
+    }
+  }
+}
+
+TEST(WindowNotes, TheSpeedNoteIsTheCapOrFullSpeed) {
+  EXPECT_EQ(speed_note(0, "VORELINT"), "full speed");
+  EXPECT_EQ(speed_note(10'000, "VORELINT - 10,000 points per second"), "10,000 points per second");
+}
+
+}  // namespace
