@@ -74,6 +74,39 @@ async function pageSeconds(page) {
   return took / 1000;
 }
 
+// How long a key takes to show: from its event to the screen that answers it, as the page
+// sees them. At the panel, "2" then "8" (the selection moves and back); while the figure
+// is drawn, a key that brings up the prompt, then "N" and the way back to GO.
+async function keyLatencies(page) {
+  const took = () => page.evaluate(() => window.vorelint.waitingAt - window.vorelint.sentAt);
+  const panel = [];
+  const drawing = [];
+  for (let i = 0; i < 10; ++i) {
+    for (const key of '28') {
+      await page.keyboard.press(key);
+      await page.waitForFunction(waitingAfterLastKey, { timeout: 20000, polling: 'raf' });
+      panel.push(await took());
+    }
+  }
+  for (let i = 0; i < 10; ++i) {
+    await page.keyboard.press('6');
+    await page.waitForFunction(() => !window.vorelint.waiting, { timeout: 20000, polling: 'raf' });
+    await new Promise((resolve) => setTimeout(resolve, 100 + 17 * i));
+    await page.keyboard.press('x');
+    await page.waitForFunction(waitingAfterLastKey, { timeout: 20000, polling: 'raf' });
+    drawing.push(await took());
+    for (const key of 'n88') await page.keyboard.press(key);
+    await page.waitForFunction(waitingAfterLastKey, { timeout: 20000 });
+  }
+  return { panel, drawing };
+}
+
+function spread(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))].toFixed(1);
+  return `median ${at(0.5)} ms, max ${at(1)} ms`;
+}
+
 const points = pointsOfFigure();
 const rate = (time) => Math.round(points / time).toLocaleString('en');
 console.log(`figure: ${points.toLocaleString('en')} points`);
@@ -99,6 +132,11 @@ try {
     const ratio = native / p.best;
     worst = Math.min(worst, ratio);
     console.log(`Chromium, events as ${p.events}: ${rate(p.best)} points per second, ${ratio.toFixed(2)} of native`);
+  }
+  for (const p of pages) {
+    const latency = await keyLatencies(p.page);
+    console.log(`key to screen, events as ${p.events}: at the panel ${spread(latency.panel)};`
+      + ` while drawing ${spread(latency.drawing)}`);
   }
 } finally {
   for (const browser of browsers) await browser.close();

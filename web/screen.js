@@ -2,7 +2,8 @@
 // 640 x 480 in graphics mode and 640 x 400 in text mode; the page shows it in a 4:3 box,
 // pixels sharp, at the largest whole scale that fits unless that gives up more than a
 // fifth of the largest 4:3 box that fits (the window's rule): the text screen stretched to
-// the same 4:3 picture as a VGA monitor shows 80 x 25 text.
+// the same 4:3 picture as a VGA monitor shows 80 x 25 text. Smaller than the screen, the
+// picture is filtered, so that every row and column of a letter still counts.
 
 const frameWidth = 640;
 const frameHeight = 480;
@@ -26,6 +27,17 @@ export function frameSize(width, height) {
 // Blinking characters show for 16 frames of 70 Hz and hide for as long.
 export function blinkVisibleAt(milliseconds) {
   return Math.floor((milliseconds * 70) / 16000) % 2 === 0;
+}
+
+// How long from then until the blink's phase next turns.
+export function untilBlinkTurns(milliseconds) {
+  return ((Math.floor((milliseconds * 70) / 16000) + 1) * 16000) / 70 - milliseconds;
+}
+
+// Whether a picture that is shown this large is filtered (below the screen's own size)
+// or shows its pixels sharp.
+export function smoothed(size) {
+  return size.width < frameWidth;
 }
 
 export class ScreenView {
@@ -55,12 +67,18 @@ export class ScreenView {
     this.drawn = null;
   }
 
-  // Draws what is due at the time: a new frame, or the other phase of a blinking one.
+  // Whether the frame shown blinks: it is to be drawn again when the phase turns.
+  blinks() {
+    return Boolean(this.frame && this.frame.hidden);
+  }
+
+  // Draws what is due at the time, if anything: a new frame, or the other phase of a
+  // blinking one. Says whether it drew.
   refresh(milliseconds) {
     const frame = this.frame;
-    if (!frame) return;
+    if (!frame) return false;
     const pixels = frame.hidden && !blinkVisibleAt(milliseconds) ? frame.hidden : frame.pixels;
-    if (pixels === this.drawn) return;
+    if (pixels === this.drawn) return false;
     if (this.canvas.width !== frame.width || this.canvas.height !== frame.height) {
       this.canvas.width = frame.width;
       this.canvas.height = frame.height;
@@ -70,6 +88,7 @@ export class ScreenView {
     for (let i = 0; i < pixels.length; ++i) out[i] = this.colors[pixels[i] & 15];
     this.context.putImageData(image, 0, 0);
     this.drawn = pixels;
+    return true;
   }
 
   // Sizes the canvas for the space it has, in CSS pixels of the box.
@@ -78,5 +97,6 @@ export class ScreenView {
     const size = frameSize(Math.floor(boxWidth * ratio), Math.floor(boxHeight * ratio));
     this.canvas.style.width = `${size.width / ratio}px`;
     this.canvas.style.height = `${size.height / ratio}px`;
+    this.canvas.classList.toggle('smoothed', smoothed(size));
   }
 }
