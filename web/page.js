@@ -110,8 +110,8 @@ function send(event) {
   program.worker.postMessage({ event });
 }
 
-// The canvas is drawn at the next animation frame after a new screen, and when the blink
-// of the closing screen turns; an idle page draws nothing.
+// The canvas is drawn at the next animation frame after a new screen, and at once when
+// the blink of the closing screen turns; an idle page draws nothing.
 let drawPending = false;
 let blinkTimer = 0;
 function drawSoon() {
@@ -124,7 +124,7 @@ function draw(milliseconds) {
   drawPending = false;
   if (view.refresh(milliseconds)) page.draws += 1;
   clearTimeout(blinkTimer);
-  if (view.blinks()) blinkTimer = setTimeout(drawSoon, untilBlinkTurns(milliseconds) + 1);
+  if (view.blinks()) blinkTimer = setTimeout(() => draw(performance.now()), untilBlinkTurns(milliseconds) + 1);
 }
 
 function toggleFullscreen() {

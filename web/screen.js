@@ -40,12 +40,29 @@ export function smoothed(size) {
   return size.width < frameWidth;
 }
 
+// The rows, first and last, in which two pictures of the same size differ; null where
+// they are alike.
+export function differingRows(pixels, other, width) {
+  let first = -1;
+  let last = -1;
+  for (let i = 0; i < pixels.length; ++i) {
+    if (pixels[i] === other[i]) continue;
+    const row = Math.floor(i / width);
+    if (first < 0) first = row;
+    last = row;
+    i = (row + 1) * width - 1;  // the rest of the row
+  }
+  return first < 0 ? null : { first, last };
+}
+
 export class ScreenView {
   constructor(canvas) {
     this.canvas = canvas;
     this.context = canvas.getContext('2d', { alpha: false });
     this.colors = new Uint32Array(16);
     this.frame = null;
+    this.images = null;  // the frame's phases in the colours: [visible, hidden]
+    this.blinking = null;  // the rows of the frame that blink
     this.drawn = null;  // the colour numbers on the canvas now
   }
 
@@ -57,6 +74,7 @@ export class ScreenView {
       rgba.set([bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2], 255]);
       this.colors[i] = word[0];
     }
+    this.images = null;
     this.drawn = null;
   }
 
@@ -64,29 +82,44 @@ export class ScreenView {
   // screen with its blinking characters hidden, or null.
   show(frame) {
     this.frame = frame;
+    this.images = null;
+    this.blinking = frame.hidden ? differingRows(frame.pixels, frame.hidden, frame.width) : null;
     this.drawn = null;
   }
 
   // Whether the frame shown blinks: it is to be drawn again when the phase turns.
   blinks() {
-    return Boolean(this.frame && this.frame.hidden);
+    return this.blinking !== null;
+  }
+
+  image(pixels) {
+    const image = this.context.createImageData(this.frame.width, this.frame.height);
+    const out = new Uint32Array(image.data.buffer);
+    for (let i = 0; i < pixels.length; ++i) out[i] = this.colors[pixels[i] & 15];
+    return image;
   }
 
   // Draws what is due at the time, if anything: a new frame, or the other phase of a
-  // blinking one. Says whether it drew.
+  // blinking one, which only its blinking rows change. Says whether it drew.
   refresh(milliseconds) {
     const frame = this.frame;
     if (!frame) return false;
-    const pixels = frame.hidden && !blinkVisibleAt(milliseconds) ? frame.hidden : frame.pixels;
+    const hidden = this.blinks() && !blinkVisibleAt(milliseconds);
+    const pixels = hidden ? frame.hidden : frame.pixels;
     if (pixels === this.drawn) return false;
     if (this.canvas.width !== frame.width || this.canvas.height !== frame.height) {
       this.canvas.width = frame.width;
       this.canvas.height = frame.height;
     }
-    const image = this.context.createImageData(frame.width, frame.height);
-    const out = new Uint32Array(image.data.buffer);
-    for (let i = 0; i < pixels.length; ++i) out[i] = this.colors[pixels[i] & 15];
-    this.context.putImageData(image, 0, 0);
+    const turn = this.images !== null && this.drawn !== null;
+    if (!this.images) this.images = [this.image(frame.pixels), frame.hidden && this.image(frame.hidden)];
+    const image = this.images[hidden ? 1 : 0];
+    if (turn) {
+      const rows = this.blinking;
+      this.context.putImageData(image, 0, 0, 0, rows.first, frame.width, rows.last - rows.first + 1);
+    } else {
+      this.context.putImageData(image, 0, 0);
+    }
     this.drawn = pixels;
     return true;
   }

@@ -10,7 +10,7 @@ import { pathToFileURL } from 'node:url';
 const site = path.join(process.env.VORELINT_WEB_BUILD, 'site');
 const script = (name) => import(pathToFileURL(path.join(site, name)).href);
 const { decodeKeydown, eventKind, programEvent } = await script('keys.js');
-const { ScreenView, blinkVisibleAt, frameSize, smoothed, untilBlinkTurns } = await script('screen.js');
+const { ScreenView, blinkVisibleAt, differingRows, frameSize, smoothed, untilBlinkTurns } = await script('screen.js');
 
 const key = (code, scan = 0) => ({ event: programEvent(eventKind.key, code | (scan << 8)) });
 const character = (text) => ({ event: programEvent(eventKind.character, text.codePointAt(0)) });
@@ -117,30 +117,49 @@ test('the time until the blink turns', () => {
   }
 });
 
-// A canvas that counts what is drawn on it.
-function countingCanvas() {
-  const canvas = { width: 640, height: 480, style: {}, drawn: 0 };
+// A canvas that keeps what is drawn on it: the rows each time, all of them or a few.
+function recordingCanvas() {
+  const canvas = { width: 640, height: 480, style: {}, drawn: [] };
   canvas.getContext = () => ({
-    createImageData: (width, height) => ({ data: new Uint8ClampedArray(width * height * 4) }),
-    putImageData: () => { canvas.drawn += 1; },
+    createImageData: (width, height) => ({ width, height, data: new Uint8ClampedArray(width * height * 4) }),
+    putImageData: (image, x, y, ...dirty) => {
+      canvas.drawn.push(dirty.length ? [dirty[1], dirty[1] + dirty[3] - 1] : [0, image.height - 1]);
+    },
   });
   return canvas;
 }
 
-test('the canvas is drawn again only for a new screen or a turn of the blink', () => {
-  const canvas = countingCanvas();
+test('the canvas is drawn again only for a new screen or a turn of the blink, which its blinking rows show', () => {
+  const canvas = recordingCanvas();
   const view = new ScreenView(canvas);
   assert.equal(view.refresh(0), false, 'nothing before the first screen');
   const graphics = { pixels: new Uint8Array(640 * 480), hidden: null, width: 640, height: 480 };
   view.show(graphics);
   assert.equal(view.blinks(), false);
   assert.deepEqual([view.refresh(10), view.refresh(20), view.refresh(5000)], [true, false, false]);
-  const text = { pixels: new Uint8Array(640 * 400), hidden: new Uint8Array(640 * 400), width: 640, height: 400 };
+  // The text screen with its row 9 (pixel rows 128 to 143) blinking.
+  const visible = new Uint8Array(640 * 400);
+  visible.fill(7, 130 * 640 + 8, 141 * 640 + 16);
+  const text = { pixels: visible, hidden: new Uint8Array(640 * 400), width: 640, height: 400 };
   view.show(text);
   assert.equal(view.blinks(), true);
   const turn = untilBlinkTurns(6000);
   assert.deepEqual([view.refresh(6000), view.refresh(6000 + turn / 2), view.refresh(6000 + turn + 1),
-    view.refresh(6000 + turn + 2)], [true, false, true, false]);
-  assert.equal(canvas.drawn, 3);
+    view.refresh(6000 + turn + 2), view.refresh(6000 + 3 * turn)], [true, false, true, false, true]);
+  assert.deepEqual(canvas.drawn, [[0, 479], [0, 399], [130, 141], [130, 141]]);
   assert.deepEqual([canvas.width, canvas.height], [640, 400]);
+  // A text screen without blinking characters is drawn once.
+  view.show({ pixels: visible, hidden: visible.slice(), width: 640, height: 400 });
+  assert.deepEqual([view.blinks(), view.refresh(7000), view.refresh(7000 + turn)], [false, true, false]);
+});
+
+test('the rows in which two pictures differ', () => {
+  const a = new Uint8Array(4 * 5);
+  assert.equal(differingRows(a, a.slice(), 4), null);
+  const b = a.slice();
+  b[4 * 1 + 3] = 1;
+  b[4 * 3] = 2;
+  assert.deepEqual(differingRows(a, b, 4), { first: 1, last: 3 });
+  b[4 * 4 + 3] = 1;
+  assert.deepEqual(differingRows(a, b, 4), { first: 1, last: 4 });
 });
