@@ -93,13 +93,24 @@ async function waitForCanvas(page, name, keys, region) {
 
 function listen(page) {
   page.on('pageerror', (error) => log(`page error: ${error.message}`));
+  page.on('response', (response) => {
+    if (response.status() >= 400) log(`${response.status()} for ${response.url()}`);
+  });
   page.on('console', (message) => {
     if (message.type() === 'error' || message.type() === 'warning') log(`console: ${message.text()}`);
   });
 }
 
-const programWaits = (page) =>
-  page.waitForFunction(() => window.vorelint && window.vorelint.waiting, { timeout: 20000 });
+// Until the program waits for a key; else what the page shows and knows.
+async function programWaits(page) {
+  try {
+    await page.waitForFunction(() => window.vorelint && window.vorelint.waiting, { timeout: 20000 });
+  } catch (error) {
+    const shown = await page.evaluate(() => JSON.stringify({ page: window.vorelint, text: document.body.innerText }))
+      .catch((reason) => `nothing: ${reason.message}`);
+    throw new Error(`the program is not waiting for a key at ${page.url()} (${error.message}); the page has ${shown}`);
+  }
+}
 
 async function openPage(browser, url, viewport = { width: 800, height: 600, deviceScaleFactor: 1 }) {
   const page = await browser.newPage();
