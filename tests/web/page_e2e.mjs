@@ -186,8 +186,10 @@ async function scenario(browser, url) {
   await until('fullscreen left', 5000, () => page.evaluate(() => document.fullscreenElement === null));
 
   const edits = '6-426+4';  // Color border down to 13, Internal color up to 9
-  await press(page, ['6', '-']);
-  await expectSpoken(page, 'Color border, 13');
+  await press(page, ['6']);
+  await expectSpoken(page, 'Color border, 14, open');
+  await press(page, ['-']);
+  await expectSpoken(page, 'Color border, 13, open');
   await press(page, ['4', '2', '6', '+', '4']);
   await waitForCanvas(page, 'edits', edits);
   await expectSpoken(page, 'Internal color, 9');

@@ -12,7 +12,8 @@
 
 namespace {
 
-// The selected item's arrow stands in this colour, the others and the labels in another.
+// The selected item's arrow stands in this colour, the others and the labels in another;
+// an open item's value too.
 constexpr int selected_color = 15;
 
 struct Cell {
@@ -70,6 +71,16 @@ std::string row_text(int row, int first_column = 1) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+// Whether the value of a row, behind its arrow, stands in the colour of the selection:
+// the item is open, + and - change it.
+bool open_value(int row) {
+  for (int column = 3; column <= panel_columns; ++column) {
+    const auto cell = read_cell(row, column);
+    if (cell && cell->character != ' ') return cell->color == selected_color;
+  }
+  return false;
+}
+
 bool selected_arrow(int row) {
   const auto minus = read_cell(row, 1);
   const auto greater = read_cell(row, 2);
@@ -84,9 +95,13 @@ std::string spoken_panel() {
   const std::string prompt = row_text(prompt_row);
   if (!prompt.empty()) return prompt;
   for (int row = 2; row <= graphics_text_rows; ++row) {
-    if (!selected_arrow(row)) continue;
+    // An item opened by the first key after the panel was drawn keeps its arrow in the
+    // other colour until the next key; its value shows it open.
+    const bool open = open_value(row);
+    if (!open && !selected_arrow(row)) continue;
     const std::string value = row_text(row, 3);
-    return row_text(row - 1) + (value.empty() ? "" : ", " + value);
+    if (value.empty()) return row_text(row - 1);
+    return row_text(row - 1) + ", " + value + (open ? ", open" : "");
   }
   return "";
 }
