@@ -1,10 +1,11 @@
 // Points per second of the web page in Chromium against the native program, measured in
 // one run: the same figure of 10 million points (angle step 0.001, revolution 42.39, fading
-// colours) drawn by the native picture tool and by the page, with its events through
-// shared memory and as messages. The three are timed in turn, five rounds, and each keeps
-// its best time, so that the ratios compare runs made under the same load. The page's
+// colours) drawn by the native picture tool and by the page. The two are timed in turn,
+// five rounds, and each keeps its best time, so that the ratio compares runs made under
+// the same load. The page's
 // time runs from the GO key's event to the program's next wait for a key, as the page
-// sees them: it includes showing the drawing about 60 times a second. Target: the page
+// sees them: it includes showing the drawing about 60 times a second. Then the time from
+// a key to the screen that answers it, at the panel and while drawing. Target: the page
 // at least a third of the native speed.
 //
 //   node bench/web_bench.mjs [BUILD_WEB [NATIVE_SHOT]]
@@ -74,37 +75,65 @@ async function pageSeconds(page) {
   return took / 1000;
 }
 
+// How long a key takes to show: from its event to the screen that answers it, as the page
+// sees them. At the panel, "2" then "8" (the selection moves and back); while the figure
+// is drawn, a key that brings up the prompt, then "N" and the way back to GO.
+async function keyLatencies(page) {
+  const took = () => page.evaluate(() => window.vorelint.waitingAt - window.vorelint.sentAt);
+  const panel = [];
+  const drawing = [];
+  for (let i = 0; i < 10; ++i) {
+    for (const key of '28') {
+      await page.keyboard.press(key);
+      await page.waitForFunction(waitingAfterLastKey, { timeout: 20000, polling: 'raf' });
+      panel.push(await took());
+    }
+  }
+  for (let i = 0; i < 10; ++i) {
+    await page.keyboard.press('6');
+    await page.waitForFunction(() => !window.vorelint.waiting, { timeout: 20000, polling: 'raf' });
+    await new Promise((resolve) => setTimeout(resolve, 100 + 17 * i));
+    await page.keyboard.press('x');
+    await page.waitForFunction(waitingAfterLastKey, { timeout: 20000, polling: 'raf' });
+    drawing.push(await took());
+    for (const key of 'n88') await page.keyboard.press(key);
+    await page.waitForFunction(waitingAfterLastKey, { timeout: 20000 });
+  }
+  return { panel, drawing };
+}
+
+function spread(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))].toFixed(1);
+  return `median ${at(0.5)} ms, max ${at(1)} ms`;
+}
+
 const points = pointsOfFigure();
 const rate = (time) => Math.round(points / time).toLocaleString('en');
 console.log(`figure: ${points.toLocaleString('en')} points`);
 
 const { server, url } = await startServer(path.join(buildWeb, 'site'));
-const browsers = [];
-let worst = Infinity;
+let ratio = 0;
+let browser = null;
 try {
-  const pages = [];
-  for (const address of [url, `${url}?events=messages`]) {
-    const browser = await launchBrowser(work);
-    browsers.push(browser);
-    const page = await openPage(browser, address);
-    pages.push({ page, events: await page.evaluate(() => window.vorelint.events), best: Infinity });
-  }
+  browser = await launchBrowser(work);
+  const page = await openPage(browser, url);
   let native = Infinity;
+  let best = Infinity;
   for (let round = 0; round < rounds; ++round) {
     native = Math.min(native, nativeSeconds());
-    for (const p of pages) p.best = Math.min(p.best, await pageSeconds(p.page));
+    best = Math.min(best, await pageSeconds(page));
   }
+  ratio = native / best;
   console.log(`native (vorelint-shot): ${rate(native)} points per second`);
-  for (const p of pages) {
-    const ratio = native / p.best;
-    worst = Math.min(worst, ratio);
-    console.log(`Chromium, events as ${p.events}: ${rate(p.best)} points per second, ${ratio.toFixed(2)} of native`);
-  }
+  console.log(`Chromium: ${rate(best)} points per second, ${ratio.toFixed(2)} of native`);
+  const latency = await keyLatencies(page);
+  console.log(`key to screen: at the panel ${spread(latency.panel)}; while drawing ${spread(latency.drawing)}`);
 } finally {
-  for (const browser of browsers) await browser.close();
+  if (browser) await browser.close();
   server.kill();
   fs.rmSync(work, { recursive: true, force: true });
 }
-const met = worst >= 1 / 3;
+const met = ratio >= 1 / 3;
 console.log(`target, at least 1/3 of native: ${met ? 'met' : 'NOT met'}`);
 process.exit(met ? 0 : 1);

@@ -39,10 +39,8 @@ foreach(page ${man_pages})
 endforeach()
 add_custom_target(vorelint_man_pages ALL DEPENDS ${built_man_pages})
 
-# The icon is the figure of this key script (Internal color 0, Angle's step 0.011, Focus
-# distance 100, Angle revolution 6.27, RCH), drawn by the picture tool at build time and
-# cut out and scaled by vorelint-icon. The README shows the same figure.
-set(VORELINT_ICON_KEYS "26--------426--------------------426--------------------426++++++++++++++++426-4226")
+# The icon is the figure of src/icon's key script (VORELINT_ICON_KEYS), drawn by the
+# picture tool at build time and cut out and scaled by vorelint-icon.
 set(icon_dir ${CMAKE_CURRENT_BINARY_DIR}/icon)
 add_custom_command(OUTPUT ${icon_dir}/figure.png
   COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}

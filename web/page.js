@@ -1,91 +1,45 @@
 // The page: starts the program in its worker (worker.js), shows its screen, sends it the
-// keys, and holds the page's own controls: the speed cap, fullscreen, the touch keys and
-// "run again" once the program has ended.
+// keys, says the selected item in its live region, and holds the page's own controls: the
+// speed cap, fullscreen, the touch keys and "run again" once the program has ended.
 import { decodeKeydown, eventKind, programEvent } from './keys.js';
-import { ScreenView } from './screen.js';
+import { ScreenView, untilBlinkTurns } from './screen.js';
 
+const main = document.getElementById('page');
 const box = document.getElementById('screen-box');
 const canvas = document.getElementById('screen');
 const speedText = document.getElementById('speed');
 const endedText = document.getElementById('ended');
 const runAgain = document.getElementById('run-again');
 const touchKeys = document.getElementById('touch-keys');
+const spoken = document.getElementById('spoken');
+const notice = document.getElementById('notice');
 const view = new ScreenView(canvas);
 
-// What the page is doing, for a person's curiosity and for the tests and benchmark: how
-// the program gets its events ('shared' memory or 'messages'), the animation frames so
-// far, the screens shown, whether the program waits for a key, its exit status once it
-// ended; when (performance.now) the last event went to it and the last wait began.
+// What the page is doing, for a person's curiosity and for the tests and benchmarks: the
+// screens drawn on the canvas so far, the screens received, whether the program waits for
+// a key, its exit status once it ended, why it could not run; when (performance.now) the
+// last event went to it and the last wait began.
 const page = (window.vorelint = {
-  events: '', animationFrames: 0, framesShown: 0, waiting: false, ended: null, title: '',
-  failure: '', sentAt: 0, waitingAt: 0,
+  draws: 0, framesShown: 0, waiting: false, ended: null, title: '', failure: '',
+  sentAt: 0, waitingAt: 0,
 });
 
-const ringSlots = 256;
-let program = null;  // { worker, send(event) }
-
-// Shared memory needs cross-origin isolation. A plain static server does not give it, so
-// the service worker isolation.js adds its headers, which count from the next load: the
-// page loads itself once more for it. Where that cannot be (no service workers, not a secure
-// context, a browser that will not isolate), the program gets its events as messages.
-async function chooseEvents() {
-  if (new URLSearchParams(location.search).get('events') === 'messages') return 'messages';
-  // Whether this load follows the reload for the service worker; where the session's
-  // storage cannot be had, as if it did, so that the page never reloads over and over.
-  let reloaded = true;
-  try {
-    reloaded = sessionStorage.getItem('vorelint-isolating') !== null;
-    sessionStorage.removeItem('vorelint-isolating');
-  } catch (error) {
-    console.warn('vorelint: no session storage:', error);
-  }
-  if (self.crossOriginIsolated) return 'shared';
-  if (!('serviceWorker' in navigator) || !window.isSecureContext || reloaded) return 'messages';
-  // Once the service worker is active, it serves the next load (also after a reload that
-  // bypassed it, with Shift).
-  try {
-    await navigator.serviceWorker.register('isolation.js');
-    await navigator.serviceWorker.ready;
-  } catch (error) {
-    console.warn('vorelint: no service worker, so no shared memory:', error);
-    return 'messages';
-  }
-  sessionStorage.setItem('vorelint-isolating', '1');
-  // Loaded anew, not reloaded: a reload after one that bypassed the service worker would
-  // bypass it again.
-  location.replace(location.href);
-  return new Promise(() => {});  // the page goes
-}
-
-function sharedSender(ring) {
-  return (event) => {
-    const count = Atomics.load(ring, 0);
-    if (count - Atomics.load(ring, 1) >= ringSlots) return;  // full: the key is lost
-    ring[2 + (count % ringSlots)] = event;
-    Atomics.store(ring, 0, count + 1);
-    Atomics.notify(ring, 0);
-  };
-}
+const pageTitle = 'a curve-drawing program of the PC, in the browser';
+let program = null;  // { worker }
 
 function startProgram() {
   const worker = new Worker('worker.js');
-  let send;
-  let events = null;
-  if (page.events === 'shared') {
-    events = new SharedArrayBuffer(4 * (2 + ringSlots));
-    send = sharedSender(new Int32Array(events));
-  } else {
-    send = (event) => worker.postMessage({ event });
-  }
   // Only the program running now is heard: a worker given up may still have spoken.
   const current = (handle) => (...values) => { if (program.worker === worker) handle(...values); };
   worker.onmessage = current((message) => receive(message.data));
   worker.onerror = current((error) => fail(error.message || 'the worker failed'));
   worker.onmessageerror = current(() => fail('a message from the worker could not be read'));
-  worker.postMessage({ start: { events } });
-  program = { worker, send };
+  worker.postMessage({ start: true });
+  program = { worker };
   page.ended = null;
+  page.failure = '';
   page.waiting = false;
+  page.framesShown = 0;
   endedText.textContent = '';
   runAgain.hidden = true;
 }
@@ -93,49 +47,84 @@ function startProgram() {
 function receive(data) {
   if (data.frame) {
     view.show(data.frame);
+    drawSoon();
     page.waiting = data.frame.waiting;
     if (page.waiting) page.waitingAt = performance.now();
     page.framesShown += 1;
+  } else if (data.waiting) {
+    page.waiting = true;
+    page.waitingAt = performance.now();
+  } else if (data.spoken !== undefined) {
+    spoken.textContent = data.spoken;
   } else if (data.palette) {
     view.setPalette(data.palette);
+    drawSoon();
   } else if (data.title !== undefined) {
     showTitle(data.title);
   } else if (data.ended !== undefined) {
     page.ended = data.ended;
     endedText.textContent = data.ended === 0 ? '' : `The program stopped (status ${data.ended}).`;
+    spoken.textContent = 'The program has ended. The button Run again starts it anew.';
     runAgain.hidden = false;
   } else if (data.failed) {
     fail(data.failed);
   }
 }
 
+// One sentence for the person; the details go to the browser's console. Before the first
+// screen, what fails is the page's files: the program's, missing, damaged, or more than
+// the browser can compile.
 function fail(message) {
-  // A browser that cannot run the usual build (one without WebAssembly exceptions) may
-  // still run the other one.
-  if (page.events === 'shared' && page.framesShown === 0) {
-    console.warn(`vorelint: ${message}; the program gets its events as messages instead`);
-    page.events = 'messages';
-    program.worker.terminate();
-    startProgram();
+  console.warn(`vorelint: ${message}`);
+  page.failure = message;
+  program.worker.terminate();
+  if (page.framesShown === 0) {
+    showNotice('vorelint could not start: its file vorelint.wasm is missing or damaged on this '
+      + 'server. Copy all the files of the page to it again, then reload.');
     return;
   }
-  page.failure = message;
-  endedText.textContent = `The program could not run: ${message}`;
+  endedText.textContent = 'The program stopped with an internal error (the browser\'s console '
+    + 'tells more); Run again starts it anew.';
   runAgain.hidden = false;
+}
+
+function showNotice(text) {
+  notice.textContent = text;
+  notice.hidden = false;
+  main.hidden = true;
 }
 
 // The program's title: "VORELINT", or "VORELINT - 10,000 points per second" under a cap.
 function showTitle(title) {
   page.title = title;
-  document.title = title;
+  document.title = `${title} – ${pageTitle}`;
   const cap = title.split(' - ')[1];
   speedText.textContent = cap || 'full speed';
 }
 
+const running = () => program !== null && page.ended === null && page.failure === '';
+
 function send(event) {
-  if (!program || page.ended !== null) return;
+  if (!running()) return;
   page.sentAt = performance.now();
-  program.send(event);
+  program.worker.postMessage({ event });
+}
+
+// The canvas is drawn at the next animation frame after a new screen, and at once when
+// the blink of the closing screen turns; an idle page draws nothing.
+let drawPending = false;
+let blinkTimer = 0;
+function drawSoon() {
+  if (drawPending) return;
+  drawPending = true;
+  requestAnimationFrame(draw);
+}
+
+function draw(milliseconds) {
+  drawPending = false;
+  if (view.refresh(milliseconds)) page.draws += 1;
+  clearTimeout(blinkTimer);
+  if (view.blinks()) blinkTimer = setTimeout(() => draw(performance.now()), untilBlinkTurns(milliseconds) + 1);
 }
 
 function toggleFullscreen() {
@@ -149,33 +138,46 @@ function runCommand(command) {
   else if (command === 'faster') send(programEvent(eventKind.faster));
 }
 
+// Enter and the space bar on a button that has the focus (reached with Tab) press it.
+const onButton = (key) => (key.key === 'Enter' || key.key === ' ') &&
+  document.activeElement instanceof HTMLButtonElement;
+
+// The program's keys while it runs, and the page's own; the rest, and every key once the
+// program has ended, are the browser's.
 document.addEventListener('keydown', (key) => {
   const decoded = decodeKeydown(key);
   if (!decoded) return;
+  if (decoded.command === 'fullscreen') {
+    key.preventDefault();
+    toggleFullscreen();
+    return;
+  }
+  if (!running() || onButton(key)) return;
   key.preventDefault();
   touchKeys.hidden = true;  // there is a keyboard
   if (decoded.command) runCommand(decoded.command);
   else if (decoded.event !== undefined) send(decoded.event);
 });
 
-// Buttons never keep the focus: every key goes to the program.
-function onButton(button, action) {
-  button.addEventListener('click', () => {
-    button.blur();
+// A button clicked with the mouse or a finger gives the focus back, so that the space bar
+// goes to the program again; one pressed from the keyboard keeps it.
+function onClick(button, action) {
+  button.addEventListener('click', (click) => {
+    if (click.detail !== 0) button.blur();
     action();
   });
 }
 
-onButton(document.getElementById('slower'), () => runCommand('slower'));
-onButton(document.getElementById('faster'), () => runCommand('faster'));
-onButton(document.getElementById('fullscreen'), toggleFullscreen);
-onButton(runAgain, () => {
+onClick(document.getElementById('slower'), () => runCommand('slower'));
+onClick(document.getElementById('faster'), () => runCommand('faster'));
+onClick(document.getElementById('fullscreen'), toggleFullscreen);
+onClick(runAgain, () => {
   program.worker.terminate();
   startProgram();
 });
 for (const button of touchKeys.querySelectorAll('button')) {
   const character = button.dataset.key;
-  onButton(button, () => send(programEvent(eventKind.character, character.codePointAt(0))));
+  onClick(button, () => send(programEvent(eventKind.character, character.codePointAt(0))));
 }
 touchKeys.hidden = !matchMedia('(hover: none) and (pointer: coarse)').matches;
 
@@ -184,14 +186,10 @@ function fit() {
 }
 new ResizeObserver(fit).observe(box);
 
-function animate(milliseconds) {
-  page.animationFrames += 1;
-  view.refresh(milliseconds);
-  requestAnimationFrame(animate);
-}
-
-chooseEvents().then((events) => {
-  page.events = events;
+// The page's inline script has found that the program cannot run here (the page opened
+// as a file, no WebAssembly) and said so.
+if (!window.vorelintCannotRun) {
+  main.hidden = false;
+  showTitle('VORELINT');
   startProgram();
-  requestAnimationFrame(animate);
-});
+}

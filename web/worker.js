@@ -1,42 +1,16 @@
-// The program's own thread. The page (page.js) starts it with the way its events come:
-// through shared memory, a ring of events that the program reads while it runs and waits
-// on with Atomics.wait; or, where the page cannot have shared memory, as messages, which
-// the ASYNCIFY build of the program takes each time it returns to this worker's event loop.
-// Either way the screen goes to the page as messages.
+// The program's own thread. The page (page.js) starts it and sends it the events (the keys
+// typed, the speed cap's steps) as messages; the program, built with ASYNCIFY, takes them
+// each time it returns to this worker's event loop: whenever it waits for a key, and
+// about every 20 ms while it draws. The screen goes to the page as messages.
 'use strict';
 
 let channel = null;
 
 self.onmessage = (message) => {
   const data = message.data;
-  if (data.start) start(data.start);
+  if (data.start) start();
   else if (channel && 'event' in data) channel.receive(data.event);
 };
-
-// The ring's layout, as page.js writes it: the count of events written, the count taken,
-// then the slots.
-const written = 0;
-const taken = 1;
-const firstSlot = 2;
-
-function sharedEvents(buffer) {
-  const ring = new Int32Array(buffer);
-  const slots = ring.length - firstSlot;
-  return {
-    takeEvent() {
-      const next = ring[taken];
-      if (next === Atomics.load(ring, written)) return -1;
-      const event = ring[firstSlot + (next % slots)];
-      Atomics.store(ring, taken, next + 1);
-      return event;
-    },
-    waitForEvent(milliseconds) {
-      const count = Atomics.load(ring, written);
-      if (count !== ring[taken]) return;
-      Atomics.wait(ring, written, count, milliseconds < 0 ? Infinity : milliseconds);
-    },
-  };
-}
 
 function messagedEvents() {
   const queue = [];
@@ -73,12 +47,18 @@ function messagedEvents() {
   };
 }
 
-function start({ events }) {
-  channel = events ? sharedEvents(events) : messagedEvents();
+function start() {
+  channel = messagedEvents();
   Object.assign(channel, {
     show(pixels, width, height, hidden, waiting) {
       const buffers = hidden ? [pixels.buffer, hidden.buffer] : [pixels.buffer];
       postMessage({ frame: { pixels, hidden, width, height, waiting } }, buffers);
+    },
+    waiting() {
+      postMessage({ waiting: true });
+    },
+    spoken(text) {
+      postMessage({ spoken: text });
     },
     palette(colors) {
       postMessage({ palette: colors });
@@ -90,8 +70,13 @@ function start({ events }) {
       postMessage({ ended: status });
     },
   });
-  importScripts(events ? 'vorelint.js' : 'vorelint-async.js');
   const failed = (what) => postMessage({ failed: String(what) });
+  try {
+    importScripts('vorelint.js');
+  } catch (error) {
+    failed(error);  // vorelint.js missing
+    return;
+  }
   createVorelint({ channel, onAbort: failed, printErr: (text) => console.warn(text) })
     .catch(failed);
 }

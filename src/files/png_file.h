@@ -25,5 +25,10 @@ bool encode_png(const Picture& picture, std::string& bytes, PngSpeed speed);
 // The PNG file of width x height pixels of 24-bit colour (3 bytes a pixel, row by row),
 // made fast; false when libpng gave up.
 bool encode_rgb_png(int width, int height, const std::uint8_t* rgb, std::string& bytes);
+#ifdef __EMSCRIPTEN__
+// The PNG file of a size x size picture of 8-bit red, green, blue and alpha (4 bytes a
+// pixel, row by row): the page's icons, made at build time.
+bool encode_rgba_png(int size, const std::uint8_t* rgba, std::string& bytes);
+#endif
 // Reads an indexed PNG back into colour numbers; nothing if it cannot.
 std::optional<Picture> read_png(const std::string& path);

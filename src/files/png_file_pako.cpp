@@ -71,10 +71,10 @@ Bytes scanlines(const Picture& picture) {
   return raw;
 }
 
-// libpng narrows zlib's window for images of at most 16 KiB of rows; the screen's
-// pictures (150 KiB and more) never are, so the stream is zlib's with its full window.
-bool encode(const Picture& picture, Bytes& png) {
-  const Bytes raw = scanlines(picture);
+// The file of these rows: its header (IHDR, with the bit depth and colour type), the
+// chunks given (PLTE), the rows deflated, IEND.
+bool encode_rows(const Bytes& raw, int width, int height, std::uint8_t depth, std::uint8_t color_type,
+                 const Bytes& palette_chunk, Bytes& png) {
   Bytes packed(raw.size() + raw.size() / 8 + 1024);
   const int length = vorelint_deflate(raw.data(), static_cast<int>(raw.size()), packed.data(),
                                       static_cast<int>(packed.size()));
@@ -82,13 +82,11 @@ bool encode(const Picture& picture, Bytes& png) {
   static constexpr std::uint8_t signature[] = {137, 80, 78, 71, 13, 10, 26, 10};
   png.assign(signature, signature + sizeof signature);
   Bytes header;
-  put_u32(header, static_cast<std::uint32_t>(picture.width));
-  put_u32(header, static_cast<std::uint32_t>(picture.height));
-  header.insert(header.end(), {4, 3, 0, 0, 0});  // 4 bits, palette, deflate, no filter, no interlace
+  put_u32(header, static_cast<std::uint32_t>(width));
+  put_u32(header, static_cast<std::uint32_t>(height));
+  header.insert(header.end(), {depth, color_type, 0, 0, 0});  // deflate, no filter, no interlace
   put_chunk(png, "IHDR", header.data(), header.size());
-  Bytes colors;
-  for (const Rgb& color : palette) colors.insert(colors.end(), {color.red, color.green, color.blue});
-  put_chunk(png, "PLTE", colors.data(), colors.size());
+  if (!palette_chunk.empty()) put_chunk(png, "PLTE", palette_chunk.data(), palette_chunk.size());
   for (std::size_t at = 0; at < static_cast<std::size_t>(length); at += idat_piece) {
     put_chunk(png, "IDAT", packed.data() + at, std::min(idat_piece, length - at));
   }
@@ -96,7 +94,29 @@ bool encode(const Picture& picture, Bytes& png) {
   return true;
 }
 
+// libpng narrows zlib's window for images of at most 16 KiB of rows; the screen's
+// pictures (150 KiB and more) never are, so the stream is zlib's with its full window.
+bool encode(const Picture& picture, Bytes& png) {
+  Bytes colors;
+  for (const Rgb& color : palette) colors.insert(colors.end(), {color.red, color.green, color.blue});
+  return encode_rows(scanlines(picture), picture.width, picture.height, 4, 3, colors, png);
+}
+
 }  // namespace
+
+bool encode_rgba_png(int size, const std::uint8_t* rgba, std::string& bytes) {
+  const std::size_t row_bytes = static_cast<std::size_t>(size) * 4;
+  Bytes raw;
+  raw.reserve((row_bytes + 1) * size);
+  for (int y = 0; y < size; ++y) {
+    raw.push_back(0);  // filter type 0
+    raw.insert(raw.end(), rgba + y * row_bytes, rgba + (y + 1) * row_bytes);
+  }
+  Bytes png;
+  if (!encode_rows(raw, size, size, 8, 6, {}, png)) return false;  // 8 bits, RGBA
+  bytes.assign(png.begin(), png.end());
+  return true;
+}
 
 bool write_png(const std::string& path, const Picture& picture, std::string& error) {
   Bytes png;

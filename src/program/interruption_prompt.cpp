@@ -1,13 +1,14 @@
 #include "screen/services.h"
+#include "program/layout.h"
 #include "program/renderer.h"
 
 PromptAnswer interruption_prompt(ProgramState& state) {
-  locate(25, 1);
+  locate(prompt_row, 1);
   set_text_color(4);
   print_text_line("CONTINUA (S/N)");
   state.last_key = read_key();
   bool stop = state.last_key == ShortText("N") || state.last_key == ShortText("n");
-  locate(25, 1);
+  locate(prompt_row, 1);
   print_text_line("              ");
   return stop ? PromptAnswer::stop : PromptAnswer::go_on;
 }

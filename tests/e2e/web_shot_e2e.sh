@@ -2,7 +2,8 @@
 # The picture tool in WebAssembly (scripts/build-web's vorelint-shot.js, run by node)
 # against the native one: the same exit status, output and PNG bytes for the fuzz corpus,
 # the README's pictures, the cases of tests/web/shot_cases.txt (long endless runs among
-# them) and the command line's own cases. See tests/web/shot_compare.py.
+# them) and the command line's own cases (see tests/web/shot_compare.py); and the page's
+# icon against the desktop's.
 set -euo pipefail
 : "${VORELINT_SHOT:?}" "${VORELINT_SOURCE_DIR:?}" "${VORELINT_TEST_OUTPUT:?}" "${VORELINT_WEB_BUILD:?}"
 # The WebAssembly build has no sanitizers; the native tool's runs under them are the
@@ -11,7 +12,9 @@ if [[ ${VORELINT_SANITIZED:-0} == 1 ]]; then
   echo "SKIP: the WebAssembly picture tool has no sanitizers; the stage without them runs this"
   exit 77
 fi
-command -v node >/dev/null || { echo "web_shot_e2e: node is missing"; exit 1; }
+for tool in node compare; do
+  command -v "$tool" >/dev/null || { echo "web_shot_e2e: $tool is missing"; exit 1; }
+done
 
 # The files both tools make get the same modes: a new one the user's (0666 less the
 # umask), a replaced one its own.
@@ -49,5 +52,15 @@ for written in stdout fifo; do
 done
 [[ -p $modes/fifo ]] || { echo "web_shot_e2e: FAIL: the FIFO was replaced"; exit 1; }
 echo "web_shot_e2e: ok: /dev/stdout and a FIFO get the native tool's picture, the FIFO stays one"
+
+# The page's favicon is the desktop's icon: the same pixels as the native vorelint-icon's.
+native_icon=$(dirname "$VORELINT_SHOT")/icon/32x32/vorelint.png
+differing=$(compare -metric AE "$VORELINT_WEB_BUILD/site/icon-32.png" "$native_icon" null: 2>&1 || true)
+if [[ $differing != 0 ]]; then
+  cp "$VORELINT_WEB_BUILD/site/icon-32.png" "$VORELINT_TEST_OUTPUT/icon-32-actual.png"
+  echo "web_shot_e2e: FAIL: the page's icon-32.png is not the desktop's $native_icon ($differing pixels differ)"
+  exit 1
+fi
+echo "web_shot_e2e: ok: the page's icon is the desktop's, pixel for pixel"
 python3 "$VORELINT_SOURCE_DIR/tests/web/shot_compare.py" "$VORELINT_SHOT" \
   "$VORELINT_WEB_BUILD/vorelint-shot.js" "$VORELINT_SOURCE_DIR" "$VORELINT_TEST_OUTPUT"

@@ -24,14 +24,18 @@ export function startServer(folder) {
 // have one it runs without, and says so once.
 let sandboxless = process.getuid && process.getuid() === 0;
 
-// A new, empty profile in the folder each time.
-export async function launchBrowser(folder) {
+// A new, empty profile in the folder each time; headless, or with a window on the X
+// display given.
+export async function launchBrowser(folder, { display } = {}) {
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  if (display) args.push('--window-size=1000,750', '--window-position=0,0');
   const launch = () => puppeteer.launch({
-    executablePath: '/usr/bin/chromium', headless: true,
+    executablePath: '/usr/bin/chromium', headless: !display,
     args: sandboxless ? [...args, '--no-sandbox'] : args,
     userDataDir: fs.mkdtempSync(path.join(folder, 'profile-')),
+    defaultViewport: display ? null : undefined,
+    env: display ? { ...process.env, DISPLAY: display } : process.env,
   });
   if (sandboxless) return launch();
   try {

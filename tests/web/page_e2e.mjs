@@ -1,21 +1,24 @@
 // The web page in headless Chromium (Debian's), served by a plain static server that sets
-// no headers of its own (python3 -m http.server), driven by real key events: start-up,
-// edits, the speed cap, a finished sweep, the endless cycle interrupted, continued and
-// stopped, QUIT and its closing screen with the blinking line, and "run again". The
-// canvas must hold the very pixels that the native picture tool gives for the same keys;
-// where the figure depends on timing, the panel column with the prompt row. Animation
-// frames must keep coming while the program draws at full speed. It runs once with the
-// events through shared memory (which the page's service worker makes possible) and
-// once as messages (the page's fallback), then on a touch screen, and with the usual
-// build damaged.
+// no headers of its own (python3 -m http.server), driven by key events: start-up, edits,
+// the speed cap, a finished sweep, the endless cycle interrupted, continued and stopped,
+// QUIT and its closing screen with the blinking line, and "run again" reached from the
+// keyboard. The canvas must hold the very pixels that the native picture tool gives for
+// the same keys; where the figure depends on timing, the panel column with the prompt
+// row; the live region must say the selected item. The canvas must be drawn while the
+// program draws at full speed. Then: the keys of the operating system itself (XTEST, in a
+// Chromium with a window under Xvfb), where F5 and Ctrl+R reload the page and the
+// program's keys reach it; another page of the same site after a visit, with a picture
+// from another origin; a touch screen upright and on its side; a window smaller than the
+// screen; and the pages that say why the program cannot run.
 //
 // Environment: VORELINT_SHOT (the native picture tool), VORELINT_WEB_BUILD (the output
 // of scripts/build-web), VORELINT_TEST_OUTPUT (where NAME-actual.png and
 // NAME-expected.png go on a mismatch).
-import { execFileSync, spawnSync } from 'node:child_process';
+import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { launchBrowser, startServer } from './browser.mjs';
 
 const shot = process.env.VORELINT_SHOT;
@@ -69,7 +72,8 @@ async function saveCanvas(page, file) {
 async function until(what, timeout, test) {
   const deadline = Date.now() + timeout;
   for (;;) {
-    if (await test()) return;
+    const value = await test();
+    if (value) return value;
     if (Date.now() > deadline) throw new Error(`timed out: ${what}`);
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
@@ -87,16 +91,40 @@ async function waitForCanvas(page, name, keys, region) {
   }
 }
 
-async function openPage(browser, url) {
-  const page = await browser.newPage();
+function listen(page) {
   page.on('pageerror', (error) => log(`page error: ${error.message}`));
+  page.on('response', (response) => {
+    if (response.status() >= 400) log(`${response.status()} for ${response.url()}`);
+  });
   page.on('console', (message) => {
     if (message.type() === 'error' || message.type() === 'warning') log(`console: ${message.text()}`);
   });
-  await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
+}
+
+// Until the program waits for a key; else what the page shows and knows.
+async function programWaits(page) {
+  try {
+    await page.waitForFunction(() => window.vorelint && window.vorelint.waiting, { timeout: 20000 });
+  } catch (error) {
+    const shown = await page.evaluate(() => JSON.stringify({ page: window.vorelint, text: document.body.innerText }))
+      .catch((reason) => `nothing: ${reason.message}`);
+    throw new Error(`the program is not waiting for a key at ${page.url()} (${error.message}); the page has ${shown}`);
+  }
+}
+
+async function openPage(browser, url, viewport = { width: 800, height: 600, deviceScaleFactor: 1 }) {
+  const page = await browser.newPage();
+  listen(page);
+  await page.setViewport(viewport);
   await page.goto(url);
-  await page.waitForFunction(() => window.vorelint && window.vorelint.events !== '', { timeout: 20000 });
+  await programWaits(page);
   return page;
+}
+
+// What the live region says: the selected item and its value, the prompt.
+async function expectSpoken(page, text) {
+  await until(`the live region saying "${text}"`, 5000, () =>
+    page.$eval('#spoken', (region, expected) => region.textContent === expected, text));
 }
 
 const state = (page) => page.evaluate(() => ({ ...window.vorelint }));
@@ -113,10 +141,12 @@ async function withControl(page, key, times) {
   }
 }
 
+const pageTitle = 'a curve-drawing program of the PC, in the browser';
+
 async function expectTitle(page, title, speed) {
   await until(`the title "${title}"`, 5000, async () => {
     const s = await page.evaluate(() => [document.title, document.getElementById('speed').textContent]);
-    return s[0] === title && s[1] === speed;
+    return s[0] === `${title} – ${pageTitle}` && s[1] === speed;
   });
 }
 
@@ -135,12 +165,11 @@ async function expectScreenshot(page, name, keys) {
   fs.unlinkSync(actual);
 }
 
-async function scenario(browser, url, events) {
+async function scenario(browser, url) {
   const page = await openPage(browser, url);
-  const started = await state(page);
-  if (started.events !== events) throw new Error(`the page runs with ${started.events} events, expected ${events}`);
-  await waitForCanvas(page, `${events}-start-up`, '');
-  await expectScreenshot(page, `${events}-start-up-shown`, '');
+  await waitForCanvas(page, 'start-up', '');
+  await expectScreenshot(page, 'start-up-shown', '');
+  await expectSpoken(page, 'Color border, 14');
 
   // The page's own keys never reach the program.
   await withControl(page, 'F11', 2);
@@ -157,12 +186,17 @@ async function scenario(browser, url, events) {
   await until('fullscreen left', 5000, () => page.evaluate(() => document.fullscreenElement === null));
 
   const edits = '6-426+4';  // Color border down to 13, Internal color up to 9
-  await press(page, ['6', '-', '4', '2', '6', '+', '4']);
-  await waitForCanvas(page, `${events}-edits`, edits);
+  await press(page, ['6']);
+  await expectSpoken(page, 'Color border, 14, open');
+  await press(page, ['-']);
+  await expectSpoken(page, 'Color border, 13, open');
+  await press(page, ['4', '2', '6', '+', '4']);
+  await waitForCanvas(page, 'edits', edits);
+  await expectSpoken(page, 'Internal color, 9');
 
   const sweep = `${edits}2222226`;  // down to GO: the figure is drawn at once
   await press(page, [...'2222226']);
-  await waitForCanvas(page, `${events}-finite-sweep`, sweep);
+  await waitForCanvas(page, 'finite-sweep', sweep);
 
   const endless = `${sweep}2222226+426`;  // Infinitive cicle YES, then GO
   await press(page, [...'2222226', '+', '4', '2', '6']);
@@ -170,47 +204,39 @@ async function scenario(browser, url, events) {
   const before = await state(page);
   await new Promise((resolve) => setTimeout(resolve, 1000));
   const after = await state(page);
-  const animationFrames = after.animationFrames - before.animationFrames;
+  const draws = after.draws - before.draws;
   const framesShown = after.framesShown - before.framesShown;
-  log(`${events}: in 1 s of drawing, ${animationFrames} animation frames, ${framesShown} screens shown`);
+  log(`in 1 s of drawing, ${draws} screens drawn on the canvas, ${framesShown} received`);
   if (after.waiting) throw new Error('the endless cycle stopped by itself');
-  if (animationFrames < 20) throw new Error(`only ${animationFrames} animation frames in 1 s of drawing`);
-  if (framesShown < 10) throw new Error(`only ${framesShown} screens shown in 1 s of drawing`);
+  if (draws < 10) throw new Error(`only ${draws} screens drawn in 1 s of drawing`);
+  if (framesShown < 10) throw new Error(`only ${framesShown} screens received in 1 s of drawing`);
 
   await press(page, ['x']);
-  await waitForCanvas(page, `${events}-prompt`, `${endless}<after 1000>x`, panel);
+  await waitForCanvas(page, 'prompt', `${endless}<after 1000>x`, panel);
+  await expectSpoken(page, 'CONTINUA (S/N)');
   await press(page, ['s']);
-  await waitForCanvas(page, `${events}-continued`, `${endless}<after 1000>xs`, panel);
+  await waitForCanvas(page, 'continued', `${endless}<after 1000>xs`, panel);
   await press(page, ['x']);
-  await waitForCanvas(page, `${events}-prompt-again`, `${endless}<after 1000>xs<after 1000>x`, panel);
+  await waitForCanvas(page, 'prompt-again', `${endless}<after 1000>xs<after 1000>x`, panel);
   await press(page, ['n']);
   const stopped = `${endless}<after 1000>xs<after 1000>xn`;
-  await waitForCanvas(page, `${events}-stopped`, stopped, panel);
+  await waitForCanvas(page, 'stopped', stopped, panel);
+  await expectSpoken(page, 'Color border, 13');
 
   await press(page, ['8', '6']);
   const closing = `${stopped}86`;
-  await waitForCanvas(page, `${events}-closing-screen`, closing);
+  await waitForCanvas(page, 'closing-screen', closing);
   await until('the end of the program', 5000, async () => (await state(page)).ended === 0);
   await expectBlinking(page);
   await press(page, ['2', '6']);  // nothing after the end
-  await waitForCanvas(page, `${events}-closing-screen-stays`, closing);
+  await waitForCanvas(page, 'closing-screen-stays', closing);
 
-  await page.click('#run-again');
-  await waitForCanvas(page, `${events}-run-again`, '');
-  if (events === 'shared') {
-    // A reload that bypasses the service worker (Shift): the page reloads once more and
-    // is isolated again.
-    const session = await page.createCDPSession();
-    await session.send('Page.reload', { ignoreCache: true });
-    await until('shared memory after a reload past the service worker', 20000, async () => {
-      try {
-        return await page.evaluate(() => window.vorelint && window.vorelint.events === 'shared');
-      } catch (error) {
-        return false;  // the page was going
-      }
-    });
-    await waitForCanvas(page, `${events}-after-a-hard-reload`, '');
-  }
+  // After the end the keys are the browser's: Tab reaches "Run again", Enter presses it.
+  await page.keyboard.press('Tab');
+  const focused = await page.evaluate(() => document.activeElement && document.activeElement.id);
+  if (focused !== 'run-again') throw new Error(`after the end, Tab focuses ${focused || 'nothing'}, not Run again`);
+  await page.keyboard.press('Enter');
+  await waitForCanvas(page, 'run-again', '');
   await page.close();
 }
 
@@ -232,62 +258,205 @@ async function expectBlinking(page) {
   if (phases.size < 2) throw new Error('the closing screen does not blink');
 }
 
-// On a phone: the touch keys are there, and they are the program's keys.
+// On a phone upright and on its side: the touch keys are there, and they are the
+// program's keys; on its side they stand beside the screen, which keeps most of the height.
 async function touchScenario(browser, url) {
   const page = await browser.newPage();
+  listen(page);
   await page.emulate({
     viewport: { width: 412, height: 915, deviceScaleFactor: 1, isMobile: true, hasTouch: true },
     userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile',
   });
   await page.goto(url);
-  await page.waitForFunction(() => window.vorelint && window.vorelint.waiting, { timeout: 20000 });
+  await programWaits(page);
   if (await page.$eval('#touch-keys', (keys) => keys.hidden)) throw new Error('no touch keys on a touch screen');
   for (const key of ['2', '6', '-', '4']) await page.tap(`#touch-keys button[data-key="${key}"]`);
   await waitForCanvas(page, 'touch-edits', '26-4');
+
+  await page.setViewport({ width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true,
+    hasTouch: true, isLandscape: true });
+  const boxes = await until('the screen fitted to the phone on its side', 5000, () => page.evaluate(() => {
+    const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+    const screen = box('screen');
+    return screen.height >= 0.85 * innerHeight ? { screen, keys: box('touch-keys'), bar: box('bar') } : false;
+  }));
+  const apart = (a, b) => a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+  if (!apart(boxes.screen, boxes.keys) || !apart(boxes.screen, boxes.bar)) {
+    throw new Error(`on its side, the touch keys or the bar cover the screen: ${JSON.stringify(boxes)}`);
+  }
+  for (const key of ['2', '6', '+', '4']) await page.tap(`#touch-keys button[data-key="${key}"]`);
+  await waitForCanvas(page, 'touch-edits-on-its-side', '26-426+4');
   await page.close();
 }
 
-// Where the usual build cannot run (a browser without WebAssembly exceptions; here a
-// damaged file), the page runs the other one.
-async function fallbackScenario(browser) {
-  const damaged = path.join(work, 'damaged-site');
-  fs.cpSync(site, damaged, { recursive: true });
-  fs.truncateSync(path.join(damaged, 'vorelint.wasm'), 1000);
-  const { server: damagedServer, url: damagedUrl } = await startServer(damaged);
+// In a window smaller than the screen the picture is filtered, each of its pixels an
+// average, not a choice of the screen's rows and columns: it has colours between the
+// program's 16.
+async function smallWindowScenario(browser, url) {
+  const page = await openPage(browser, url, { width: 500, height: 420, deviceScaleFactor: 1 });
+  await waitForCanvas(page, 'small-window', '');
+  const smoothed = await page.$eval('#screen', (canvas) => canvas.classList.contains('smoothed'));
+  const shown = path.join(output, 'small-window-shown.png');
+  await (await page.$('#screen')).screenshot({ path: shown });
+  const colors = Number(execFileSync('identify', ['-format', '%k', shown]).toString());
+  if (!smoothed || colors <= 16) {
+    throw new Error(`below the screen's size the picture is not filtered (${colors} colours); see ${shown}`);
+  }
+  fs.unlinkSync(shown);
+  await page.close();
+}
+
+// Another page of the same site, after a visit to the program's, still shows a picture
+// from another origin: nothing of the program's page stays behind to hold it back.
+async function otherPageScenario(browser) {
+  const root = path.join(work, 'whole-site');
+  fs.cpSync(site, root, { recursive: true });
+  const pictures = path.join(work, 'other-origin');
+  fs.mkdirSync(pictures);
+  fs.copyFileSync(expectedPicture('').png, path.join(pictures, 'picture.png'));
+  const { server: pictureServer, url: pictureUrl } = await startServer(pictures);
+  const { server: siteServer, url: siteUrl } = await startServer(root);
   try {
-    const page = await browser.newPage();
-    await page.goto(damagedUrl);
-    await page.waitForFunction(() => window.vorelint && window.vorelint.waiting, { timeout: 20000 });
-    const events = (await state(page)).events;
-    if (events !== 'messages') throw new Error(`with the usual build damaged, the page runs with ${events} events`);
-    await waitForCanvas(page, 'fallback-start-up', '');
+    fs.writeFileSync(path.join(root, 'other.html'),
+      `<!DOCTYPE html><title>another page</title><img id="picture" src="${pictureUrl}picture.png">`);
+    const page = await openPage(browser, siteUrl);
+    await press(page, ['2']);
+    await expectSpoken(page, 'Internal color, 8');
+    await page.goto(`${siteUrl}other.html`);
+    const loaded = await until('the other page\'s picture', 10000, () =>
+      page.$eval('#picture', (picture) => picture.complete && { width: picture.naturalWidth }));
+    if (loaded.width !== 640) throw new Error('after a visit to the program, another page of the site cannot show a picture from another origin');
     await page.close();
   } finally {
-    damagedServer.kill();
+    pictureServer.kill();
+    siteServer.kill();
+  }
+}
+
+// Where the program cannot run, the page says why in one sentence, and shows none of its
+// controls.
+async function failureScenario(browser, url) {
+  const withoutWasm = path.join(work, 'without-wasm');
+  const damaged = path.join(work, 'damaged-wasm');
+  for (const folder of [withoutWasm, damaged]) fs.cpSync(site, folder, { recursive: true });
+  fs.rmSync(path.join(withoutWasm, 'vorelint.wasm'));
+  fs.truncateSync(path.join(damaged, 'vorelint.wasm'), 1000);
+  const servers = [await startServer(withoutWasm), await startServer(damaged)];
+  const missing = /vorelint could not start: its file vorelint\.wasm is missing or damaged on this server/;
+  const cases = [
+    ['opened as a file', pathToFileURL(path.join(site, 'index.html')).href, null,
+      /vorelint cannot run from a file opened in the browser: serve its folder with a web server/],
+    ['without JavaScript', url, (page) => page.setJavaScriptEnabled(false),
+      /This page runs vorelint, a program that needs JavaScript/],
+    ['without WebAssembly', url, (page) => page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; }),
+      /This browser cannot run vorelint: it has no WebAssembly/],
+    ['vorelint.wasm missing', servers[0].url, null, missing],
+    ['vorelint.wasm damaged', servers[1].url, null, missing],
+  ];
+  try {
+    for (const [what, address, prepare, sentence] of cases) {
+      const page = await browser.newPage();
+      await page.setViewport({ width: 800, height: 600 });
+      if (prepare) await prepare(page);
+      await page.goto(address);
+      try {
+        await until(`the page ${what} saying why`, 10000, async () => sentence.test(
+          await page.evaluate(() => document.body.innerText)));
+      } catch (error) {
+        await page.screenshot({ path: path.join(output, `${what.replace(/\W+/g, '-')}-actual.png`) });
+        throw new Error(`${error.message}; it shows "${await page.evaluate(() => document.body.innerText)}"`);
+      }
+      const shown = await page.evaluate(() => ({
+        text: document.body.innerText,
+        controls: [...document.querySelectorAll('button, canvas')].filter((e) => e.getClientRects().length > 0).length,
+      }));
+      if (shown.controls > 0) throw new Error(`the page ${what} still shows ${shown.controls} controls`);
+      if (/Error|Aborted|undefined/.test(shown.text)) throw new Error(`the page ${what} shows internals: "${shown.text}"`);
+      await page.close();
+    }
+  } finally {
+    for (const { server: folderServer } of servers) folderServer.kill();
+  }
+}
+
+// Xvfb on a display of its own (it picks a free one and says which).
+function startXServer() {
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1024x768x24', '-nolisten', 'tcp',
+    '-noreset'], { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] });
+  return new Promise((resolve, reject) => {
+    let said = '';
+    xvfb.stdio[3].on('data', (data) => {
+      said += data;
+      if (/\d+\n/.test(said)) resolve({ xvfb, display: `:${parseInt(said, 10)}` });
+    });
+    xvfb.on('exit', (status) => reject(new Error(`Xvfb ended with ${status}`)));
+    setTimeout(() => reject(new Error('Xvfb did not start')), 10000);
+  });
+}
+
+// The keys of the operating system (XTEST, to Chromium's window under Xvfb), which
+// reach the browser's own shortcuts as a person's do: F5 and Ctrl+R reload the page
+// while the program runs and after its end, and the program's keys reach the program.
+async function systemKeysScenario(url) {
+  const { xvfb, display } = await startXServer();
+  const browser = await launchBrowser(work, { display });
+  try {
+    const page = (await browser.pages())[0] || await browser.newPage();
+    listen(page);
+    await page.goto(url);
+    await programWaits(page);
+    await page.bringToFront();
+    const env = { ...process.env, DISPLAY: display };
+    const window = execFileSync('xdotool', ['search', '--sync', '--onlyvisible', '--name', '^VORELINT'],
+      { env, timeout: 10000 }).toString().split('\n')[0];
+    const xtest = (...keys) => execFileSync('xdotool', ['windowfocus', '--sync', window, 'key', '--delay', '30', ...keys], { env });
+    const loadedAt = () => page.evaluate(() => performance.timeOrigin).catch(() => 0);
+    const reloads = async (key) => {
+      const before = await loadedAt();
+      xtest(key);
+      await until(`${key} reloading the page`, 20000, async () => {
+        try {
+          return (await loadedAt()) !== before && await page.evaluate(() => window.vorelint.waiting);
+        } catch (error) {
+          return false;  // the page was going
+        }
+      });
+      await waitForCanvas(page, `reloaded-by-${key}`, '');
+    };
+
+    xtest('8', '2', '6', 'plus', 'minus', 'KP_Add');
+    await waitForCanvas(page, 'system-keys', '826+-+');
+    await reloads('F5');
+    await reloads('ctrl+r');
+    xtest('8', '6');
+    await until('the end of the program', 5000, async () => (await state(page)).ended === 0);
+    await reloads('F5');
+  } finally {
+    await browser.close();
+    xvfb.kill();
   }
 }
 
 const { server, url } = await startServer(site);
 let failed = false;
 try {
-  for (const events of ['shared', 'messages']) {
-    const browser = await launchBrowser(work);
-    try {
-      await scenario(browser, events === 'shared' ? url : `${url}?events=messages`, events);
-      log(`${events}: passed`);
-    } finally {
-      await browser.close();
-    }
-  }
   const browser = await launchBrowser(work);
   try {
+    await scenario(browser, url);
+    log('keys: passed');
     await touchScenario(browser, url);
     log('touch: passed');
-    await fallbackScenario(browser);
-    log('fallback: passed');
+    await smallWindowScenario(browser, url);
+    log('small window: passed');
+    await otherPageScenario(browser);
+    log('another page of the site: passed');
+    await failureScenario(browser, url);
+    log('failures: passed');
   } finally {
     await browser.close();
   }
+  await systemKeysScenario(url);
+  log('the system\'s keys: passed');
 } catch (error) {
   failed = true;
   log(`FAIL: ${error.message}`);

@@ -10,7 +10,7 @@ import { pathToFileURL } from 'node:url';
 const site = path.join(process.env.VORELINT_WEB_BUILD, 'site');
 const script = (name) => import(pathToFileURL(path.join(site, name)).href);
 const { decodeKeydown, eventKind, programEvent } = await script('keys.js');
-const { blinkVisibleAt, frameSize } = await script('screen.js');
+const { ScreenView, blinkVisibleAt, differingRows, frameSize, smoothed, untilBlinkTurns } = await script('screen.js');
 
 const key = (code, scan = 0) => ({ event: programEvent(eventKind.key, code | (scan << 8)) });
 const character = (text) => ({ event: programEvent(eventKind.character, text.codePointAt(0)) });
@@ -18,60 +18,83 @@ const character = (text) => ({ event: programEvent(eventKind.character, text.cod
 function keydown(name, modifiers = {}) {
   return {
     key: name, ctrlKey: false, altKey: false, metaKey: false, shiftKey: false, repeat: false,
-    isComposing: false, ...modifiers,
+    isComposing: false, location: 0, ...modifiers,
     getModifierState: (which) => which === 'AltGraph' && Boolean(modifiers.altGraph),
   };
 }
+const onKeypad = { location: 3 };
 
-test('keydown gives the key the window gives', () => {
-  const cases = [
+test('keydown gives the program the keys it reads, the page its own, the browser the rest', () => {
+  const program = [
     ['a character as typed', keydown('8'), character('8')],
-    ['the keypad with NumLock on', keydown('+'), character('+')],
+    ['the keypad with NumLock on', keydown('+', onKeypad), character('+')],
     ['a character of the layout', keydown('é'), character('é')],
     ['a character beyond the BMP', keydown('😀'), character('😀')],
     ['a shifted letter', keydown('N', { shiftKey: true }), character('N')],
-    ['Alt with a character', keydown('x', { altKey: true }), character('x')],
+    ['the space bar', keydown(' '), character(' ')],
     ['AltGr reported as Ctrl+Alt', keydown('@', { ctrlKey: true, altKey: true, altGraph: true }), character('@')],
     ['Enter', keydown('Enter'), key(13)],
-    ['Ctrl+Enter', keydown('Enter', { ctrlKey: true }), key(13)],
+    ['the keypad\'s Enter', keydown('Enter', onKeypad), key(13)],
     ['Esc', keydown('Escape'), key(27)],
     ['Backspace', keydown('Backspace'), key(8)],
-    ['Shift+Tab', keydown('Tab', { shiftKey: true }), key(9)],
-    ['Ctrl+A', keydown('a', { ctrlKey: true }), key(1)],
-    ['Ctrl+Shift+Z', keydown('Z', { ctrlKey: true, shiftKey: true }), key(26)],
-    ['an arrow (or the keypad with NumLock off)', keydown('ArrowUp'), key(0, 72)],
-    ['Delete', keydown('Delete'), key(0, 83)],
-    ['F1', keydown('F1'), key(0, 59)],
-    ['F10', keydown('F10'), key(0, 68)],
-    ['F11 without Ctrl', keydown('F11'), key(0, 133)],
-    ['F12 without Ctrl', keydown('F12'), key(0, 134)],
+    ['an arrow', keydown('ArrowUp'), key(0, 72)],
+    ['Shift with an arrow', keydown('ArrowLeft', { shiftKey: true }), key(0, 75)],
+    ['the keypad\'s 7 with NumLock off', keydown('Home', onKeypad), key(0, 71)],
+    ['the keypad\'s point with NumLock off', keydown('Delete', onKeypad), key(0, 83)],
+    ['a key held down', keydown('2', { repeat: true }), character('2')],
+  ];
+  const page = [
     ['Alt+Enter', keydown('Enter', { altKey: true }), { command: 'fullscreen' }],
     ['Alt+Enter held down', keydown('Enter', { altKey: true, repeat: true }), {}],
     ['Ctrl+F11', keydown('F11', { ctrlKey: true }), { command: 'slower' }],
     ['Ctrl+F12', keydown('F12', { ctrlKey: true }), { command: 'faster' }],
     ['Ctrl+F12 held down', keydown('F12', { ctrlKey: true, repeat: true }), {}],
-    ['a key held down', keydown('2', { repeat: true }), character('2')],
-    ['Shift alone', keydown('Shift', { shiftKey: true }), null],
-    ['a dead key', keydown('Dead'), null],
-    ['an unknown key', keydown('Unidentified'), null],
-    ['the system\'s shortcut', keydown('c', { metaKey: true }), null],
-    ['Ctrl with a character that is no letter', keydown('1', { ctrlKey: true }), null],
-    ['a character being composed', keydown('a', { isComposing: true }), null],
   ];
-  for (const [what, event, expected] of cases) assert.deepEqual(decodeKeydown(event), expected, what);
+  const browser = [
+    ['F5', keydown('F5')],
+    ['Ctrl+R', keydown('r', { ctrlKey: true })],
+    ['Ctrl+Shift+R', keydown('R', { ctrlKey: true, shiftKey: true })],
+    ...['l', 'f', 'd', 'p', 's', 'h', 'w', 't'].map((letter) => [`Ctrl+${letter.toUpperCase()}`, keydown(letter, { ctrlKey: true })]),
+    ['Ctrl with a digit', keydown('1', { ctrlKey: true })],
+    ['Alt+Left', keydown('ArrowLeft', { altKey: true })],
+    ['Ctrl+Right', keydown('ArrowRight', { ctrlKey: true })],
+    ['Alt with a letter', keydown('d', { altKey: true })],
+    ['Meta with a letter', keydown('c', { metaKey: true })],
+    ['Tab', keydown('Tab')],
+    ['Shift+Tab', keydown('Tab', { shiftKey: true })],
+    ['F1', keydown('F1')],
+    ['F11', keydown('F11')],
+    ['F12', keydown('F12')],
+    ['Ctrl+Enter', keydown('Enter', { ctrlKey: true })],
+    ['Ctrl+Alt+Enter', keydown('Enter', { ctrlKey: true, altKey: true })],
+    ['Ctrl+Alt+F12', keydown('F12', { ctrlKey: true, altKey: true })],
+    ['Home beside the letters', keydown('Home')],
+    ['Page Down beside the letters', keydown('PageDown')],
+    ['Delete beside the letters', keydown('Delete')],
+    ['Shift alone', keydown('Shift', { shiftKey: true })],
+    ['a dead key', keydown('Dead')],
+    ['an unknown key', keydown('Unidentified')],
+    ['a character being composed', keydown('a', { isComposing: true })],
+  ];
+  for (const [what, event, expected] of [...program, ...page, ...browser.map(([w, e]) => [w, e, null])]) {
+    assert.deepEqual(decodeKeydown(event), expected, what);
+  }
 });
 
-test('the screen is shown at a whole scale where it loses at most a fifth, else 4:3', () => {
+test('the screen is shown at a whole scale where it loses at most a fifth, else 4:3, filtered below 1x', () => {
   const cases = [
-    [[800, 555], [640, 480]],      // a small window: 1x
-    [[1920, 1080], [1280, 960]],   // 2x beside a 1440 x 1080 picture
-    [[1366, 768], [1024, 768]],    // 1x would lose more than a fifth
-    [[2560, 1440], [1920, 1440]],  // 3x
-    [[600, 400], [533, 400]],      // smaller than the screen: 4:3
-    [[640, 1000], [640, 480]],     // a tall box: its width
+    [[800, 555], [640, 480], false],      // a small window: 1x
+    [[1920, 1080], [1280, 960], false],   // 2x beside a 1440 x 1080 picture
+    [[1366, 768], [1024, 768], false],    // 1x would lose more than a fifth
+    [[2560, 1440], [1920, 1440], false],  // 3x
+    [[600, 400], [533, 400], true],       // smaller than the screen: 4:3, filtered
+    [[639, 479], [638, 479], true],       // a pixel short of it
+    [[640, 1000], [640, 480], false],     // a tall box: its width
   ];
-  for (const [[width, height], [w, h]] of cases) {
-    assert.deepEqual(frameSize(width, height), { width: w, height: h }, `${width} x ${height}`);
+  for (const [[width, height], [w, h], filtered] of cases) {
+    const size = frameSize(width, height);
+    assert.deepEqual(size, { width: w, height: h }, `${width} x ${height}`);
+    assert.equal(smoothed(size), filtered, `${width} x ${height} filtered`);
   }
 });
 
@@ -81,4 +104,62 @@ test('blinking characters show for 16 frames of 70 Hz and hide for as long', () 
   assert.equal(blinkVisibleAt(229), false);   // 16.03 frames
   assert.equal(blinkVisibleAt(457), false);
   assert.equal(blinkVisibleAt(458), true);    // 32.06 frames
+});
+
+test('the time until the blink turns', () => {
+  assert.ok(Math.abs(untilBlinkTurns(0) - 16000 / 70) < 1e-9);
+  assert.ok(Math.abs(untilBlinkTurns(200) - (16000 / 70 - 200)) < 1e-9);
+  for (const at of [0, 100, 228, 229, 457, 1000, 123456.7]) {
+    const turn = at + untilBlinkTurns(at);
+    assert.ok(untilBlinkTurns(at) > 0, `${at}`);
+    assert.equal(blinkVisibleAt(turn - 0.01), blinkVisibleAt(at), `the phase holds until the turn from ${at}`);
+    assert.notEqual(blinkVisibleAt(turn + 0.01), blinkVisibleAt(at), `and turns then, from ${at}`);
+  }
+});
+
+// A canvas that keeps what is drawn on it: the rows each time, all of them or a few.
+function recordingCanvas() {
+  const canvas = { width: 640, height: 480, style: {}, drawn: [] };
+  canvas.getContext = () => ({
+    createImageData: (width, height) => ({ width, height, data: new Uint8ClampedArray(width * height * 4) }),
+    putImageData: (image, x, y, ...dirty) => {
+      canvas.drawn.push(dirty.length ? [dirty[1], dirty[1] + dirty[3] - 1] : [0, image.height - 1]);
+    },
+  });
+  return canvas;
+}
+
+test('the canvas is drawn again only for a new screen or a turn of the blink, which its blinking rows show', () => {
+  const canvas = recordingCanvas();
+  const view = new ScreenView(canvas);
+  assert.equal(view.refresh(0), false, 'nothing before the first screen');
+  const graphics = { pixels: new Uint8Array(640 * 480), hidden: null, width: 640, height: 480 };
+  view.show(graphics);
+  assert.equal(view.blinks(), false);
+  assert.deepEqual([view.refresh(10), view.refresh(20), view.refresh(5000)], [true, false, false]);
+  // The text screen with its row 9 (pixel rows 128 to 143) blinking.
+  const visible = new Uint8Array(640 * 400);
+  visible.fill(7, 130 * 640 + 8, 141 * 640 + 16);
+  const text = { pixels: visible, hidden: new Uint8Array(640 * 400), width: 640, height: 400 };
+  view.show(text);
+  assert.equal(view.blinks(), true);
+  const turn = untilBlinkTurns(6000);
+  assert.deepEqual([view.refresh(6000), view.refresh(6000 + turn / 2), view.refresh(6000 + turn + 1),
+    view.refresh(6000 + turn + 2), view.refresh(6000 + 3 * turn)], [true, false, true, false, true]);
+  assert.deepEqual(canvas.drawn, [[0, 479], [0, 399], [130, 141], [130, 141]]);
+  assert.deepEqual([canvas.width, canvas.height], [640, 400]);
+  // A text screen without blinking characters is drawn once.
+  view.show({ pixels: visible, hidden: visible.slice(), width: 640, height: 400 });
+  assert.deepEqual([view.blinks(), view.refresh(7000), view.refresh(7000 + turn)], [false, true, false]);
+});
+
+test('the rows in which two pictures differ', () => {
+  const a = new Uint8Array(4 * 5);
+  assert.equal(differingRows(a, a.slice(), 4), null);
+  const b = a.slice();
+  b[4 * 1 + 3] = 1;
+  b[4 * 3] = 2;
+  assert.deepEqual(differingRows(a, b, 4), { first: 1, last: 3 });
+  b[4 * 4 + 3] = 1;
+  assert.deepEqual(differingRows(a, b, 4), { first: 1, last: 4 });
 });

@@ -15,25 +15,20 @@ struct PageKey {
   std::uint8_t value;
 };
 
-// The keys that type a control character, by their code.
+// The keys that type a control character, by their code. Tab is the browser's: it moves
+// the focus through the page.
 constexpr PageKey control_characters[] = {
-    {"Enter", key_code::enter}, {"Escape", key_code::esc},
-    {"Backspace", key_code::backspace}, {"Tab", key_code::tab}};
+    {"Enter", key_code::enter}, {"Escape", key_code::esc}, {"Backspace", key_code::backspace}};
 
-// The keys without a character, by their scan code (the keypad's, with NumLock off,
-// come under the same names).
+// The keys without a character that the page takes, by their scan code: the arrows, and
+// the keypad's keys with NumLock off (the page takes Home to Delete only from the
+// keypad). The function keys and the editing keys beside the letters are the browser's.
 constexpr PageKey keys_without_character[] = {
     {"ArrowUp", scan_code::up},       {"ArrowDown", scan_code::down},
     {"ArrowLeft", scan_code::left},   {"ArrowRight", scan_code::right},
     {"Home", scan_code::home},        {"End", scan_code::end},
     {"PageUp", scan_code::page_up},   {"PageDown", scan_code::page_down},
-    {"Insert", scan_code::insert},    {"Delete", scan_code::del},
-    {"F1", function_key_scan(1)},     {"F2", function_key_scan(2)},
-    {"F3", function_key_scan(3)},     {"F4", function_key_scan(4)},
-    {"F5", function_key_scan(5)},     {"F6", function_key_scan(6)},
-    {"F7", function_key_scan(7)},     {"F8", function_key_scan(8)},
-    {"F9", function_key_scan(9)},     {"F10", function_key_scan(10)},
-    {"F11", function_key_scan(11)},   {"F12", function_key_scan(12)}};
+    {"Insert", scan_code::insert},    {"Delete", scan_code::del}};
 
 template <std::size_t n>
 std::string object(const PageKey (&keys)[n]) {

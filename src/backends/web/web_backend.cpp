@@ -6,10 +6,13 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "backends/common/face_loop.h"
 #include "backends/common/speed_cap.h"
 #include "backends/web/page_events.h"
+#include "backends/web/spoken_panel.h"
 #include "screen/cp437.h"
 #include "screen/face.h"
 #include "screen/picture.h"
@@ -17,15 +20,19 @@
 extern "C" {
 // The next event from the page, or -1 when none waits.
 int web_take_event();
-// Returns once an event waits, or after the milliseconds (never by time when negative).
+// Returns once an event waits, or after the milliseconds (never by time when negative);
+// the page's messages come in meanwhile.
 void web_wait(double milliseconds);
-// Lets the page's messages in, where the events come as messages (the ASYNCIFY build);
-// nothing where they come through shared memory.
+// Lets the page's messages in.
 void web_yield();
 // Posts the screen: width x height colour numbers; for the text screen also its picture
 // with the blinking characters hidden, else nullptr; whether the program waits for a key.
 void web_show(const std::uint8_t* pixels, int width, int height, const std::uint8_t* hidden,
               bool waiting);
+// Tells the page that the program waits for a key, the screen as last posted.
+void web_waiting();
+// Posts what the page's live region says of the screen.
+void web_spoken(const char* text);
 // Posts the 16 colours, 3 bytes each.
 void web_palette(const Rgb* colors);
 void web_title(const char* title);
@@ -38,8 +45,8 @@ using Milliseconds = std::chrono::duration<double, std::milli>;
 
 // While drawing the page gets the screen at most this often: its display's rate.
 constexpr Milliseconds show_interval(1000.0 / 60);
-// Where events come as messages, the drawing gives the worker's event loop a turn this
-// often, so that a key waits at most that long.
+// The drawing gives the worker's event loop a turn this often, so that a key waits at
+// most that long.
 constexpr Milliseconds yield_interval(20);
 // Under a cap, sleeps shorter than this are not taken (see FaceHooks).
 constexpr auto shortest_sleep = std::chrono::microseconds(200);
@@ -52,6 +59,8 @@ struct PageFace {
   PaceClock::time_point last_show;
   PaceClock::time_point last_yield;
   std::uint64_t shown_writes = 0;  // the screen's count of writes when it was last shown
+  bool shown_once = false;
+  std::string spoken;  // what the live region says now
 };
 
 PageFace page;
@@ -65,7 +74,18 @@ void show_screen(bool waiting) {
     web_show(page.text_visible.data(), graphics_width, text_height, page.text_hidden.data(), waiting);
   }
   page.shown_writes = screen_view.writes;
+  page.shown_once = true;
   page.last_show = PaceClock::now();
+}
+
+bool screen_changed() { return !page.shown_once || screen_view.writes != page.shown_writes; }
+
+// Says the selected item, its value or the prompt, once each time it changes.
+void speak() {
+  std::string spoken = spoken_panel();
+  if (spoken.empty() || spoken == page.spoken) return;
+  page.spoken = std::move(spoken);
+  web_spoken(page.spoken.c_str());
 }
 
 void change_speed(EventKind kind) {
@@ -111,11 +131,14 @@ void pump(PaceClock::time_point now, bool woken) {
   }
 }
 
-// What the program drew, at every wait for a key and, while it draws, at the display's
-// rate where it changed.
+// What the program drew, where it changed: at every wait for a key and, while it draws,
+// at the display's rate. An idle page gets nothing new to draw.
 void show(PaceClock::time_point now, bool waiting) {
-  if (waiting) show_screen(true);
-  else if (screen_view.writes != page.shown_writes && now - page.last_show >= show_interval) {
+  if (waiting) {
+    if (screen_changed()) show_screen(true);
+    else web_waiting();
+    speak();
+  } else if (screen_changed() && now - page.last_show >= show_interval) {
     show_screen(false);
   }
 }

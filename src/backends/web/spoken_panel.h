@@ -1,0 +1,10 @@
+#pragma once
+// What the page's live region says of the screen for a person with a screen reader: the
+// panel's selected item and its value, and whether it is open, or the prompt of an
+// interrupted drawing, read back from the pixels of the graphics screen as a person reads
+// them.
+#include <string>
+
+// "Angle's step, .03", "Angle's step, .029, open", "GO", "CONTINUA (S/N)"; empty where the screen shows none of them
+// (the text screen, a drawing, an editor that has not yet marked its arrow).
+std::string spoken_panel();
