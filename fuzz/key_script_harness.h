@@ -9,55 +9,14 @@
 #include <vector>
 
 #include "screen/cp437.h"
-#include "shot/key_script.h"
+#include "files/key_script.h"
 
 namespace key_script {
-
-struct ExtendedName {
-  std::uint8_t scan;
-  const char* name;
-};
-
-// The keys without a character that a script can name, by their PC scan codes.
-constexpr ExtendedName extended_names[] = {
-    {72, "up"},   {80, "down"}, {75, "left"}, {77, "right"}, {71, "home"},
-    {79, "end"},  {73, "pgup"}, {81, "pgdn"}, {82, "ins"},   {83, "del"},
-    {59, "f1"},   {60, "f2"},   {61, "f3"},   {62, "f4"},    {63, "f5"},
-    {64, "f6"},   {65, "f7"},   {66, "f8"},   {67, "f9"},    {68, "f10"},
-};
 
 inline std::size_t characters(std::string_view text) {
   std::size_t count = 0;
   for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   return count;
-}
-
-// The script text of the keys, or false when a key has no script text.
-inline bool write_script(const std::vector<ScriptedKey>& keys, std::string& text) {
-  text.clear();
-  for (const ScriptedKey& scripted : keys) {
-    if (scripted.after_polls != pressed_when_waiting) {
-      text += "<after " + std::to_string(scripted.after_polls) + ">";
-    }
-    const Key key = scripted.key;
-    if (key.code == 0 && key.scan != 0) {
-      const char* name = nullptr;
-      for (const ExtendedName& named : extended_names) {
-        if (named.scan == key.scan) name = named.name;
-      }
-      if (!name) return false;
-      text += std::string("<") + name + ">";
-    } else if (key.scan != 0) {
-      return false;
-    } else if (key.code == '<') {
-      text += "<lt>";
-    } else if (key.code < 0x80) {
-      text += static_cast<char>(key.code);
-    } else {
-      append_utf8(text, cp437_to_unicode[key.code]);
-    }
-  }
-  return true;
 }
 
 inline bool same_keys(const std::vector<ScriptedKey>& a, const std::vector<ScriptedKey>& b) {
@@ -110,11 +69,16 @@ inline std::string parse_fault(std::string_view text) {
   for (const ScriptedKey& k : parsed.keys) {
     if (k.after_polls < pressed_when_waiting) return "a negative poll count";
   }
-  std::string written;
-  if (!write_script(parsed.keys, written)) return "a key that no script names";
+  if (parsed.end_after < pressed_when_waiting) return "a negative poll count at the end";
+  const std::string written = key_script_text(parsed.keys, parsed.end_after);
   KeyScript again = parse_key_script(written);
   if (!again.error.empty()) return "the keys written back do not parse: " + again.error;
-  if (!same_keys(parsed.keys, again.keys)) return "the keys written back parse to other keys";
+  if (!same_keys(parsed.keys, again.keys) || again.end_after != parsed.end_after) {
+    return "the keys written back parse to other keys";
+  }
+  if (key_script_text(again.keys, again.end_after) != written) {
+    return "the keys written back twice are written otherwise";
+  }
   return "";
 }
 

@@ -1,14 +1,15 @@
 // The picture tool's PNG files in WebAssembly, byte for byte the files that libpng writes
-// natively: the same chunks (IHDR, PLTE, IDAT in pieces of libpng's 8 KiB buffer, IEND),
+// natively: the same chunks (IHDR, PLTE, the texts, IDAT in pieces of libpng's 8 KiB
+// buffer, IEND),
 // rows unfiltered as libpng leaves a palette image, and the deflate stream of zlib's
 // defaults, from pako (a port of zlib 1.2 that gives zlib's very bytes).
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "files/png_crc.h"
 #include "files/png_file.h"
 #include "files/quoted.h"
 #include "files/replaced_file.h"
@@ -26,23 +27,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::size_t idat_piece = 8192;  // libpng's PNG_ZBUF_SIZE
 
-std::array<std::uint32_t, 256> crc_table() {
-  std::array<std::uint32_t, 256> table{};
-  for (std::uint32_t n = 0; n < 256; ++n) {
-    std::uint32_t c = n;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
-  }
-  return table;
-}
-
-std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
-  static const std::array<std::uint32_t, 256> table = crc_table();
-  std::uint32_t c = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < size; ++i) c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
-
 void put_u32(Bytes& out, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
@@ -52,7 +36,7 @@ void put_chunk(Bytes& out, const char* type, const std::uint8_t* data, std::size
   const std::size_t start = out.size();
   out.insert(out.end(), type, type + 4);
   out.insert(out.end(), data, data + size);
-  put_u32(out, crc32(out.data() + start, out.size() - start));
+  put_u32(out, png_crc(0, out.data() + start, out.size() - start));
 }
 
 // Each row: filter type 0, then two pixels a byte, the first in the high half.
@@ -71,9 +55,21 @@ Bytes scanlines(const Picture& picture) {
   return raw;
 }
 
+// The program's name in a tEXt chunk, and the keys, where known, in an uncompressed iTXt
+// chunk with no language: as libpng writes them.
+void put_texts(Bytes& png, const PictureKeys& keys) {
+  const std::string software = std::string(software_keyword) + '\0' + software_name();
+  put_chunk(png, "tEXt", reinterpret_cast<const std::uint8_t*>(software.data()), software.size());
+  if (!keys) return;
+  std::string text = std::string(keys_keyword) + '\0';
+  text += std::string(4, '\0');  // not compressed, method 0, no language, no translation
+  text += *keys;
+  put_chunk(png, "iTXt", reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
 // libpng narrows zlib's window for images of at most 16 KiB of rows; the screen's
 // pictures (150 KiB and more) never are, so the stream is zlib's with its full window.
-bool encode(const Picture& picture, Bytes& png) {
+bool encode(const Picture& picture, const PictureKeys& keys, Bytes& png) {
   const Bytes raw = scanlines(picture);
   Bytes packed(raw.size() + raw.size() / 8 + 1024);
   const int length = vorelint_deflate(raw.data(), static_cast<int>(raw.size()), packed.data(),
@@ -89,6 +85,7 @@ bool encode(const Picture& picture, Bytes& png) {
   Bytes colors;
   for (const Rgb& color : palette) colors.insert(colors.end(), {color.red, color.green, color.blue});
   put_chunk(png, "PLTE", colors.data(), colors.size());
+  put_texts(png, keys);
   for (std::size_t at = 0; at < static_cast<std::size_t>(length); at += idat_piece) {
     put_chunk(png, "IDAT", packed.data() + at, std::min(idat_piece, length - at));
   }
@@ -98,9 +95,10 @@ bool encode(const Picture& picture, Bytes& png) {
 
 }  // namespace
 
-bool write_png(const std::string& path, const Picture& picture, std::string& error) {
+bool write_png(const std::string& path, const Picture& picture, std::string& error,
+               const PictureKeys& keys) {
   Bytes png;
-  if (!encode(picture, png)) {
+  if (!encode(picture, keys, png)) {
     error = "cannot write " + quoted(path, quoted_path_most) + ": PNG encoding failed";
     return false;
   }

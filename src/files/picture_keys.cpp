@@ -1,0 +1,203 @@
+#include "files/picture_keys.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include "files/png_crc.h"
+#include "files/quoted.h"
+#include "screen/key_log.h"
+
+namespace {
+
+constexpr std::string_view gif_software_line = "vorelint ";
+constexpr std::string_view gif_keys_line = "\nkeys: ";
+// No writer puts more than the key log holds into a picture; a little more is allowed
+// for the chunk's other fields and the comment's first line.
+constexpr std::size_t longest_keys_text = key_log_room + 256;
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+struct Reading {
+  std::FILE* file;
+  std::string name;  // the file, quoted, for the messages
+  std::string& error;
+};
+
+bool fail(Reading& in, const std::string& why) {
+  in.error = in.name + ": " + why;
+  return false;
+}
+
+bool read_exactly(std::FILE* file, void* into, std::size_t size) {
+  return std::fread(into, 1, size, file) == size;
+}
+
+std::uint32_t big_endian(const std::uint8_t* bytes) {
+  return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
+         std::uint32_t{bytes[2]} << 8 | bytes[3];
+}
+
+// The text of an iTXt chunk "vorelint keys": keyword, NUL, compression flag and method,
+// language tag, NUL, translated keyword, NUL, then the text.
+bool keys_of_itxt(Reading& in, const std::string& data, std::string& keys) {
+  const std::string_view chunk = data;
+  const std::size_t keyword_end = chunk.find('\0');
+  if (chunk.substr(0, keyword_end) != keys_keyword) return false;
+  const std::string place = "its iTXt chunk \"" + std::string(keys_keyword) + "\"";
+  std::size_t at = keyword_end + 1;
+  if (chunk.size() < at + 2) return fail(in, place + " is cut short");
+  if (chunk[at] != 0) return fail(in, place + " is compressed, and vorelint reads it plain");
+  at += 2;
+  for (int field = 0; field < 2; ++field) {  // the language tag and the translated keyword
+    const std::size_t end = chunk.find('\0', at);
+    if (end == std::string_view::npos) return fail(in, place + " is cut short");
+    at = end + 1;
+  }
+  keys.assign(chunk.substr(at));
+  return true;
+}
+
+// The chunks up to the first IDAT or an iTXt chunk of the keys, whichever comes first;
+// then the ones after, skipped through, for a writer that put the text after the pixels.
+bool read_png_keys(Reading& in, std::string& keys) {
+  std::string data;
+  for (;;) {
+    std::uint8_t head[8];
+    if (!read_exactly(in.file, head, sizeof head)) {
+      return fail(in, "a PNG file without keys (no iTXt chunk \"" + std::string(keys_keyword) +
+                          "\"): only the pictures of vorelint and vorelint-shot carry them");
+    }
+    const std::uint32_t length = big_endian(head);
+    const std::string type(reinterpret_cast<const char*>(head + 4), 4);
+    if (type == "IEND") {
+      return fail(in, "a PNG file without keys (no iTXt chunk \"" + std::string(keys_keyword) +
+                          "\"): only the pictures of vorelint and vorelint-shot carry them");
+    }
+    if (type != "iTXt") {
+      if (length > 0x7FFFFFFFu || std::fseek(in.file, static_cast<long>(length) + 4, SEEK_CUR) != 0) {
+        return fail(in, "its " + quoted(type, quoted_most) + " chunk is cut short");
+      }
+      continue;
+    }
+    if (length > longest_keys_text) {
+      return fail(in, "an iTXt chunk of " + std::to_string(length) +
+                          " bytes, longer than any key script vorelint writes");
+    }
+    data.resize(length);
+    std::uint8_t crc_bytes[4];
+    if (!read_exactly(in.file, data.data(), length) || !read_exactly(in.file, crc_bytes, 4)) {
+      return fail(in, "its iTXt chunk is cut short");
+    }
+    const std::uint32_t crc = png_crc(png_crc(0, head + 4, 4),
+                                    reinterpret_cast<const std::uint8_t*>(data.data()), length);
+    const bool keys_chunk = data.compare(0, data.find('\0'), keys_keyword) == 0;
+    if (keys_chunk && crc != big_endian(crc_bytes)) {
+      return fail(in, "its iTXt chunk \"" + std::string(keys_keyword) +
+                          "\" is damaged (its CRC does not match)");
+    }
+    if (keys_of_itxt(in, data, keys)) return true;
+    if (!in.error.empty()) return false;
+  }
+}
+
+// A GIF file's blocks after its header: extensions, images (skipped), the trailer.
+bool skip_sub_blocks(std::FILE* file, std::string* into, std::size_t most) {
+  for (;;) {
+    const int size = std::fgetc(file);
+    if (size == EOF) return false;
+    if (size == 0) return true;
+    const std::size_t old = into ? into->size() : 0;
+    if (into && old + static_cast<std::size_t>(size) <= most) {
+      into->resize(old + static_cast<std::size_t>(size));
+      if (!read_exactly(file, into->data() + old, static_cast<std::size_t>(size))) return false;
+    } else {
+      if (into) {  // past the bound: the comment is not the keys'
+        into->clear();
+        into = nullptr;
+      }
+      if (std::fseek(file, size, SEEK_CUR) != 0) return false;
+    }
+  }
+}
+
+bool skip_colour_table(std::FILE* file, int flags) {
+  if (!(flags & 0x80)) return true;
+  return std::fseek(file, 3L << ((flags & 7) + 1), SEEK_CUR) == 0;
+}
+
+bool keys_of_comment(const std::string& comment, std::string& keys) {
+  const std::string_view text = comment;
+  const std::size_t line = text.find(gif_keys_line);
+  if (text.substr(0, gif_software_line.size()) != gif_software_line || line == std::string_view::npos ||
+      text.substr(0, line).find('\n') != std::string_view::npos) {
+    return false;
+  }
+  keys.assign(text.substr(line + gif_keys_line.size()));
+  return true;
+}
+
+bool read_gif_keys(Reading& in, std::string& keys) {
+  std::uint8_t screen[7];
+  if (!read_exactly(in.file, screen, sizeof screen) || !skip_colour_table(in.file, screen[4])) {
+    return fail(in, "a GIF file cut short");
+  }
+  for (;;) {
+    const int block = std::fgetc(in.file);
+    if (block == 0x3B || block == EOF) {
+      return fail(in, "a GIF file without keys (no comment extension \"vorelint …\\nkeys: …\"): "
+                      "only the recordings of vorelint and vorelint-shot carry them");
+    }
+    if (block == 0x21) {
+      const int label = std::fgetc(in.file);
+      std::string comment;
+      const bool is_comment = label == 0xFE;
+      if (!skip_sub_blocks(in.file, is_comment ? &comment : nullptr, longest_keys_text)) {
+        return fail(in, "a GIF file cut short in an extension");
+      }
+      if (is_comment && keys_of_comment(comment, keys)) return true;
+    } else if (block == 0x2C) {
+      std::uint8_t image[9];
+      if (!read_exactly(in.file, image, sizeof image) || !skip_colour_table(in.file, image[8]) ||
+          std::fgetc(in.file) == EOF || !skip_sub_blocks(in.file, nullptr, 0)) {
+        return fail(in, "a GIF file cut short in an image");
+      }
+    } else {
+      return fail(in, "a GIF file with a damaged block");
+    }
+  }
+}
+
+}  // namespace
+
+const char* software_name() { return "vorelint " VORELINT_VERSION; }
+
+std::string gif_keys_comment(const std::string& keys) {
+  return std::string(software_name()) + std::string(gif_keys_line) + keys;
+}
+
+bool read_picture_keys(const std::string& path, std::string& keys, std::string& error) {
+  File file(std::fopen(path.c_str(), "rb"));
+  const std::string name = quoted(path, quoted_path_most);
+  if (!file) {
+    error = "cannot read " + name + ": " + std::strerror(errno);
+    return false;
+  }
+  error.clear();
+  Reading in{file.get(), name, error};
+  char signature[8] = {};
+  const bool read = read_exactly(in.file, signature, 6);
+  if (read && std::memcmp(signature, "GIF89a", 6) == 0) return read_gif_keys(in, keys);
+  if (read && std::memcmp(signature, "GIF87a", 6) == 0) return read_gif_keys(in, keys);
+  if (read && read_exactly(in.file, signature + 6, 2) &&
+      std::memcmp(signature, "\x89PNG\r\n\x1a\n", 8) == 0) {
+    return read_png_keys(in, keys);
+  }
+  return fail(in, "neither a PNG nor a GIF file");
+}

@@ -1,0 +1,24 @@
+#pragma once
+// What a picture of the screen says of itself beside its pixels: the program that made
+// it, with its version, and the key script that makes it again. A PNG file holds them in
+// a tEXt chunk "Software" and an iTXt chunk "vorelint keys" (UTF-8, not compressed),
+// before its pixels; a GIF file in a comment extension before its end, two lines:
+// "vorelint VERSION" and "keys: " with the script.
+#include <optional>
+#include <string>
+
+// The key script of a picture, or nothing where none makes it again.
+using PictureKeys = std::optional<std::string>;
+
+constexpr const char* software_keyword = "Software";
+constexpr const char* keys_keyword = "vorelint keys";
+
+// "vorelint VERSION".
+const char* software_name();
+// The comment of a GIF file with these keys.
+std::string gif_keys_comment(const std::string& keys);
+
+// The key script held by the PNG or GIF file at path. False with the message, which names
+// the file and the chunk or extension, when it cannot be read, is no PNG or GIF file, or
+// holds no script, or a damaged one (a CRC that does not match, text cut short).
+bool read_picture_keys(const std::string& path, std::string& keys, std::string& error);
