@@ -32,10 +32,7 @@ fail() {
 }
 ok() { echo "captures_window_e2e: $*"; }
 
-# The pictures folder, as xdg-user-dir gives it.
-pictures=$work/Pictures
-mkdir -p "$pictures" "$work/config"
-echo "XDG_PICTURES_DIR=\"$pictures\"" >"$work/config/user-dirs.dirs"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/pictures.sh"
 export XDG_CONFIG_HOME=$work/config
 [[ "$(xdg-user-dir PICTURES)" == "$pictures" ]] || fail "xdg-user-dir does not read $work/config"
 
@@ -50,18 +47,6 @@ expect_picture() {
 }
 now() { date +%s%N; }
 
-# A file in the pictures folder newer than $work/mark (not the hidden one being written),
-# in new_file.
-new_file_came() {
-  local files
-  mapfile -t files < <(find "$pictures" -maxdepth 1 -name 'vorelint-*.*' -newer "$work/mark" | sort)
-  ((${#files[@]} > 0)) && new_file=${files[-1]}
-}
-# Waits for it; the mark then moves on.
-wait_for_new() {
-  wait_until 10 new_file_came || fail "no new $1 in $pictures (title: $(title))"
-  : >"$work/mark"
-}
 
 # --- The speed keys step from any cap given with --speed.
 start_program --scale 1 --speed 2,500

@@ -1,0 +1,46 @@
+#!/usr/bin/env python3
+"""Prints the key script that a PNG file of vorelint carries (its iTXt chunk
+"vorelint keys"), for the end-to-end scripts; status 1 when it carries none.
+With --damage OUT, writes the file again with the chunk's text changed to TEXT
+(argument 3) and its CRC left as it was, unless --fix-crc follows."""
+import struct
+import sys
+import zlib
+
+
+def chunks(data):
+    at = 8
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        yield at, length, kind, data[at + 8:at + 8 + length]
+        at += 12 + length
+
+
+def keys_of(data):
+    for _, _, kind, body in chunks(data):
+        if kind == b"iTXt" and body.startswith(b"vorelint keys\0"):
+            return body[len(b"vorelint keys\0") + 4:]
+    return None
+
+
+def main():
+    data = open(sys.argv[1], "rb").read()
+    if len(sys.argv) > 2 and sys.argv[2] == "--damage":
+        out, text, fix = sys.argv[3], sys.argv[4].encode(), "--fix-crc" in sys.argv[5:]
+        for at, length, kind, body in chunks(data):
+            if kind == b"iTXt" and body.startswith(b"vorelint keys\0"):
+                new_body = b"vorelint keys\0\0\0\0\0" + text
+                crc = zlib.crc32(b"iTXt" + new_body) if fix else struct.unpack(
+                    ">I", data[at + 8 + length:at + 12 + length])[0]
+                chunk = struct.pack(">I", len(new_body)) + b"iTXt" + new_body + struct.pack(">I", crc)
+                open(out, "wb").write(data[:at] + chunk + data[at + 12 + length:])
+                return 0
+        return 1
+    keys = keys_of(data)
+    if keys is None:
+        return 1
+    sys.stdout.write(keys.decode())
+    return 0
+
+
+sys.exit(main())
