@@ -1,15 +1,24 @@
 #pragma once
 // The picture tool's key scripts from arbitrary text: the parser gives either an error
 // that names a place in the text, or keys that, written back as a script, parse to the
-// same keys. Shared by the fuzz target and the tests that replay its corpus.
+// same keys. And the same text in a picture's iTXt chunk "vorelint keys": read back as
+// it was (or refused, past the longest a picture holds), a damaged chunk refused with a
+// message naming it, and the keys of a well-formed script written into a PNG file by
+// the program's own writer read back as written. Shared by the fuzz target and the tests
+// that replay its corpus.
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "screen/cp437.h"
 #include "files/key_script.h"
+#include "files/picture_keys.h"
+#include "files/png_crc.h"
+#include "files/png_file.h"
+#include "screen/cp437.h"
+#include "screen/key_log.h"
 
 namespace key_script {
 
@@ -80,6 +89,76 @@ inline std::string parse_fault(std::string_view text) {
     return "the keys written back twice are written otherwise";
   }
   return "";
+}
+
+inline void put_u32(std::string& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(value >> shift);
+}
+
+// A PNG file of the signature, a header, the text in the keys' iTXt chunk and the end:
+// no pixels, which the reading of the keys never looks at. damage_crc: the chunk's CRC
+// one off.
+inline std::string png_with_keys(std::string_view text, bool damage_crc) {
+  std::string png = "\x89PNG\r\n\x1a\n";
+  auto chunk = [&](const char* type, const std::string& data, std::uint32_t crc_change) {
+    put_u32(png, static_cast<std::uint32_t>(data.size()));
+    const std::string typed = type + data;
+    png += typed;
+    put_u32(png, png_crc(0, reinterpret_cast<const std::uint8_t*>(typed.data()), typed.size()) ^
+                     crc_change);
+  };
+  chunk("IHDR", std::string("\0\0\0\1\0\0\0\1\4\3\0\0\0", 13), 0);
+  chunk("iTXt", std::string(keys_keyword) + std::string(5, '\0') + std::string(text),
+        damage_crc ? 1 : 0);
+  chunk("IEND", "", 0);
+  return png;
+}
+
+// The keys of a picture held in memory, read as from its file.
+inline bool read_keys_of(const std::string& picture, std::string& keys, std::string& error) {
+  std::FILE* file = fmemopen(const_cast<char*>(picture.data()), picture.size(), "rb");
+  if (!file) {
+    error = "fmemopen failed";
+    return false;
+  }
+  const bool read = read_picture_keys(file, "the picture", keys, error);
+  std::fclose(file);
+  return read;
+}
+
+// What is wrong with reading the text back from a picture's chunk, or the empty text.
+inline std::string chunk_fault(std::string_view text) {
+  std::string keys, error;
+  const bool read = read_keys_of(png_with_keys(text, false), keys, error);
+  const bool fits = text.size() + std::string(keys_keyword).size() + 5 <= key_log_room + 256;
+  if (fits && !read) return "the chunk's text is refused: " + error;
+  if (fits && keys != text) return "the chunk's text reads back as other text";
+  if (!fits && (read || error.find("the picture") == std::string::npos)) {
+    return "a chunk longer than any picture holds is not refused by name: " + error;
+  }
+  if (read_keys_of(png_with_keys(text, true), keys, error) ||
+      (fits && error.find("\"vorelint keys\" is damaged") == std::string::npos)) {
+    return "a chunk whose CRC does not match is not refused as damaged: " + error;
+  }
+  KeyScript parsed = parse_key_script(text);
+  if (!parsed.error.empty()) return "";
+  // The program's own writer: the script of the keys, in a PNG file of one pixel.
+  const std::string script = key_script_text(parsed.keys, parsed.end_after);
+  Picture pixel;
+  pixel.width = pixel.height = 1;
+  pixel.colors = {0};
+  std::string png;
+  if (!encode_png_file(pixel, script, png)) return "the PNG file was not encoded";
+  if (!read_keys_of(png, keys, error)) return "the written keys are refused: " + error;
+  if (keys != script) return "the written keys read back as other text";
+  return "";
+}
+
+// Both: the text as a script, and in a picture's chunk.
+inline std::string fault(std::string_view text) {
+  std::string found = parse_fault(text);
+  if (found.empty()) found = chunk_fault(text);
+  return found;
 }
 
 }  // namespace key_script

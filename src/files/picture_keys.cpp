@@ -189,8 +189,13 @@ bool read_picture_keys(const std::string& path, std::string& keys, std::string& 
     error = "cannot read " + name + ": " + std::strerror(errno);
     return false;
   }
+  return read_picture_keys(file.get(), name, keys, error);
+}
+
+bool read_picture_keys(std::FILE* file, const std::string& name, std::string& keys,
+                       std::string& error) {
   error.clear();
-  Reading in{file.get(), name, error};
+  Reading in{file, name, error};
   char signature[8] = {};
   const bool read = read_exactly(in.file, signature, 6);
   if (read && std::memcmp(signature, "GIF89a", 6) == 0) return read_gif_keys(in, keys);

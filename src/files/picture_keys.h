@@ -4,6 +4,7 @@
 // a tEXt chunk "Software" and an iTXt chunk "vorelint keys" (UTF-8, not compressed),
 // before its pixels; a GIF file in a comment extension before its end, two lines:
 // "vorelint VERSION" and "keys: " with the script.
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -22,3 +23,6 @@ std::string gif_keys_comment(const std::string& keys);
 // the file and the chunk or extension, when it cannot be read, is no PNG or GIF file, or
 // holds no script, or a damaged one (a CRC that does not match, text cut short).
 bool read_picture_keys(const std::string& path, std::string& keys, std::string& error);
+// The same from a file open for reading at its start; the messages name it by `name`.
+bool read_picture_keys(std::FILE* file, const std::string& name, std::string& keys,
+                       std::string& error);

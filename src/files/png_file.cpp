@@ -157,6 +157,13 @@ bool encode_png(const Picture& picture, std::string& bytes, PngSpeed speed) {
   });
 }
 
+bool encode_png_file(const Picture& picture, const PictureKeys& keys, std::string& bytes) {
+  bytes.clear();
+  return encode_with(picture, PngSpeed::small, PixelShape::square, &keys, [&](png_structp png) {
+    png_set_write_fn(png, &bytes, append_bytes, flush_nothing);
+  });
+}
+
 namespace {
 
 // 8 bits a channel, RGB; made fast. The row is the caller's (see encode).

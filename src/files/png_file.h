@@ -20,6 +20,9 @@ bool write_png(const std::string& path, const Picture& picture, std::string& err
 // Writes it under a name no file has yet (see begin_replacing): path becomes the name taken.
 bool write_new_png(std::string& path, const Picture& picture, PixelShape shape,
                    std::string& error, const PictureKeys& keys = std::nullopt);
+// The file write_png writes, in memory (a page's download, say); false when encoding
+// failed.
+bool encode_png_file(const Picture& picture, const PictureKeys& keys, std::string& bytes);
 // How much work the compression gets: files are kept small; a picture sent to a terminal
 // many times a second is made fast.
 enum class PngSpeed { small, fast };

@@ -95,6 +95,13 @@ bool encode(const Picture& picture, const PictureKeys& keys, Bytes& png) {
 
 }  // namespace
 
+bool encode_png_file(const Picture& picture, const PictureKeys& keys, std::string& bytes) {
+  Bytes png;
+  if (!encode(picture, keys, png)) return false;
+  bytes.assign(png.begin(), png.end());
+  return true;
+}
+
 bool write_png(const std::string& path, const Picture& picture, std::string& error,
                const PictureKeys& keys) {
   Bytes png;

@@ -3,6 +3,7 @@
 "vorelint keys"), for the end-to-end scripts; status 1 when it carries none.
 With --damage OUT, writes the file again with the chunk's text changed to TEXT
 (argument 3) and its CRC left as it was, unless --fix-crc follows."""
+import os
 import struct
 import sys
 import zlib
@@ -26,7 +27,7 @@ def keys_of(data):
 def main():
     data = open(sys.argv[1], "rb").read()
     if len(sys.argv) > 2 and sys.argv[2] == "--damage":
-        out, text, fix = sys.argv[3], sys.argv[4].encode(), "--fix-crc" in sys.argv[5:]
+        out, text, fix = sys.argv[3], os.fsencode(sys.argv[4]), "--fix-crc" in sys.argv[5:]
         for at, length, kind, body in chunks(data):
             if kind == b"iTXt" and body.startswith(b"vorelint keys\0"):
                 new_body = b"vorelint keys\0\0\0\0\0" + text
