@@ -51,6 +51,7 @@ bool keys_of_itxt(Reading& in, const std::string& data, std::string& keys) {
   const std::size_t keyword_end = chunk.find('\0');
   if (chunk.substr(0, keyword_end) != keys_keyword) return false;
   const std::string place = "its iTXt chunk \"" + std::string(keys_keyword) + "\"";
+  if (keyword_end == std::string_view::npos) return fail(in, place + " is cut short");
   std::size_t at = keyword_end + 1;
   if (chunk.size() < at + 2) return fail(in, place + " is cut short");
   if (chunk[at] != 0) return fail(in, place + " is compressed, and vorelint reads it plain");
@@ -64,22 +65,18 @@ bool keys_of_itxt(Reading& in, const std::string& data, std::string& keys) {
   return true;
 }
 
-// The chunks up to the first IDAT or an iTXt chunk of the keys, whichever comes first;
-// then the ones after, skipped through, for a writer that put the text after the pixels.
+// The chunks in order, the others skipped, up to the iTXt chunk of the keys (before the
+// pixels where vorelint writes it, anywhere in a file another program wrote again).
 bool read_png_keys(Reading& in, std::string& keys) {
+  const std::string no_keys = "a PNG file without keys (no iTXt chunk \"" + std::string(keys_keyword) +
+                              "\"): only the pictures of vorelint and vorelint-shot carry them";
   std::string data;
   for (;;) {
     std::uint8_t head[8];
-    if (!read_exactly(in.file, head, sizeof head)) {
-      return fail(in, "a PNG file without keys (no iTXt chunk \"" + std::string(keys_keyword) +
-                          "\"): only the pictures of vorelint and vorelint-shot carry them");
-    }
+    if (!read_exactly(in.file, head, sizeof head)) return fail(in, no_keys);
     const std::uint32_t length = big_endian(head);
     const std::string type(reinterpret_cast<const char*>(head + 4), 4);
-    if (type == "IEND") {
-      return fail(in, "a PNG file without keys (no iTXt chunk \"" + std::string(keys_keyword) +
-                          "\"): only the pictures of vorelint and vorelint-shot carry them");
-    }
+    if (type == "IEND") return fail(in, no_keys);
     if (type != "iTXt") {
       if (length > 0x7FFFFFFFu || std::fseek(in.file, static_cast<long>(length) + 4, SEEK_CUR) != 0) {
         return fail(in, "its " + quoted(type, quoted_most) + " chunk is cut short");
