@@ -1,8 +1,8 @@
 #pragma once
 // The picture tool's key scripts from arbitrary text: the parser gives either an error
 // that names a place in the text, or keys that, written back as a script, parse to the
-// same keys. And the same text in a picture's iTXt chunk "vorelint keys": read back as
-// it was (or refused, past the longest a picture holds), a damaged chunk refused with a
+// same keys. And the same text in a picture's text chunk "vorelint keys" (tEXt and
+// iTXt), after another program's: read back as it was (or refused, past the longest a picture holds), a damaged chunk refused with a
 // message naming it, and the keys of a well-formed script written into a PNG file by
 // the program's own writer read back as written. Shared by the fuzz target and the tests
 // that replay its corpus.
@@ -95,21 +95,22 @@ inline void put_u32(std::string& out, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(value >> shift);
 }
 
-// A PNG file of the signature, a header, the text in the keys' iTXt chunk and the end:
-// no pixels, which the reading of the keys never looks at. damage_crc: the chunk's CRC
-// one off.
-inline std::string png_with_keys(std::string_view text, bool damage_crc) {
+// A PNG file of the signature, a header, another program's text chunk, the text in the
+// keys' chunk of the type (tEXt or iTXt) and the end: no pixels, which the reading of
+// the keys never looks at. damage_crc: the keys chunk's CRC one off.
+inline std::string png_with_keys(std::string_view text, const char* type, bool damage_crc) {
   std::string png = "\x89PNG\r\n\x1a\n";
-  auto chunk = [&](const char* type, const std::string& data, std::uint32_t crc_change) {
+  auto chunk = [&](const char* kind, const std::string& data, std::uint32_t crc_change) {
     put_u32(png, static_cast<std::uint32_t>(data.size()));
-    const std::string typed = type + data;
+    const std::string typed = kind + data;
     png += typed;
     put_u32(png, png_crc(0, reinterpret_cast<const std::uint8_t*>(typed.data()), typed.size()) ^
                      crc_change);
   };
   chunk("IHDR", std::string("\0\0\0\1\0\0\0\1\4\3\0\0\0", 13), 0);
-  chunk("iTXt", std::string(keys_keyword) + std::string(5, '\0') + std::string(text),
-        damage_crc ? 1 : 0);
+  chunk(type, std::string("vorelint keys, says another") + '\0' + "x", 0);
+  const std::string fields = type == std::string_view("iTXt") ? std::string(5, '\0') : std::string(1, '\0');
+  chunk(type, std::string(keys_keyword) + fields + std::string(text), damage_crc ? 1 : 0);
   chunk("IEND", "", 0);
   return png;
 }
@@ -128,17 +129,20 @@ inline bool read_keys_of(const std::string& picture, std::string& keys, std::str
 
 // What is wrong with reading the text back from a picture's chunk, or the empty text.
 inline std::string chunk_fault(std::string_view text) {
-  std::string keys, error;
-  const bool read = read_keys_of(png_with_keys(text, false), keys, error);
-  const bool fits = text.size() + std::string(keys_keyword).size() + 5 <= key_log_room + 256;
-  if (fits && !read) return "the chunk's text is refused: " + error;
-  if (fits && keys != text) return "the chunk's text reads back as other text";
-  if (!fits && (read || error.find("the picture") == std::string::npos)) {
-    return "a chunk longer than any picture holds is not refused by name: " + error;
-  }
-  if (read_keys_of(png_with_keys(text, true), keys, error) ||
-      (fits && error.find("\"vorelint keys\" is damaged") == std::string::npos)) {
-    return "a chunk whose CRC does not match is not refused as damaged: " + error;
+  for (const char* type : {"tEXt", "iTXt"}) {
+    std::string keys, error;
+    const bool read = read_keys_of(png_with_keys(text, type, false), keys, error);
+    const bool fits = text.size() + std::string(keys_keyword).size() + 5 <= key_log_room + 256;
+    const std::string in = std::string(" (") + type + ")";
+    if (fits && !read) return "the chunk's text is refused" + in + ": " + error;
+    if (fits && keys != text) return "the chunk's text reads back as other text" + in;
+    if (!fits && (read || error.find("the picture") == std::string::npos)) {
+      return "a chunk longer than any picture holds is not refused by name" + in + ": " + error;
+    }
+    if (read_keys_of(png_with_keys(text, type, true), keys, error) ||
+        (fits && error.find("\"vorelint keys\" is damaged") == std::string::npos)) {
+      return "a chunk whose CRC does not match is not refused as damaged" + in + ": " + error;
+    }
   }
   KeyScript parsed = parse_key_script(text);
   if (!parsed.error.empty()) return "";
@@ -147,7 +151,7 @@ inline std::string chunk_fault(std::string_view text) {
   Picture pixel;
   pixel.width = pixel.height = 1;
   pixel.colors = {0};
-  std::string png;
+  std::string png, keys, error;
   if (!encode_png_file(pixel, script, png)) return "the PNG file was not encoded";
   if (!read_keys_of(png, keys, error)) return "the written keys are refused: " + error;
   if (keys != script) return "the written keys read back as other text";

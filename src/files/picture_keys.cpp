@@ -1,5 +1,6 @@
 #include "files/picture_keys.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -44,63 +45,65 @@ std::uint32_t big_endian(const std::uint8_t* bytes) {
          std::uint32_t{bytes[2]} << 8 | bytes[3];
 }
 
-// The text of an iTXt chunk "vorelint keys": keyword, NUL, compression flag and method,
-// language tag, NUL, translated keyword, NUL, then the text.
-bool keys_of_itxt(Reading& in, const std::string& data, std::string& keys) {
-  const std::string_view chunk = data;
-  const std::size_t keyword_end = chunk.find('\0');
-  if (chunk.substr(0, keyword_end) != keys_keyword) return false;
-  const std::string place = "its iTXt chunk \"" + std::string(keys_keyword) + "\"";
-  if (keyword_end == std::string_view::npos) return fail(in, place + " is cut short");
-  std::size_t at = keyword_end + 1;
-  if (chunk.size() < at + 2) return fail(in, place + " is cut short");
-  if (chunk[at] != 0) return fail(in, place + " is compressed, and vorelint reads it plain");
-  at += 2;
-  for (int field = 0; field < 2; ++field) {  // the language tag and the translated keyword
-    const std::size_t end = chunk.find('\0', at);
-    if (end == std::string_view::npos) return fail(in, place + " is cut short");
-    at = end + 1;
+// The keys' text in the data of their chunk, after the keyword and its NUL: in tEXt the
+// text itself; in iTXt the compression flag and method, the language tag, NUL, the
+// translated keyword, NUL, then the text.
+bool keys_of_chunk(Reading& in, const std::string& type, std::string_view data, std::string& keys) {
+  const std::string place = "its " + type + " chunk \"" + keys_keyword + "\"";
+  std::size_t at = std::string_view(keys_keyword).size() + 1;
+  if (type == "iTXt") {
+    if (data.size() < at + 2) return fail(in, place + " is cut short");
+    if (data[at] != 0) return fail(in, place + " is compressed, and vorelint reads it plain");
+    at += 2;
+    for (int field = 0; field < 2; ++field) {  // the language tag and the translated keyword
+      const std::size_t end = data.find('\0', at);
+      if (end == std::string_view::npos) return fail(in, place + " is cut short");
+      at = end + 1;
+    }
   }
-  keys.assign(chunk.substr(at));
+  keys.assign(data.substr(at));
   return true;
 }
 
-// The chunks in order, the others skipped, up to the iTXt chunk of the keys (before the
+bool skip(std::FILE* file, std::uint32_t bytes) {
+  return bytes <= 0x7FFFFFFFu && std::fseek(file, static_cast<long>(bytes), SEEK_CUR) == 0;
+}
+
+// The chunks in order, the others skipped, up to the text chunk of the keys (before the
 // pixels where vorelint writes it, anywhere in a file another program wrote again).
 bool read_png_keys(Reading& in, std::string& keys) {
-  const std::string no_keys = "a PNG file without keys (no iTXt chunk \"" + std::string(keys_keyword) +
+  const std::string keyword = std::string(keys_keyword) + '\0';
+  const std::string no_keys = "a PNG file without keys (no text chunk \"" + std::string(keys_keyword) +
                               "\"): only the pictures of vorelint and vorelint-shot carry them";
-  std::string data;
   for (;;) {
     std::uint8_t head[8];
     if (!read_exactly(in.file, head, sizeof head)) return fail(in, no_keys);
     const std::uint32_t length = big_endian(head);
     const std::string type(reinterpret_cast<const char*>(head + 4), 4);
     if (type == "IEND") return fail(in, no_keys);
-    if (type != "iTXt") {
-      if (length > 0x7FFFFFFFu || std::fseek(in.file, static_cast<long>(length) + 4, SEEK_CUR) != 0) {
-        return fail(in, "its " + quoted(type, quoted_most) + " chunk is cut short");
-      }
+    const std::string cut_short = "its " + quoted(type, quoted_most) + " chunk is cut short";
+    // A text chunk's keyword, where it is one: the keys' or another.
+    std::string data(type == "tEXt" || type == "iTXt" ? std::min<std::size_t>(length, keyword.size()) : 0, '\0');
+    if (!read_exactly(in.file, data.data(), data.size())) return fail(in, cut_short);
+    if (data != keyword) {
+      if (!skip(in.file, length - static_cast<std::uint32_t>(data.size()) + 4)) return fail(in, cut_short);
       continue;
     }
+    const std::string place = "its " + type + " chunk \"" + keys_keyword + "\"";
     if (length > longest_keys_text) {
-      return fail(in, "an iTXt chunk of " + std::to_string(length) +
-                          " bytes, longer than any key script vorelint writes");
+      return fail(in, place + " has " + std::to_string(length) +
+                          " bytes, more than any key script vorelint writes");
     }
     data.resize(length);
     std::uint8_t crc_bytes[4];
-    if (!read_exactly(in.file, data.data(), length) || !read_exactly(in.file, crc_bytes, 4)) {
-      return fail(in, "its iTXt chunk is cut short");
+    if (!read_exactly(in.file, data.data() + keyword.size(), length - keyword.size()) ||
+        !read_exactly(in.file, crc_bytes, 4)) {
+      return fail(in, place + " is cut short");
     }
     const std::uint32_t crc = png_crc(png_crc(0, head + 4, 4),
-                                    reinterpret_cast<const std::uint8_t*>(data.data()), length);
-    const bool keys_chunk = data.compare(0, data.find('\0'), keys_keyword) == 0;
-    if (keys_chunk && crc != big_endian(crc_bytes)) {
-      return fail(in, "its iTXt chunk \"" + std::string(keys_keyword) +
-                          "\" is damaged (its CRC does not match)");
-    }
-    if (keys_of_itxt(in, data, keys)) return true;
-    if (!in.error.empty()) return false;
+                                      reinterpret_cast<const std::uint8_t*>(data.data()), length);
+    if (crc != big_endian(crc_bytes)) return fail(in, place + " is damaged (its CRC does not match)");
+    return keys_of_chunk(in, type, data, keys);
   }
 }
 
@@ -174,6 +177,10 @@ bool read_gif_keys(Reading& in, std::string& keys) {
 }  // namespace
 
 const char* software_name() { return "vorelint " VORELINT_VERSION; }
+
+bool keys_in_plain_text(const std::string& keys) {
+  return std::all_of(keys.begin(), keys.end(), [](char c) { return c >= ' ' && c <= '~'; });
+}
 
 std::string gif_keys_comment(const std::string& keys) {
   return std::string(software_name()) + std::string(gif_keys_line) + keys;

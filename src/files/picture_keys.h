@@ -1,9 +1,10 @@
 #pragma once
 // What a picture of the screen says of itself beside its pixels: the program that made
 // it, with its version, and the key script that makes it again. A PNG file holds them in
-// a tEXt chunk "Software" and an iTXt chunk "vorelint keys" (UTF-8, not compressed),
-// before its pixels; a GIF file in a comment extension before its end, two lines:
-// "vorelint VERSION" and "keys: " with the script.
+// a tEXt chunk "Software" and a text chunk "vorelint keys" before its pixels: tEXt where
+// the script is printable ASCII, as viewers show it, else iTXt (UTF-8, not compressed);
+// a GIF file in a comment extension before its end, two lines: "vorelint VERSION" and
+// "keys: " with the script.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -16,6 +17,8 @@ constexpr const char* keys_keyword = "vorelint keys";
 
 // "vorelint VERSION".
 const char* software_name();
+// Whether the keys go into a tEXt chunk (printable ASCII), else into an iTXt one.
+bool keys_in_plain_text(const std::string& keys);
 // The comment of a GIF file with these keys.
 std::string gif_keys_comment(const std::string& keys);
 

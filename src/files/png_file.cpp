@@ -54,10 +54,11 @@ void set_texts(png_structp png, png_infop info, const PictureKeys* keys) {
   texts[0].text_length = std::strlen(software_name());
   int count = 1;
   if (keys->has_value()) {
-    texts[1].compression = PNG_ITXT_COMPRESSION_NONE;
+    const bool plain = keys_in_plain_text(**keys);
+    texts[1].compression = plain ? PNG_TEXT_COMPRESSION_NONE : PNG_ITXT_COMPRESSION_NONE;
     texts[1].key = const_cast<char*>(keys_keyword);
     texts[1].text = const_cast<char*>((*keys)->c_str());
-    texts[1].itxt_length = (*keys)->size();
+    (plain ? texts[1].text_length : texts[1].itxt_length) = (*keys)->size();
     count = 2;
   }
   png_set_text(png, info, texts, count);

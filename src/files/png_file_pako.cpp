@@ -55,16 +55,17 @@ Bytes scanlines(const Picture& picture) {
   return raw;
 }
 
-// The program's name in a tEXt chunk, and the keys, where known, in an uncompressed iTXt
-// chunk with no language: as libpng writes them.
+// The program's name in a tEXt chunk, and the keys, where known, in a tEXt chunk or an
+// uncompressed iTXt chunk with no language: as libpng writes them.
 void put_texts(Bytes& png, const PictureKeys& keys) {
   const std::string software = std::string(software_keyword) + '\0' + software_name();
   put_chunk(png, "tEXt", reinterpret_cast<const std::uint8_t*>(software.data()), software.size());
   if (!keys) return;
+  const bool plain = keys_in_plain_text(*keys);
   std::string text = std::string(keys_keyword) + '\0';
-  text += std::string(4, '\0');  // not compressed, method 0, no language, no translation
+  if (!plain) text += std::string(4, '\0');  // not compressed, method 0, no language, no translation
   text += *keys;
-  put_chunk(png, "iTXt", reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  put_chunk(png, plain ? "tEXt" : "iTXt", reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
 
 // libpng narrows zlib's window for images of at most 16 KiB of rows; the screen's

@@ -32,8 +32,10 @@ refuses() {
 }
 
 "$VORELINT_SHOT" 886 "$work/886.png"
-damage() { python3 "$here/lib/picture_keys.py" "$work/886.png" --damage "$work/$1" "$2" "${3:-}"; }
+"$VORELINT_SHOT" 886é "$work/886é.png"  # keys beyond ASCII: an iTXt chunk, not tEXt
+damage() { python3 "$here/lib/picture_keys.py" "$work/${4:-886}.png" --damage "$work/$1" "$2" "${3:-}"; }
 damage bad-crc.png 887  # the text changed, the CRC left as it was
+damage bad-crc-itxt.png 887é "" 886é
 damage bad-keys.png '88<nope>6' --fix-crc
 damage cut-utf8.png $'88\xe2\x88' --fix-crc
 convert -size 4x4 xc:black "$work/plain.png"
@@ -60,11 +62,13 @@ for tool in shot vorelint; do
   check "$option of a file that is no picture" refuses 2 "${run[@]}" "$work/text.png" "${after[@]}" -- \
     "\"$work/text.png\": neither a PNG nor a GIF file"
   check "$option of a PNG without keys" refuses 2 "${run[@]}" "$work/plain.png" "${after[@]}" -- \
-    "\"$work/plain.png\": a PNG file without keys (no iTXt chunk \"vorelint keys\")"
+    "\"$work/plain.png\": a PNG file without keys (no text chunk \"vorelint keys\")"
   check "$option of a GIF without keys" refuses 2 "${run[@]}" "$work/plain.gif" "${after[@]}" -- \
     "\"$work/plain.gif\": a GIF file without keys"
   check "$option of a PNG whose keys chunk is damaged" refuses 2 "${run[@]}" "$work/bad-crc.png" "${after[@]}" -- \
-    "\"$work/bad-crc.png\": its iTXt chunk \"vorelint keys\" is damaged (its CRC does not match)"
+    "\"$work/bad-crc.png\": its tEXt chunk \"vorelint keys\" is damaged (its CRC does not match)"
+  check "$option of a PNG whose keys iTXt chunk is damaged" refuses 2 "${run[@]}" "$work/bad-crc-itxt.png" "${after[@]}" -- \
+    "\"$work/bad-crc-itxt.png\": its iTXt chunk \"vorelint keys\" is damaged (its CRC does not match)"
   check "$option of a PNG with a bad script" refuses 2 "${run[@]}" "$work/bad-keys.png" "${after[@]}" -- \
     "bad keys in \"$work/bad-keys.png\" (its \"vorelint keys\"): unknown key name \"<nope>\" at character 3"
   check "$option of a PNG with a script cut inside a character" refuses 2 "${run[@]}" "$work/cut-utf8.png" "${after[@]}" -- \

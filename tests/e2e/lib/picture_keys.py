@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Prints the key script that a PNG file of vorelint carries (its iTXt chunk
-"vorelint keys"), for the end-to-end scripts; status 1 when it carries none.
-With --damage OUT, writes the file again with the chunk's text changed to TEXT
-(argument 3) and its CRC left as it was, unless --fix-crc follows."""
+"""Prints the key script that a PNG file of vorelint carries (its tEXt or iTXt
+chunk "vorelint keys"), for the end-to-end scripts; status 1 when it carries none.
+With --damage OUT TEXT, writes the file again with the chunk's text changed to
+TEXT (in the chunk's own type) and its CRC left as it was, unless --fix-crc
+follows."""
 import os
 import struct
 import sys
@@ -17,10 +18,13 @@ def chunks(data):
         at += 12 + length
 
 
+KEYWORD = b"vorelint keys\0"
+
+
 def keys_of(data):
     for _, _, kind, body in chunks(data):
-        if kind == b"iTXt" and body.startswith(b"vorelint keys\0"):
-            return body[len(b"vorelint keys\0") + 4:]
+        if kind in (b"tEXt", b"iTXt") and body.startswith(KEYWORD):
+            return body[len(KEYWORD) + (4 if kind == b"iTXt" else 0):]
     return None
 
 
@@ -29,11 +33,11 @@ def main():
     if len(sys.argv) > 2 and sys.argv[2] == "--damage":
         out, text, fix = sys.argv[3], os.fsencode(sys.argv[4]), "--fix-crc" in sys.argv[5:]
         for at, length, kind, body in chunks(data):
-            if kind == b"iTXt" and body.startswith(b"vorelint keys\0"):
-                new_body = b"vorelint keys\0\0\0\0\0" + text
-                crc = zlib.crc32(b"iTXt" + new_body) if fix else struct.unpack(
+            if kind in (b"tEXt", b"iTXt") and body.startswith(KEYWORD):
+                new_body = KEYWORD + (b"\0\0\0\0" if kind == b"iTXt" else b"") + text
+                crc = zlib.crc32(kind + new_body) if fix else struct.unpack(
                     ">I", data[at + 8 + length:at + 12 + length])[0]
-                chunk = struct.pack(">I", len(new_body)) + b"iTXt" + new_body + struct.pack(">I", crc)
+                chunk = struct.pack(">I", len(new_body)) + kind + new_body + struct.pack(">I", crc)
                 open(out, "wb").write(data[:at] + chunk + data[at + 12 + length:])
                 return 0
         return 1
