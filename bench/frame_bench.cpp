@@ -16,7 +16,7 @@
 #include "backends/window/window_backend.h"
 #include "backends/window/window_frame.h"
 #include "point_sweeps.h"
-#include "shot/key_script.h"
+#include "files/key_script.h"
 #include "shot/shot_run.h"
 
 namespace {

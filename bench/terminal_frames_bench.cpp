@@ -24,7 +24,7 @@
 #include "backends/terminal/symbols_picture.h"
 #include "backends/terminal/terminal_picture.h"
 #include "screen/screen.h"
-#include "shot/key_script.h"
+#include "files/key_script.h"
 #include "shot/shot_run.h"
 #include "support/terminal_replay.h"
 

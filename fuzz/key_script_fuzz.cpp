@@ -1,4 +1,4 @@
-// Arbitrary text as a key script of the picture tool.
+// Arbitrary text as a key script of the picture tool, and in a picture's keys chunk.
 #include <cstdio>
 #include <cstdlib>
 
@@ -6,7 +6,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  std::string fault = key_script::parse_fault(text);
+  std::string fault = key_script::fault(text);
   if (!fault.empty()) {
     std::fprintf(stderr, "key script: %s\n", fault.c_str());
     std::abort();

@@ -23,6 +23,7 @@
 #include "backends/common/recorder.h"
 #include "backends/common/screenshot.h"
 #include "backends/common/speed_cap.h"
+#include "files/picture_keys.h"
 #include "files/png_file.h"
 #include "screen/picture.h"
 #include "screen/screen.h"
@@ -172,7 +173,7 @@ void expect_screenshot_of(const std::string& keys, int height, std::pair<int, in
   EXPECT_EQ(saved->height, height);
   EXPECT_TRUE(same_picture(*saved, expected, "screenshot"));
   std::string tool_picture = (pictures().parent_path() / "tool.png").string();
-  ASSERT_TRUE(write_png(tool_picture, expected, error));
+  ASSERT_TRUE(write_png(tool_picture, expected, error, screen_key_script()));
   std::ifstream a(path, std::ios::binary), b(tool_picture, std::ios::binary);
   const std::string shot((std::istreambuf_iterator<char>(a)), {}), tool((std::istreambuf_iterator<char>(b)), {});
   if (pixel_shape.first == 0) {
@@ -385,6 +386,32 @@ TEST(FaceCommands, ARecordingOfOneFrameSaysSo) {
   attend_to_captures(now + std::chrono::seconds(10), true);
   EXPECT_EQ(face_title(), "VORELINT");
   EXPECT_EQ(finish_captures(0), 0);
+}
+
+// A key log past its bound: said once in the title, and the screenshot then has no keys.
+TEST(FaceCommands, TheTitleSaysWhenTheKeyLogIsFullAndPicturesCarryNoKeys) {
+  fs::remove_all(pictures());
+  fs::create_directories(pictures());
+  PaceClock::time_point now = PaceClock::now();
+  run_keys("886");
+  attend_to_captures(now, true);
+  EXPECT_EQ(face_title().find("key log"), std::string::npos);
+  run_scripted(std::vector<ScriptedKey>(200000, ScriptedKey{Key{1, 0}}));
+  ASSERT_TRUE(key_log_full());
+  EXPECT_TRUE(attend_to_captures(now, true));
+  EXPECT_EQ(face_title(), "VORELINT - the key log is full: pictures from now on carry no keys");
+  EXPECT_FALSE(attend_to_captures(now, true)) << "said once";
+  run_face_command(FaceCommand::screenshot, now);
+  EXPECT_NE(face_title().find(" without its keys"), std::string::npos) << face_title();
+  std::string keys, error;
+  for (const auto& entry : fs::directory_iterator(pictures())) {
+    EXPECT_FALSE(read_picture_keys(entry.path().string(), keys, error)) << keys;
+    EXPECT_NE(error.find("a PNG file without keys"), std::string::npos) << error;
+  }
+  attend_to_captures(now + std::chrono::seconds(10), true);
+  run_keys("");  // a new run, a new log
+  attend_to_captures(now + std::chrono::seconds(10), true);
+  EXPECT_EQ(face_title(), "VORELINT");
 }
 
 TEST(FaceCommands, TheTitleShowsTheRecordingsSizeAsItGrows) {

@@ -30,7 +30,7 @@ TEST(FuzzRegression, KeyScriptInputsGiveAPlacedErrorOrKeysThatWriteBack) {
   const std::vector<Input> inputs = inputs_of("key_script");
   ASSERT_FALSE(inputs.empty()) << "no inputs in " << fuzz_dir;
   for (const Input& input : inputs) {
-    EXPECT_EQ(key_script::parse_fault(input.bytes), "") << input.name;
+    EXPECT_EQ(key_script::fault(input.bytes), "") << input.name;
   }
 }
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shot/key_script.h"
+#include "files/key_script.h"
 
 namespace {
 
@@ -22,8 +22,11 @@ const NamedKeyCase named_key_cases[] = {
     {"<left>", 0, 75},    {"<right>", 0, 77},   {"<home>", 0, 71},    {"<end>", 0, 79},
     {"<pgup>", 0, 73},    {"<pgdn>", 0, 81},    {"<ins>", 0, 82},     {"<del>", 0, 83},
     {"<f1>", 0, 59},      {"<f2>", 0, 60},      {"<f5>", 0, 63},      {"<f9>", 0, 67},
-    {"<f10>", 0, 68},     {">", '>', 0},        {"6", '6', 0},        {"N", 'N', 0},
-    {" ", ' ', 0},
+    {"<f10>", 0, 68},     {"<f11>", 0, 133},    {"<f12>", 0, 134},    {">", '>', 0},
+    {"6", '6', 0},        {"N", 'N', 0},        {" ", ' ', 0},
+    // Any character by its number, and any key without one by its scan code.
+    {"<code 0>", 0, 0},   {"<code 1>", 1, 0},   {"<code 127>", 127, 0}, {"<code 255>", 255, 0},
+    {"<scan 1>", 0, 1},   {"<scan 84>", 0, 84}, {"<scan 255>", 0, 255},
     // Beyond ASCII: the code page 437 byte of the character.
     {"\u03A9", 0xEA, 0},  // Ω
     {"\u221E", 0xEC, 0},  // ∞
@@ -84,6 +87,48 @@ TEST(KeyScript, AfterBelongsToTheNextKeyOnly) {
   EXPECT_EQ(script.keys[6].key.scan, 59);
 }
 
+// At the end, <after N> stands for the polls of a drawing that the last key started: the
+// screen at poll N + 1 after it.
+TEST(KeyScript, AfterAtTheEndIsTheScriptsOwn) {
+  KeyScript script = parse_key_script("886<after 10>");
+  ASSERT_EQ(script.error, "");
+  EXPECT_EQ(script.keys.size(), 3u);
+  EXPECT_EQ(script.end_after, 10);
+  EXPECT_EQ(parse_key_script("<after 0>").end_after, 0);
+  EXPECT_TRUE(parse_key_script("<after 0>").keys.empty());
+  EXPECT_EQ(parse_key_script("886").end_after, pressed_when_waiting);
+  EXPECT_EQ(parse_key_script("<after 3>x<after 9>").end_after, 9);
+  EXPECT_EQ(longest_after(parse_key_script("<after 3>x<after 9>")), 9);
+  EXPECT_EQ(longest_after(parse_key_script("<after 30>x<after 9>")), 30);
+  EXPECT_EQ(longest_after(parse_key_script("886")), pressed_when_waiting);
+  EXPECT_NE(parse_key_script("886<after 10><after 1>").error.find("two <after N> in a row"),
+            std::string::npos);
+}
+
+// Written back, every key a face can give reads again as the same key, in the one way a
+// script writes it: the key log's text is the picture tool's script of those keys.
+TEST(KeyScript, EveryKeyIsWrittenSoThatItReadsBack) {
+  for (int code = 0; code < 256; ++code) {
+    for (int scan : {0, 1, 59, 133, 255}) {
+      const Key key{static_cast<std::uint8_t>(code), static_cast<std::uint8_t>(code ? 0 : scan)};
+      const std::string text = key_script_text({ScriptedKey{key, 7}, ScriptedKey{key}}, 3);
+      KeyScript again = parse_key_script(text);
+      ASSERT_EQ(again.error, "") << text;
+      ASSERT_EQ(again.keys.size(), 2u) << text;
+      EXPECT_EQ(again.keys[0].key.code, key.code) << text;
+      EXPECT_EQ(again.keys[0].key.scan, key.scan) << text;
+      EXPECT_EQ(again.keys[0].after_polls, 7) << text;
+      EXPECT_EQ(again.keys[1].after_polls, pressed_when_waiting) << text;
+      EXPECT_EQ(again.end_after, 3) << text;
+      for (char c : text) EXPECT_FALSE(c >= 0 && c < ' ') << "a control character in " << text;
+    }
+  }
+  EXPECT_EQ(key_script_text(parse_key_script("88<lt>\u03A9<down><f12><after 5>x<code 7><scan 94>").keys),
+            "88<lt>\u03A9<down><f12><after 5>x<code 7><scan 94>");
+  // A character key's scan code never reaches the program.
+  EXPECT_EQ(key_script_text({ScriptedKey{Key{'a', 30}}}), "a");
+}
+
 TEST(KeyScript, AfterTakesEighteenDigits) {
   KeyScript script = parse_key_script("<after 999999999999999999>x");
   ASSERT_EQ(script.error, "");
@@ -102,7 +147,13 @@ const BadScript bad_scripts[] = {
     {"upper-case enter", "<Enter>", "unknown key name \"<Enter>\""},
     {"empty name", "<>", "unknown key name \"<>\""},
     {"f0", "<f0>", "unknown key name \"<f0>\""},
-    {"f11", "<f11>", "unknown key name \"<f11>\""},
+    {"f13", "<f13>", "unknown key name \"<f13>\""},
+    {"code past 255", "<code 256>", "\"<code 256>\" at character 1: write <code N> with N a character from 0 to 255"},
+    {"code without a number", "8<code>", "\"<code>\" at character 2"},
+    {"code with a sign", "<code -1>", "\"<code -1>\""},
+    {"scan 0", "<scan 0>", "write <scan N> with N a scan code from 1 to 255"},
+    {"scan past 255", "<scan 1000>", "\"<scan 1000>\""},
+    {"upper-case code", "<CODE 5>", "unknown key name \"<CODE 5>\""},
     {"f01", "<f01>", "unknown key name \"<f01>\""},
     {"escape sequence in a name", "<\x1b[2J>", "unknown key name \"<\\x1B[2J>\" at character 1"},
     {"long name, cut", "<" + std::string(100000, 'k') + ">",
@@ -116,7 +167,6 @@ const BadScript bad_scripts[] = {
     {"after with a trailing blank", "<after 5 >x", "\"<after 5 >\""},
     {"after with a fraction", "<after 1.5>x", "\"<after 1.5>\""},
     {"after with nineteen digits", "<after 1234567890123456789>x", "whole number"},
-    {"after at the end", "886<after 10>", "<after N> at character 4 is not followed by a key"},
     {"two afters in a row", "<after 1><after 2>x", "two <after N> in a row at character 10"},
     {"no code page 437 character", "86\u4E2D", "U+4E2D at character 3"},
     {"no code page 437 character, supplementary", "\U0001F600", "U+1F600"},

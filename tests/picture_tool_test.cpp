@@ -133,7 +133,6 @@ TEST_F(PictureTool, BadCommandLinesStopWithStatusTwoAndWriteNothing) {
   const std::vector<std::vector<std::string>> bad = {
       {"<foo>", picture},                  // unknown key name
       {"88<enter", picture},               // unclosed '<'
-      {"886<after 5>", picture},           // <after N> with no key behind it
       {"--bogus", "886", picture},         // unknown option
       {"886", picture, "--max-polls"},     // --max-polls without a number
       {"--max-polls", "many", "886", picture},

@@ -4,12 +4,14 @@
 #include <string_view>
 
 #include "backends/common/speed_cap.h"
+#include "files/picture_keys.h"
 #include "files/quoted.h"
 #include "files/replaced_file.h"
 
 const char* const synopsis =
     "usage: vorelint [--window | --terminal] [--fullscreen] [--scale N] [--speed N]\n"
-    "                [--record FILE.gif] | --help | --version\n";
+    "                [--record FILE.gif] [--keys SCRIPT | --keys-from PICTURE]\n"
+    "                | --help | --version\n";
 const char* const usage_details =
     "Draws families of bent rays in a window, or in the terminal where there is no display,\n"
     "from a panel of parameters at its left.\n"
@@ -21,6 +23,12 @@ const char* const usage_details =
     "  --speed N          at most N points per second from the start (the steps of\n"
     "                     Ctrl+F11 / Ctrl+F12 are 1,000 to 1,000,000 and N; any N from 0.001)\n"
     "  --record FILE.gif  records the screen from the start as an animated GIF\n"
+    "  --keys SCRIPT      types the keys of SCRIPT first, as vorelint-shot does (<after N>\n"
+    "                     counted in polls), then the keyboard is yours; keys typed\n"
+    "                     meanwhile wait until the script is done\n"
+    "  --keys-from PICTURE  the same with the keys that a screenshot or recording of\n"
+    "                     vorelint or vorelint-shot carries (PNG or GIF): it goes on from\n"
+    "                     the screen it shows\n"
     "Panel: 8 / 2 move the selection, 6 opens the item; in an item + / - change it and\n"
     "4 leaves it. While drawing, any key asks CONTINUA (S/N): N stops, any other goes on.\n"
     "Ctrl+F11 / Ctrl+F12 slower / faster drawing; Ctrl+F5 a screenshot, Ctrl+Alt+F5 (or\n"
@@ -28,6 +36,7 @@ const char* const usage_details =
     "(or Alt+Pause) pauses and goes on. Window: Alt+Enter full screen and back; the title\n"
     "names these keys for the first seconds, the margin beside the picture while there is\n"
     "one, and a note there (or over a corner) tells what they did.\n"
+    "Each picture carries the keys that made it: vorelint-shot --replay draws it again.\n"
     "Terminal: VORELINT_TERMINAL_PIXELS=kitty|sixels|iterm2|symbols and\n"
     "VORELINT_TERMINAL_COLORS=truecolor|256|16 override what it detects.\n";
 
@@ -80,6 +89,18 @@ std::string take_value(std::string_view option, std::string_view value, CommandL
       return bad_value(option, value, "a number of points per second from 0.001 to 1,000,000,000");
     }
     line.speed = speed;
+  } else if (option == "--keys") {
+    line.keys = parse_key_script(value);
+    if (!line.keys.error.empty()) return "--keys: bad keys: " + line.keys.error;
+  } else if (option == "--keys-from") {
+    std::string keys, error;
+    if (value.empty()) return "--keys-from needs the name of a PNG or GIF file";
+    if (!read_picture_keys(std::string(value), keys, error)) return "--keys-from: " + error;
+    line.keys = parse_key_script(keys);
+    if (!line.keys.error.empty()) {
+      return "--keys-from: bad keys in " + quoted(value, quoted_path_most) + " (its \"" +
+             keys_keyword + "\"): " + line.keys.error;
+    }
   } else {
     std::string error;
     if (value.empty()) return "--record needs the name of a GIF file";
@@ -115,11 +136,13 @@ std::string check_together(const CommandLine& line, bool window_and_terminal) {
 
 bool read_command_line(int argc, char** argv, CommandLine& line, std::string& error) {
   bool window = false, terminal = false;
+  int key_options = 0;
   for (int i = 1; i < argc && !line.help && !line.version; ++i) {
     std::string_view argument = argv[i];
     const std::size_t equals = argument.find('=');
     const std::string_view option = argument.substr(0, equals);
-    const bool takes_value = option == "--scale" || option == "--speed" || option == "--record";
+    const bool takes_value = option == "--scale" || option == "--speed" || option == "--record" ||
+                             option == "--keys" || option == "--keys-from";
     if (takes_value) {
       if (equals == std::string_view::npos && i + 1 == argc) {
         error = std::string(option) + " needs a value";
@@ -127,6 +150,11 @@ bool read_command_line(int argc, char** argv, CommandLine& line, std::string& er
       }
       const std::string_view value =
           equals != std::string_view::npos ? argument.substr(equals + 1) : std::string_view(argv[++i]);
+      key_options += option == "--keys" || option == "--keys-from";
+      if (key_options > 1) {
+        error = "--keys and --keys-from exclude each other, and each comes once";
+        return false;
+      }
       error = take_value(option, value, line);
       if (!error.empty()) return false;
     } else if (equals == std::string_view::npos && take_flag(option, line)) {

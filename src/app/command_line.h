@@ -1,8 +1,10 @@
 #pragma once
 // vorelint's command line.
 #include <string>
+#include <vector>
 
 #include "backends/window/window_backend.h"
+#include "files/key_script.h"
 
 enum class FaceChoice { automatic, window, terminal };
 
@@ -13,6 +15,7 @@ struct CommandLine {
   WindowOptions window;
   double speed = 0;    // the starting cap in points per second; 0: full speed
   std::string record;  // --record FILE.gif, or ""
+  KeyScript keys;      // --keys SCRIPT, or the keys of --keys-from PICTURE
 };
 
 // The usage: the synopsis, then the details.

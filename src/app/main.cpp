@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "app/command_line.h"
 #include "program/console.h"
+#include "screen/key_log.h"
 #include "screen/port.h"
 #include "screen/program_exit.h"
 #include "screen/screen.h"
@@ -99,5 +101,6 @@ int main(int argc, char** argv) {
   }
   reset_screen();
   if (!open_face(line)) return finish_captures(1);
+  type_at_start(std::move(line.keys.keys), line.keys.end_after);
   return port.finish(run());
 }

@@ -132,8 +132,10 @@ bool animation_failed(const GifAnimation& animation) {
   return animation.broken || animation.out.write_error != 0;
 }
 
-bool finish_animation(GifAnimation& animation, std::int64_t end, std::string& error) {
+bool finish_animation(GifAnimation& animation, std::int64_t end, std::string& error,
+                      const PictureKeys& keys) {
   bool written = !animation.broken && (animation.pending_at < 0 || write_pending(animation, end));
+  if (written && keys) written = EGifPutComment(animation.gif, gif_keys_comment(*keys).c_str()) == GIF_OK;
   int code = 0;
   written = EGifCloseFile(animation.gif, &code) == GIF_OK && written;
   animation.gif = nullptr;

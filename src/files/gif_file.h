@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "files/picture_keys.h"
 #include "files/replaced_file.h"
 #include "screen/picture.h"
 
@@ -35,8 +36,10 @@ void add_frame(GifAnimation& animation, const std::uint8_t* colors, std::int64_t
 // Whether the animation can no longer be finished: a write failed (the cause in
 // animation.out.write_error) or giflib gave up.
 bool animation_failed(const GifAnimation& animation);
-// Ends the animation with the last frame shown until `end`, and gives the file its name,
-// the name taken then in animation.out.path. False, nothing left behind, when any of it
-// could not be written.
-bool finish_animation(GifAnimation& animation, std::int64_t end, std::string& error);
+// Ends the animation with the last frame shown until `end`, and, where given, the key
+// script that makes its last screen (see picture_keys.h); gives the file its name, the
+// name taken then in animation.out.path. False, nothing left behind, when any of it could
+// not be written.
+bool finish_animation(GifAnimation& animation, std::int64_t end, std::string& error,
+                      const PictureKeys& keys = std::nullopt);
 void abandon_animation(GifAnimation& animation);

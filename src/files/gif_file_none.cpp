@@ -11,7 +11,7 @@ void add_frame(GifAnimation&, const std::uint8_t*, std::int64_t) {}
 
 bool animation_failed(const GifAnimation&) { return false; }
 
-bool finish_animation(GifAnimation&, std::int64_t, std::string& error) {
+bool finish_animation(GifAnimation&, std::int64_t, std::string& error, const PictureKeys&) {
   error = "no animation was begun";
   return false;
 }

@@ -1,14 +1,15 @@
 // The picture tool's PNG files in WebAssembly, byte for byte the files that libpng writes
-// natively: the same chunks (IHDR, PLTE, IDAT in pieces of libpng's 8 KiB buffer, IEND),
+// natively: the same chunks (IHDR, PLTE, the texts, IDAT in pieces of libpng's 8 KiB
+// buffer, IEND),
 // rows unfiltered as libpng leaves a palette image, and the deflate stream of zlib's
 // defaults, from pako (a port of zlib 1.2 that gives zlib's very bytes).
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "files/png_crc.h"
 #include "files/png_file.h"
 #include "files/quoted.h"
 #include "files/replaced_file.h"
@@ -26,23 +27,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::size_t idat_piece = 8192;  // libpng's PNG_ZBUF_SIZE
 
-std::array<std::uint32_t, 256> crc_table() {
-  std::array<std::uint32_t, 256> table{};
-  for (std::uint32_t n = 0; n < 256; ++n) {
-    std::uint32_t c = n;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
-  }
-  return table;
-}
-
-std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
-  static const std::array<std::uint32_t, 256> table = crc_table();
-  std::uint32_t c = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < size; ++i) c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
-
 void put_u32(Bytes& out, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
@@ -52,7 +36,7 @@ void put_chunk(Bytes& out, const char* type, const std::uint8_t* data, std::size
   const std::size_t start = out.size();
   out.insert(out.end(), type, type + 4);
   out.insert(out.end(), data, data + size);
-  put_u32(out, crc32(out.data() + start, out.size() - start));
+  put_u32(out, png_crc(0, out.data() + start, out.size() - start));
 }
 
 // Each row: filter type 0, then two pixels a byte, the first in the high half.
@@ -71,10 +55,23 @@ Bytes scanlines(const Picture& picture) {
   return raw;
 }
 
+// The program's name in a tEXt chunk, and the keys, where known, in a tEXt chunk or an
+// uncompressed iTXt chunk with no language: as libpng writes them.
+void put_texts(Bytes& png, const PictureKeys& keys) {
+  const std::string software = std::string(software_keyword) + '\0' + software_name();
+  put_chunk(png, "tEXt", reinterpret_cast<const std::uint8_t*>(software.data()), software.size());
+  if (!keys) return;
+  const bool plain = keys_in_plain_text(*keys);
+  std::string text = std::string(keys_keyword) + '\0';
+  if (!plain) text += std::string(4, '\0');  // not compressed, method 0, no language, no translation
+  text += *keys;
+  put_chunk(png, plain ? "tEXt" : "iTXt", reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
 // The file of these rows: its header (IHDR, with the bit depth and colour type), the
-// chunks given (PLTE), the rows deflated, IEND.
+// chunks given (PLTE), the texts where `texts` is given, the rows deflated, IEND.
 bool encode_rows(const Bytes& raw, int width, int height, std::uint8_t depth, std::uint8_t color_type,
-                 const Bytes& palette_chunk, Bytes& png) {
+                 const Bytes& palette_chunk, const PictureKeys* texts, Bytes& png) {
   Bytes packed(raw.size() + raw.size() / 8 + 1024);
   const int length = vorelint_deflate(raw.data(), static_cast<int>(raw.size()), packed.data(),
                                       static_cast<int>(packed.size()));
@@ -87,6 +84,7 @@ bool encode_rows(const Bytes& raw, int width, int height, std::uint8_t depth, st
   header.insert(header.end(), {depth, color_type, 0, 0, 0});  // deflate, no filter, no interlace
   put_chunk(png, "IHDR", header.data(), header.size());
   if (!palette_chunk.empty()) put_chunk(png, "PLTE", palette_chunk.data(), palette_chunk.size());
+  if (texts != nullptr) put_texts(png, *texts);
   for (std::size_t at = 0; at < static_cast<std::size_t>(length); at += idat_piece) {
     put_chunk(png, "IDAT", packed.data() + at, std::min(idat_piece, length - at));
   }
@@ -96,10 +94,10 @@ bool encode_rows(const Bytes& raw, int width, int height, std::uint8_t depth, st
 
 // libpng narrows zlib's window for images of at most 16 KiB of rows; the screen's
 // pictures (150 KiB and more) never are, so the stream is zlib's with its full window.
-bool encode(const Picture& picture, Bytes& png) {
+bool encode(const Picture& picture, const PictureKeys& keys, Bytes& png) {
   Bytes colors;
   for (const Rgb& color : palette) colors.insert(colors.end(), {color.red, color.green, color.blue});
-  return encode_rows(scanlines(picture), picture.width, picture.height, 4, 3, colors, png);
+  return encode_rows(scanlines(picture), picture.width, picture.height, 4, 3, colors, &keys, png);
 }
 
 }  // namespace
@@ -113,14 +111,22 @@ bool encode_rgba_png(int size, const std::uint8_t* rgba, std::string& bytes) {
     raw.insert(raw.end(), rgba + y * row_bytes, rgba + (y + 1) * row_bytes);
   }
   Bytes png;
-  if (!encode_rows(raw, size, size, 8, 6, {}, png)) return false;  // 8 bits, RGBA
+  if (!encode_rows(raw, size, size, 8, 6, {}, nullptr, png)) return false;  // 8 bits, RGBA
   bytes.assign(png.begin(), png.end());
   return true;
 }
 
-bool write_png(const std::string& path, const Picture& picture, std::string& error) {
+bool encode_png_file(const Picture& picture, const PictureKeys& keys, std::string& bytes) {
   Bytes png;
-  if (!encode(picture, png)) {
+  if (!encode(picture, keys, png)) return false;
+  bytes.assign(png.begin(), png.end());
+  return true;
+}
+
+bool write_png(const std::string& path, const Picture& picture, std::string& error,
+               const PictureKeys& keys) {
+  Bytes png;
+  if (!encode(picture, keys, png)) {
     error = "cannot write " + quoted(path, quoted_path_most) + ": PNG encoding failed";
     return false;
   }

@@ -3,6 +3,9 @@
 // web page, the scripted keyboard of the picture tool and the tests): all that a face
 // takes from the core. The core calls the face only through its port; the face reads
 // the screen, hands keys over and may end the run, and writes nothing else of the core.
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "screen/pc_keys.h"
@@ -56,3 +59,18 @@ void clear_keys();
 // The screen as the program left it, to be shown; its count of writes tells a face
 // whether it changed since the face last showed it.
 extern const Screen& screen_view;
+
+// A key of a key script: pressed when the program waits, or taken by poll after_polls + 1
+// after the key before it was taken.
+constexpr std::int64_t pressed_when_waiting = -1;
+struct ScriptedKey {
+  Key key;
+  std::int64_t after_polls = pressed_when_waiting;
+};
+
+// The script of the keys that led to the screen as it stands, in the picture tool's
+// language: the keys the program took, and, while it draws, <after N> for the polls
+// since the last one (the screen at poll N + 1). Nothing once the log of the keys has
+// grown past its bound (key_log_full): no script then gives this screen.
+std::optional<std::string> screen_key_script();
+bool key_log_full();

@@ -64,4 +64,6 @@ inline constexpr NamedKey named_keys[] = {
     {"f8", {0, function_key_scan(8)}},
     {"f9", {0, function_key_scan(9)}},
     {"f10", {0, function_key_scan(10)}},
+    {"f11", {0, function_key_scan(11)}},
+    {"f12", {0, function_key_scan(12)}},
 };

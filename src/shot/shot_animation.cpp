@@ -35,5 +35,5 @@ bool finish_shot_animation(std::string& error) {
   observe_pressed_keys(nullptr);
   observe_polls(0, nullptr);
   take_frame(last_ms);
-  return finish_animation(animation, next_at, error);
+  return finish_animation(animation, next_at, error, screen_key_script());
 }

@@ -1,5 +1,6 @@
 #include "shot/shot_run.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -9,19 +10,22 @@
 #include "program/console.h"
 #include "screen/picture.h"
 #include "files/quoted.h"
+#include "screen/key_log.h"
 #include "screen/screen.h"
 #include "files/standard_output.h"
 #include "program/renderer.h"
-#include "shot/key_script.h"
+#include "files/key_script.h"
+#include "files/picture_keys.h"
 #include "files/png_file.h"
 #include "files/replaced_file.h"
 #include "shot/shot_animation.h"
 #include "shot/state_report.h"
 
-ProgramRun run_scripted(std::vector<ScriptedKey> keys, std::int64_t max_polls) {
+ProgramRun run_scripted(std::vector<ScriptedKey> keys, std::int64_t max_polls,
+                        std::int64_t end_after) {
   reset_screen();
   random_seed = starting_random_seed;
-  start_memory_backend(std::move(keys), max_polls);
+  start_memory_backend(std::move(keys), max_polls, end_after);
   ProgramRun run{ProgramExit{0, exit_reason::end_program}, ProgramState{}, 0};
   try {
     run_program(run.state);
@@ -36,19 +40,26 @@ namespace {
 
 constexpr const char* usage =
     "usage: vorelint-shot [--state] [--max-polls N] [--gif OUT.gif [--frame-every N]]\n"
-    "                     KEYS OUT.png | --help | --version\n"
-    "Runs vorelint from start-up with the keys of KEYS and writes the screen to OUT.png.\n"
+    "                     (KEYS | --replay PICTURE) OUT.png | --help | --version\n"
+    "Runs vorelint from start-up with the keys of KEYS and writes the screen to OUT.png,\n"
+    "with KEYS as the program took them inside (the picture's keys).\n"
     "KEYS: each character is one key press (a non-ASCII character gives its code page 437\n"
     "byte); <lt> is '<'; <enter> <esc> <space> <tab> <bs>;\n"
-    "<up> <down> <left> <right> <home> <end> <pgup> <pgdn> <ins> <del> <f1>...<f10>;\n"
-    "<after N> makes the next key a press during drawing, taken by poll N + 1.\n"
+    "<up> <down> <left> <right> <home> <end> <pgup> <pgdn> <ins> <del> <f1>...<f12>;\n"
+    "<code N> the character N, <scan N> the key without a character of scan code N;\n"
+    "<after N> makes the next key a press during drawing, taken by poll N + 1; at the end,\n"
+    "it ends the run at poll N + 1 after the last key.\n"
+    "--replay PICTURE  the keys that a PNG or GIF file of vorelint or vorelint-shot\n"
+    "              carries: OUT.png is that picture again (the poll limit is then at least\n"
+    "              the longest <after N> of its keys)\n"
     "--state       print the program's state after the picture\n"
     "--max-polls N stop with status 3 after more than N polls with no key (default 100000000)\n"
     "--gif OUT.gif also write the run as an animated GIF: a frame at every key, every N\n"
     "              polls while drawing, and the screen at the end, which OUT.png shows\n"
     "--frame-every N  the polls from one frame to the next while drawing (default 2000);\n"
     "              each frame adds 24 bytes or more: 1 on a long run writes gigabytes\n"
-    "Exit status: 0 done, 1 the program stopped with an error, 2 bad command line or keys,\n"
+    "Exit status: 0 done, 1 the program stopped with an error, 2 bad command line or keys\n"
+    "(also a picture without keys or with damaged ones),\n"
     "3 the poll limit was reached, 4 the picture could not be written.\n";
 
 int usage_error(const std::string& message) {
@@ -68,6 +79,12 @@ bool parse_count(std::string_view text, std::int64_t& count) {
   return error == std::errc() && end == text.data() + text.size() && count >= 0;
 }
 
+// A picture to replay that holds no keys, or damaged ones: bad input, as bad KEYS are.
+int keys_error(const std::string& error) {
+  std::fprintf(stderr, "vorelint-shot: --replay: %s\n", error.c_str());
+  return 2;
+}
+
 int write_error(const std::string& error) {
   std::fprintf(stderr, "vorelint-shot: %s\n", error.c_str());
   return 4;
@@ -85,7 +102,9 @@ int picture_tool(int argc, char** argv) {
   bool report_state = false;
   std::int64_t max_polls = default_max_polls;
   std::int64_t frame_every = 0;
+  bool max_polls_given = false;
   const char* gif = nullptr;
+  const char* replay = nullptr;
   std::vector<std::string> operands;
   for (int i = 1; i < argc; ++i) {
     std::string_view argument = argv[i];
@@ -102,6 +121,10 @@ int picture_tool(int argc, char** argv) {
       if (!value || !parse_count(value, max_polls)) {
         return usage_error("--max-polls needs a whole number");
       }
+      max_polls_given = true;
+    } else if (argument == "--replay") {
+      replay = option_value(argc, argv, i);
+      if (!replay || !*replay) return usage_error("--replay needs the name of a PNG or GIF file");
     } else if (argument == "--gif") {
       gif = option_value(argc, argv, i);
       if (!gif || !*gif) return usage_error("--gif needs the name of the GIF file");
@@ -118,28 +141,43 @@ int picture_tool(int argc, char** argv) {
       operands.emplace_back(argument);
     }
   }
-  if (operands.size() != 2) return usage_error("expected KEYS and OUT.png");
+  if (replay && operands.size() != 1) return usage_error("expected OUT.png after --replay PICTURE");
+  if (!replay && operands.size() != 2) return usage_error("expected KEYS and OUT.png");
   if (frame_every != 0 && !gif) return usage_error("--frame-every is for --gif");
-  KeyScript script = parse_key_script(operands[0]);
-  if (!script.error.empty()) return usage_error("bad KEYS: " + script.error);
+  std::string keys_text = replay ? "" : operands[0];
+  std::string error;
+  if (replay && !read_picture_keys(replay, keys_text, error)) return keys_error(error);
+  KeyScript script = parse_key_script(keys_text);
+  if (!script.error.empty()) {
+    if (replay) {
+      return keys_error("bad keys in " + quoted(replay, quoted_path_most) + " (its \"" +
+                        keys_keyword + "\"): " + script.error);
+    }
+    return usage_error("bad KEYS: " + script.error);
+  }
+  if (replay && !max_polls_given) max_polls = std::max(max_polls, longest_after(script));
+  const std::string& out = operands.back();
 
-  if (gif && same_file_named(gif, operands[1])) {
+  if (gif && same_file_named(gif, out)) {
     return usage_error("--gif " + quoted(gif, quoted_path_most) + " and the picture are the same file");
   }
-  std::string error;
   // Found out now, not after a long run.
   remove_temporaries_on_signals();
-  if (!can_replace(operands[1], error) ||
+  if (!can_replace(out, error) ||
       (gif && !begin_shot_animation(gif, frame_every ? frame_every : default_frame_every, error))) {
     return write_error(error);
   }
-  ProgramRun run = run_scripted(std::move(script.keys), max_polls);
+  ProgramRun run = run_scripted(std::move(script.keys), max_polls, script.end_after);
   if (run.exit.reason == exit_reason::poll_limit) {
     std::fprintf(stderr, "vorelint-shot: more than %lld polls with no key; stopped\n",
                  static_cast<long long>(max_polls));
   }
+  if (key_log_full()) {
+    std::fprintf(stderr, "vorelint-shot: the keys are longer than a picture holds (%zu bytes "
+                 "of script): the picture carries none\n", key_log_room);
+  }
   if (gif && !finish_shot_animation(error)) return write_error(error);
-  if (!write_png(operands[1], screen_picture(), error)) return write_error(error);
+  if (!write_png(out, screen_picture(), error, screen_key_script())) return write_error(error);
   if (report_state) std::fputs(state_report(run.state, run.random_seed).c_str(), stdout);
   if (close_standard_output("vorelint-shot") != 0) return 1;
   return status_of(run.exit);

@@ -17,7 +17,11 @@ struct ProgramRun {
 
 // Starts the program as a new process would find it: a blank text screen, every field 0,
 // the random source at its start. The screen stays as the run left it.
-ProgramRun run_scripted(std::vector<ScriptedKey> keys, std::int64_t max_polls = default_max_polls);
+// A script that ends with <after N> of its own (end_after) ends the run at poll N + 1
+// after its last key.
+ProgramRun run_scripted(std::vector<ScriptedKey> keys, std::int64_t max_polls = default_max_polls,
+                        std::int64_t end_after = pressed_when_waiting);
 
-// The picture tool's command line: vorelint-shot [--state] [--max-polls N] KEYS OUT.png
+// The picture tool's command line: vorelint-shot [--state] [--max-polls N] KEYS OUT.png,
+// or --replay PICTURE OUT.png for the keys a picture carries.
 int picture_tool(int argc, char** argv);

@@ -19,13 +19,8 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 check() { local what=$1; shift; if "$@"; then echo "ok: $what"; else fail "$what"; fi; }
 
-pictures=$work/Pictures
-mkdir -p "$pictures" "$work/config"
-echo "XDG_PICTURES_DIR=\"$pictures\"" >"$work/config/user-dirs.dirs"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/pictures.sh"
 title_has() { [[ $(pane_format t '#{pane_title}') == *"$1"* ]]; }
-screenshots() { find "$pictures" -maxdepth 1 -name 'vorelint-*.png' | wc -l; }
-screenshot_count_is() { [[ $(screenshots) == "$1" ]]; }
-newest() { ls -t "$pictures"/vorelint-*.png | head -1; }
 # Ctrl+F5, then waits for screenshot number $1; its name in shot.
 take_screenshot() {
   tmx send-keys -t t C-F5

@@ -12,8 +12,8 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 ok() { echo "ok: $*"; }
 
 help=$("$VORELINT" --help)
-for option in --window --terminal --fullscreen --scale --speed --record --help --version \
-  Ctrl+F5 Ctrl+Alt+F5 Ctrl+Shift+F5 Ctrl+F11 Ctrl+F12 Pause Alt+Enter; do
+for option in --window --terminal --fullscreen --scale --speed --record --keys --keys-from \
+  --help --version Ctrl+F5 Ctrl+Alt+F5 Ctrl+Shift+F5 Ctrl+F11 Ctrl+F12 Pause Alt+Enter; do
   [[ $help == *"$option"* ]] || fail "--help does not name $option"
 done
 [[ "$("$VORELINT" --version)" == "vorelint "[0-9]* ]] || fail "--version: $("$VORELINT" --version)"
@@ -38,6 +38,11 @@ bad=(
   "--record|--record needs a value"
   "--record=|--record needs the name of a GIF file"
   "--record $work/missing/x.gif|--record: cannot write \"$work/missing/x.gif\": no file can be made in the folder \"$work/missing\": No such file or directory"
+  "--keys|--keys needs a value"
+  "--keys 8<x>6|--keys: bad keys: unknown key name \"<x>\" at character 2"
+  "--keys-from=|--keys-from needs the name of a PNG or GIF file"
+  "--keys-from $work/none.png|--keys-from: cannot read \"$work/none.png\": No such file or directory"
+  "--keys 8 --keys 6|--keys and --keys-from exclude each other, and each comes once"
   "--fullscreen=yes|--fullscreen takes no value"
   "--window --terminal|--window and --terminal exclude each other"
   "--terminal --fullscreen|--fullscreen is for the window, not --terminal"

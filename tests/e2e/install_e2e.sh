@@ -69,7 +69,8 @@ man_check "$prefix/share/man/man1/vorelint-shot.1.gz" vorelint-shot \
   "vorelint-shot [--state] [--max-polls N] [--gif OUT.gif [--frame-every N]] KEYS OUT.png" "<after N>" "<lt>" "<f10>" \
   "CONTINUA (S/N)" "Illegal function call" "vorelint-shot 886 default.png" \
   "vorelint-shot '222226-4226' rch.png" "vorelint-shot 86 closing.png" \
-  "EXIT STATUS" "--max-polls N" "vorelint $version"
+  "EXIT STATUS" "--max-polls N" "vorelint $version" "--replay PICTURE OUT.png" "<code N>" \
+  "vorelint keys"
 statuses=$(manual_text "$prefix/share/man/man1/vorelint-shot.1.gz" | sed -n '/^EXIT STATUS/,/^[A-Z]/p')
 for status in 0 1 2 3 4; do
   check "the manual of vorelint-shot gives exit status $status" grep -qE "^ +$status " <<<"$statuses"
@@ -79,7 +80,8 @@ if [[ -n "$with_window" ]]; then
   man_check "$prefix/share/man/man6/vorelint.6.gz" vorelint \
     "Color border" "Internal color" "Angle's step" "Focus distance" "Angle revolution" \
     "Curve colors" "Infinitive cicle" "GO" "QUIT" "CONTINUA (S/N)" \
-    "Illegal function call" "EXIT STATUS" "128+N" "vorelint-shot(1)" "vorelint $version"
+    "Illegal function call" "EXIT STATUS" "128+N" "vorelint-shot(1)" "vorelint $version" \
+    "--keys SCRIPT" "--keys-from PICTURE" "vorelint keys"
   text=$(manual_text "$prefix/share/man/man6/vorelint.6.gz" | sed -n '/^KEYS/,/^EXIT STATUS/p')
   for key in 8 2 6 + - 4; do
     check "the manual of vorelint tells the key $key" grep -qE -- "^ +[$key] " <<<"$text"

@@ -2,6 +2,8 @@
 # The README's pictures are what the program draws: each picture in docs/ that the README
 # shows has the picture tool's command written under it, and drawing it again from that
 # command gives the same pixels. A mismatch leaves NAME-actual.png in the test output.
+# Each also carries its keys: drawn again from them (vorelint-shot --replay), it is the
+# same file byte for byte, and an animation's keys give its last picture.
 set -euo pipefail
 trap 'echo "FAIL: stopped at line $LINENO: $BASH_COMMAND"' ERR
 : "${VORELINT_SHOT:?}" "${VORELINT_SOURCE_DIR:?}" "${VORELINT_TEST_OUTPUT:?}"
@@ -19,6 +21,10 @@ while IFS= read -r shown; do
 done < <(grep -o '](docs/[^)]*\.png)' "$readme" | sed 's/^](//; s/)$//' | sort -u)
 
 check_pictures "$VORELINT_SHOT" "$work" "$VORELINT_SOURCE_DIR" "$VORELINT_TEST_OUTPUT"
+for picture in "${!keys_of[@]}"; do
+  check "$picture replays to itself" bash -c '"$1" --replay "$2" "$3" && cmp -s "$2" "$3"' _ \
+    "$VORELINT_SHOT" "$VORELINT_SOURCE_DIR/$picture" "$work/replayed.png"
+done
 # The animations: drawn again from their commands, the same frames for the same time.
 source "$(dirname "$0")/lib/animation.sh"
 read_animation_commands "$readme" "$work"
@@ -38,5 +44,7 @@ for animation in "${!animation_options[@]}"; do
   else
     echo "ok: $animation"
   fi
+  check "$animation replays to its last picture" bash -c '"$1" --replay "$2" "$3" && cmp -s "$4" "$3"' _ \
+    "$VORELINT_SHOT" "$VORELINT_SOURCE_DIR/$animation" "$work/replayed.png" "$picture"
 done
 finish

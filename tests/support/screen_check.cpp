@@ -4,7 +4,7 @@
 
 #include "screen/font.h"
 #include "screen/screen.h"
-#include "shot/key_script.h"
+#include "files/key_script.h"
 #include "files/png_file.h"
 
 ProgramRun run_keys(std::string_view script, std::int64_t max_polls) {

@@ -7,6 +7,7 @@
 #include "backends/common/face_loop.h"
 #include "backends/common/recorder.h"
 #include "backends/common/screenshot.h"
+#include "screen/face.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ std::string note;
 std::uint64_t note_count = 0;
 PaceClock::time_point note_until = PaceClock::time_point::max();
 bool title_changed = false;
+bool told_key_log_full = false;
 
 void show_note(std::string text, PaceClock::time_point now) {
   note = std::move(text);
@@ -29,8 +31,16 @@ void show_note(std::string text, PaceClock::time_point now) {
 
 void take_screenshot(PaceClock::time_point now) {
   std::string path, error;
-  if (save_screenshot(path, error)) show_note("saved " + shown_name(path), now);
-  else show_note("no screenshot: " + error, now);
+  if (!save_screenshot(path, error)) show_note("no screenshot: " + error, now);
+  else if (key_log_full()) show_note("saved " + shown_name(path) + " without its keys", now);
+  else show_note("saved " + shown_name(path), now);
+}
+
+// Once the key log has stopped growing, the pictures carry no keys: said once.
+void look_at_key_log(PaceClock::time_point now) {
+  if (key_log_full() == told_key_log_full) return;
+  told_key_log_full = key_log_full();
+  if (told_key_log_full) show_note("the key log is full: pictures from now on carry no keys", now);
 }
 
 // A recording's size as the title shows it: 0.4 MB, 12 MB, 1.3 GB.
@@ -116,6 +126,7 @@ bool attend_to_captures(PaceClock::time_point now, bool blink_visible) {
   RecordingOutcome outcome;
   while (take_recording_outcome(outcome)) show_note(outcome_text(outcome), now);
   look_at_size(now);
+  look_at_key_log(now);
   if (now >= note_until) {
     note.clear();
     note_until = PaceClock::time_point::max();

@@ -14,7 +14,8 @@ void run_face_command(FaceCommand command, PaceClock::time_point now);
 
 // The title: "VORELINT", the speed cap, "recording" with the recording's size so far
 // (looked at once a second), "paused", and for a few seconds what the last screenshot or
-// recording became, or that a recording was lost (as soon as it fails).
+// recording became, that a recording was lost (as soon as it fails), or that the key log
+// is full, so that the pictures from then on carry no keys.
 std::string face_title();
 // The title's note ("saved …", "recording lost: …"), and how many notes there have been,
 // for a face that shows each new one elsewhere too.

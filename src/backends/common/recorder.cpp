@@ -34,6 +34,7 @@ struct Recording {
   std::vector<Frame> spare;  // written frames' buffers, to be filled again
   bool ending = false;
   std::int64_t end_at = 0;
+  PictureKeys keys;  // the script of the screen it ends with
   int dropped = 0;
 
   GifAnimation animation;  // the writer's
@@ -83,6 +84,7 @@ RecordingOutcome write_frames(Recording& recording) {
     if (animation_failed(animation)) break;
   }
   const std::int64_t end = recording.end_at;
+  const PictureKeys keys = std::move(recording.keys);
   guard.unlock();
   RecordingOutcome outcome;
   outcome.frames = animation.frames;
@@ -93,7 +95,7 @@ RecordingOutcome write_frames(Recording& recording) {
     abandon_animation(animation);
     outcome.error = "nothing was recorded";
   } else {
-    outcome.written = finish_animation(animation, end, outcome.error);
+    outcome.written = finish_animation(animation, end, outcome.error, keys);
     outcome.path = animation.out.path;
   }
   outcome.seconds = static_cast<double>(end) / 1000;
@@ -142,6 +144,7 @@ void end_recording(Recording& recording, PaceClock::time_point now) {
     std::lock_guard guard(recording.lock);
     recording.ending = true;
     recording.end_at = milliseconds_since_start(recording, now);
+    recording.keys = screen_key_script();
   }
   recording.wake.notify_one();
 }

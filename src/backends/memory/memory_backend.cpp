@@ -12,6 +12,7 @@ struct ScriptedKeyboard {
   std::size_t next_key = 0;
   std::int64_t polls_without_key = 0;
   std::int64_t poll_limit = 0;
+  std::int64_t end_after = pressed_when_waiting;  // the polls after the last key, if given
   // The poll count after which the next poll needs more than the count: the last one
   // before the next key, the limit, or the poll before the next observed one.
   std::int64_t next_attention = 0;
@@ -29,9 +30,8 @@ ScriptedKeyboard keyboard;
 void plan_attention() {
   ScriptedKeyboard& k = keyboard;
   k.next_attention = k.poll_limit;
-  if (k.next_key < k.script.size() && k.script[k.next_key].after_polls != pressed_when_waiting) {
-    k.next_attention = std::min(k.next_attention, k.script[k.next_key].after_polls);
-  }
+  const std::int64_t due = k.next_key < k.script.size() ? k.script[k.next_key].after_polls : k.end_after;
+  if (due != pressed_when_waiting) k.next_attention = std::min(k.next_attention, due);
   if (k.poll_observer) k.next_attention = std::min(k.next_attention, k.next_observed_poll - 1);
 }
 
@@ -75,6 +75,10 @@ void attend(ScriptedKeyboard& k) {
     press_next_key();
     return;
   }
+  if (k.next_key == k.script.size() && k.end_after != pressed_when_waiting &&
+      k.polls_without_key > k.end_after) {
+    throw ProgramExit{0, exit_reason::script_end};
+  }
   if (k.polls_without_key > k.poll_limit) throw ProgramExit{3, exit_reason::poll_limit};
 }
 
@@ -88,8 +92,10 @@ int memory_finish(const ProgramExit& exit) { return exit.status; }
 
 }  // namespace
 
-void start_memory_backend(std::vector<ScriptedKey> keys, std::int64_t max_polls) {
+void start_memory_backend(std::vector<ScriptedKey> keys, std::int64_t max_polls,
+                          std::int64_t end_after) {
   keyboard.script = std::move(keys);
+  keyboard.end_after = end_after;
   keyboard.next_key = 0;
   keyboard.poll_limit = max_polls;
   keyboard.wait_depths.clear();

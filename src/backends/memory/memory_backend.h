@@ -7,23 +7,20 @@
 
 #include "screen/face.h"
 
-constexpr std::int64_t pressed_when_waiting = -1;
-
 // How a run on the scripted keyboard ends when the program does not end it.
 namespace exit_reason {
 constexpr ExitReason keys_used_up = "keys_used_up";  // a wait for a key after the last key
 constexpr ExitReason poll_limit = "poll_limit";      // more polls without a key than allowed
+constexpr ExitReason script_end = "script_end";      // the polls a script ends with passed
 }  // namespace exit_reason
-
-struct ScriptedKey {
-  Key key;
-  std::int64_t after_polls = pressed_when_waiting;
-};
 
 // Makes the scripted keyboard the port, with an empty key queue. A wait for a key after
 // the last key ends the run (keys_used_up); more than max_polls polls without a key too
-// (poll_limit). Nobody is at this keyboard: an error stop waits for no key.
-void start_memory_backend(std::vector<ScriptedKey> script, std::int64_t max_polls);
+// (poll_limit). A script that ends with polls of its own (end_after, not
+// pressed_when_waiting) ends the run at poll end_after + 1 after its last key
+// (script_end). Nobody is at this keyboard: an error stop waits for no key.
+void start_memory_backend(std::vector<ScriptedKey> script, std::int64_t max_polls,
+                          std::int64_t end_after = pressed_when_waiting);
 
 // Frame addresses of every wait for a key, in order: the stack depth at each wait.
 const std::vector<std::uintptr_t>& memory_wait_depths();

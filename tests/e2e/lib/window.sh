@@ -130,28 +130,12 @@ window_shows() {
   return 1
 }
 
-# A pictures folder of the script's own for screenshots and recordings, $work/Pictures in
-# pictures, as xdg-user-dir gives it (through XDG_CONFIG_HOME).
+# A pictures folder of the script's own for screenshots and recordings (lib/pictures.sh),
+# as xdg-user-dir gives it to the program (through XDG_CONFIG_HOME).
 use_own_pictures_folder() {
-  pictures=$work/Pictures
-  mkdir -p "$pictures" "$work/config"
-  echo "XDG_PICTURES_DIR=\"$pictures\"" >"$work/config/user-dirs.dirs"
+  source "$(dirname "${BASH_SOURCE[0]}")/pictures.sh"
   export XDG_CONFIG_HOME=$work/config
   [[ "$(xdg-user-dir PICTURES)" == "$pictures" ]] || fail "xdg-user-dir does not read $work/config"
-}
-
-# A file in the pictures folder newer than $work/mark (not the hidden one being written),
-# in new_file.
-new_file_came() {
-  local files
-  mapfile -t files < <(find "$pictures" -maxdepth 1 -name 'vorelint-*.*' -newer "$work/mark" | sort)
-  ((${#files[@]} > 0)) && new_file=${files[-1]}
-}
-# Waits for it (WHAT names it); the mark then moves on.
-wait_for_new() {
-  wait_until 10 new_file_came ||
-    fail "no new $1 in $pictures (title: $(xdotool getwindowname "$window" 2>/dev/null))"
-  : >"$work/mark"
 }
 
 # Asks the window to close, as a window manager's close button does.

@@ -1,5 +1,6 @@
-#include "shot/key_script.h"
+#include "files/key_script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -25,9 +26,8 @@ bool find_named_key(std::string_view name, Key& key) {
   return false;
 }
 
-// "after N": N a whole number of at most 18 digits.
-bool parse_after(std::string_view name, std::int64_t& count) {
-  constexpr std::string_view prefix = "after ";
+// "PREFIX N": N a whole number of at most 18 digits.
+bool parse_numbered(std::string_view name, std::string_view prefix, std::int64_t& count) {
   if (name.substr(0, prefix.size()) != prefix) return false;
   std::string_view digits = name.substr(prefix.size());
   if (digits.empty() || digits.size() > 18) return false;
@@ -35,6 +35,22 @@ bool parse_after(std::string_view name, std::int64_t& count) {
     if (c < '0' || c > '9') return false;
   }
   std::from_chars(digits.data(), digits.data() + digits.size(), count);
+  return true;
+}
+
+// <code N>, the key of character N (0 to 255), and <scan N>, the key without a character
+// of scan code N (1 to 255). False when the name is neither; else the error, if any.
+bool find_numbered_key(std::string_view name, Key& key, std::string& error) {
+  const bool code = name.substr(0, 4) == "code";
+  if (!code && name.substr(0, 4) != "scan") return false;
+  std::int64_t number = -1;
+  const bool parsed = parse_numbered(name, code ? "code " : "scan ", number);
+  if (!parsed || number > 255 || (!code && number == 0)) {
+    error = code ? ": write <code N> with N a character from 0 to 255"
+                 : ": write <scan N> with N a scan code from 1 to 255";
+    return true;
+  }
+  key = code ? Key{static_cast<std::uint8_t>(number), 0} : Key{0, static_cast<std::uint8_t>(number)};
   return true;
 }
 
@@ -120,7 +136,6 @@ std::string read_utf8_key(std::string_view script, std::size_t& position, Key& k
 KeyScript parse_key_script(std::string_view script) {
   KeyScript result;
   std::int64_t pending_after = pressed_when_waiting;
-  std::size_t pending_position = 0;
   auto fail = [&](std::string message) {
     result.keys.clear();
     result.error = std::move(message);
@@ -138,7 +153,7 @@ KeyScript parse_key_script(std::string_view script) {
       std::string_view name = script.substr(i + 1, close - i - 1);
       if (name.substr(0, 5) == "after") {
         std::int64_t count = 0;
-        if (!parse_after(name, count)) {
+        if (!parse_numbered(name, "after ", count)) {
           return fail(quoted("<" + std::string(name) + ">", quoted_most) + at(script, i) +
                       ": write <after N> with N a whole number of polls");
         }
@@ -146,11 +161,15 @@ KeyScript parse_key_script(std::string_view script) {
           return fail("two <after N> in a row" + at(script, i) + ": each one belongs to the key after it");
         }
         pending_after = count;
-        pending_position = i;
         i = close;
         continue;
       }
-      if (!find_named_key(name, key)) {
+      std::string fault;
+      if (find_numbered_key(name, key, fault)) {
+        if (!fault.empty()) {
+          return fail(quoted("<" + std::string(name) + ">", quoted_most) + at(script, i) + fault);
+        }
+      } else if (!find_named_key(name, key)) {
         return fail("unknown key name " + quoted("<" + std::string(name) + ">", quoted_most) +
                     at(script, i));
       }
@@ -161,8 +180,12 @@ KeyScript parse_key_script(std::string_view script) {
     result.keys.push_back(ScriptedKey{key, pending_after});
     pending_after = pressed_when_waiting;
   }
-  if (pending_after != pressed_when_waiting) {
-    return fail("<after N>" + at(script, pending_position) + " is not followed by a key");
-  }
+  result.end_after = pending_after;
   return result;
+}
+
+std::int64_t longest_after(const KeyScript& script) {
+  std::int64_t longest = script.end_after;
+  for (const ScriptedKey& key : script.keys) longest = std::max(longest, key.after_polls);
+  return longest;
 }

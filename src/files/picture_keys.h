@@ -1,0 +1,31 @@
+#pragma once
+// What a picture of the screen says of itself beside its pixels: the program that made
+// it, with its version, and the key script that makes it again. A PNG file holds them in
+// a tEXt chunk "Software" and a text chunk "vorelint keys" before its pixels: tEXt where
+// the script is printable ASCII, as viewers show it, else iTXt (UTF-8, not compressed);
+// a GIF file in a comment extension before its end, two lines: "vorelint VERSION" and
+// "keys: " with the script.
+#include <cstdio>
+#include <optional>
+#include <string>
+
+// The key script of a picture, or nothing where none makes it again.
+using PictureKeys = std::optional<std::string>;
+
+constexpr const char* software_keyword = "Software";
+constexpr const char* keys_keyword = "vorelint keys";
+
+// "vorelint VERSION".
+const char* software_name();
+// Whether the keys go into a tEXt chunk (printable ASCII), else into an iTXt one.
+bool keys_in_plain_text(const std::string& keys);
+// The comment of a GIF file with these keys.
+std::string gif_keys_comment(const std::string& keys);
+
+// The key script held by the PNG or GIF file at path. False with the message, which names
+// the file and the chunk or extension, when it cannot be read, is no PNG or GIF file, or
+// holds no script, or a damaged one (a CRC that does not match, text cut short).
+bool read_picture_keys(const std::string& path, std::string& keys, std::string& error);
+// The same from a file open for reading at its start; the messages name it by `name`.
+bool read_picture_keys(std::FILE* file, const std::string& name, std::string& keys,
+                       std::string& error);
