@@ -13,6 +13,7 @@ struct CommandLine {
   WindowOptions window;
   double speed = 0;    // the starting cap in points per second; 0: full speed
   std::string record;  // --record FILE.gif, or ""
+  int threads = 0;     // the threads that draw; 0: one a processor
 };
 
 // The usage: the synopsis, then the details.

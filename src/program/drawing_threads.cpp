@@ -154,11 +154,6 @@ int points_from(float first_radius) {
   return first_radius > ray_points ? 0 : ray_points + 1 - static_cast<int>(first_radius);
 }
 
-bool angle_in_sweep(float angle, const Sweep& sweep) {
-  if (sweep.step < 0) return angle >= sweep.limit;
-  return angle <= sweep.limit;
-}
-
 // The rays of the next slot, taken from the planner in the sweep's order.
 void plan_rays(Planner& planner, const Sweep& sweep, SlotPlan& plan) {
   int count = 0;
@@ -170,7 +165,7 @@ void plan_rays(Planner& planner, const Sweep& sweep, SlotPlan& plan) {
     next.start = colour_after(ray.start, sweep.random_colors, ray.points, sweep.rule);
     next.first_radius = 1;
     next.angle = next.angle + sweep.step;
-    if (sweep.rule == FloorRule::finite && !angle_in_sweep(next.angle, sweep)) {
+    if (sweep.rule == FloorRule::finite && !angle_in_sweep(next.angle, sweep.limit, sweep.step)) {
       planner.ended = true;
       planner.end_angle = next.angle;
     }
@@ -312,34 +307,21 @@ struct Job {
   Job& operator=(const Job&) = delete;
 };
 
-// The colour source of the last point the state was worked out for, to go on from there.
-struct ColourMark {
-  const PlannedRay* ray = nullptr;
-  std::uint64_t slot = 0;
-  int point = -1;
-  PointColour colour;
-};
-
 // The state as the sweep leaves it when it plots point i of ray k of a slot: the point
-// computed again, its colour worked out from the ray's start (or the last mark on the
-// ray), and last_key what the poll before it gave (the empty text but at the job's first
-// point).
-void work_out_state(ProgramState& state, const Job& job, std::uint64_t slot, int k, int i,
-                    ColourMark& mark) {
-  const PlannedRay& ray = job.p.slots[slot % job.p.ring_size].plan.rays[k];
+// computed again, the colour source jumped ahead to it from the ray's start, and last_key
+// what the poll before it gave (the empty text but at the job's first point).
+void work_out_state(ProgramState& state, const Job& job, std::uint64_t slot, int k, int i) {
+  const Pool& p = job.p;
+  const PlannedRay& ray = p.slots[slot % p.ring_size].plan.rays[k];
   state.angle = ray.angle;
   state.radius = ray.first_radius + static_cast<float>(i);
   compute_point(state, aim_ray(ray.angle));
-  if (mark.ray != &ray || mark.slot != slot || mark.point > i) {
-    mark = ColourMark{&ray, slot, -1, ray.start};
-  }
-  for (; mark.point < i; ++mark.point) {
-    choose_colour(state.random_colors, mark.colour);
-    apply_floor_rule(job.p.sweep.rule, mark.colour);
-  }
-  state.point_color = mark.colour.color;
-  state.point_count = mark.colour.count;
-  random_seed = mark.colour.seed;
+  PointColour colour = colour_after(ray.start, state.random_colors, i, p.sweep.rule);
+  choose_colour(state.random_colors, colour);
+  apply_floor_rule(p.sweep.rule, colour);
+  state.point_color = colour.color;
+  state.point_count = colour.count;
+  random_seed = colour.seed;
   if (slot != job.first_slot || k != 0 || i != 0) state.last_key = ShortText();
 }
 
@@ -348,7 +330,6 @@ enum class Taken { key, ended };
 // The program's thread: the slots in order, a plot and a poll after every point.
 Taken take_in_order(ProgramState& state, const Job& job) {
   Pool& p = job.p;
-  ColourMark mark;
   const std::uint64_t ring_size = static_cast<std::uint64_t>(p.ring_size);
   for (std::uint64_t number = job.first_slot;; ++number) {
     Slot& slot = p.slots[number % ring_size];
@@ -365,11 +346,11 @@ Taken take_in_order(ProgramState& state, const Job& job) {
           screen.pixels[code & index_mask] = static_cast<std::uint8_t>(code >> colour_shift);
           ++screen.writes;
         } else if (code == checked_code) {
-          work_out_state(state, job, number, k, i, mark);
+          work_out_state(state, job, number, k, i);
           plot_point(state.point_x, state.point_y, state.point_color);
         }
         if (--polls_left > 0) continue;
-        work_out_state(state, job, number, k, i, mark);
+        work_out_state(state, job, number, k, i);
         state.last_key = poll_face();
         if (!state.last_key.empty()) return Taken::key;
       }
@@ -379,7 +360,7 @@ Taken take_in_order(ProgramState& state, const Job& job) {
       // limit. Only the job's first ray can have no points, and then the job has none.
       const int k = plan.ray_count - 1, points = plan.rays[k].points;
       if (points > 0) {
-        work_out_state(state, job, number, k, points - 1, mark);
+        work_out_state(state, job, number, k, points - 1);
         state.last_key = ShortText();
       }
       state.radius = ray_points + 1;

@@ -10,8 +10,7 @@ Transfer render_figure(ProgramState& state) {
 }
 
 static bool angle_in_sweep(const ProgramState& state) {
-  if (state.sweep_step < 0) return state.angle >= state.sweep_limit;
-  return state.angle <= state.sweep_limit;
+  return angle_in_sweep(state.angle, state.sweep_limit, state.sweep_step);
 }
 
 Transfer finite_sweep(ProgramState& state) {

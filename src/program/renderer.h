@@ -43,6 +43,13 @@ inline void take_point(ProgramState& state, RayPoints& ray) {
   refill_ray(state, ray);
 }
 
+// The finite sweep's test before every ray: a negative step runs while the angle is at or
+// above the limit, any other while it is at or below it.
+inline bool angle_in_sweep(float angle, float limit, float step) {
+  if (step < 0) return angle >= limit;
+  return angle <= limit;
+}
+
 Transfer render_figure(ProgramState& state);
 void begin_figure(ProgramState& state);
 Transfer finite_sweep(ProgramState& state);
