@@ -32,8 +32,11 @@ namespace {
 int threads_set = 1;
 
 // Eight rays a slot, 7.6 KB of codes: handing a slot over costs a fraction of a
-// nanosecond a point.
+// nanosecond a point. The ring holds eight slots a worker: when it is full, the workers
+// sleep until half of it is free again, which leaves each of them four slots to fill
+// while the program's thread takes the other half.
 constexpr int slot_rays = 8;
+constexpr int slots_a_worker = 8;
 
 // A point as the program's thread takes it: a plotted point's pixel index (bits 0 to 18)
 // and colour (from bit 19), or one of the two codes for a point that is not stored.
@@ -192,10 +195,10 @@ void compute_ray(const Sweep& sweep, const PlannedRay& ray, std::uint32_t* codes
   PointColour colour = ray.start;
   numeric::PointBatch batch;
   float radii[numeric::batch_points];
-  float r = ray.first_radius;
+  const float first = ray.first_radius;
   for (int done = 0; done < ray.points;) {
     const int n = std::min(numeric::batch_points, ray.points - done);
-    for (int j = 0; j < n; ++j, r = r + 1) radii[j] = r;
+    for (int j = 0; j < n; ++j) radii[j] = first + static_cast<float>(done + j);  // exact
     numeric::compute_points(sweep.figure, aim, radii, n, batch);
     for (int j = 0; j < n; ++j) {
       choose_colour(sweep.random_colors, colour);
@@ -207,34 +210,44 @@ void compute_ray(const Sweep& sweep, const PlannedRay& ray, std::uint32_t* codes
 }
 
 // The pauses before a wait sleeps. The program's thread spins long: waking it costs the
-// worker a system call a slot. The program's thread tells sleeping workers of the slots it
-// freed at every half ring, and whenever it waits itself (a worker asleep may hold the
-// slot it waits for).
-constexpr int ordered_spins = 50000, worker_spins = 2000;
+// worker a system call a slot. A worker finds the ring full when the program's thread is
+// the slower, and then sleeps at once: the program's thread rings at every half ring, and
+// whenever it waits itself (a worker asleep may hold the slot it waits for).
+constexpr int ordered_spins = 50000, worker_spins = 100;
+
+// Takes the next slot's number and plans its rays; false at the sweep's end or the job's,
+// and, where `only_free`, when the slot is not free yet.
+bool claim_slot(Pool& p, bool only_free, std::uint64_t& number, SlotPlan& plan) {
+  std::lock_guard lock(p.planning);
+  if (p.planner.ended || p.stop.load(std::memory_order_relaxed)) return false;
+  if (only_free && p.planner.next_slot >= p.taken.load() + p.ring_size) return false;
+  number = p.planner.next_slot++;
+  plan_rays(p.planner, p.sweep, plan);
+  return true;
+}
+
+// Computes the rays of a claimed slot that is free, and hands it over; false when the
+// job ends first.
+bool fill_slot(Pool& p, std::uint64_t number, const SlotPlan& plan) {
+  Slot& slot = p.slots[number % p.ring_size];
+  slot.plan = plan;
+  for (int k = 0; k < plan.ray_count; ++k) {
+    if (p.stop.load(std::memory_order_relaxed)) return false;
+    compute_ray(p.sweep, plan.rays[k], slot.codes[k]);
+  }
+  slot.filled.store(number + 1);
+  return true;
+}
 
 // A worker's part of a job: slot after slot until the sweep's end or the job's.
 void fill_slots(Pool& p) {
-  const Sweep& sweep = p.sweep;
-  for (;;) {
-    std::uint64_t number;
-    SlotPlan plan;
-    {
-      std::lock_guard lock(p.planning);
-      if (p.planner.ended || p.stop.load(std::memory_order_relaxed)) return;
-      number = p.planner.next_slot++;
-      plan_rays(p.planner, sweep, plan);
-    }
+  std::uint64_t number;
+  SlotPlan plan;
+  while (claim_slot(p, false, number, plan)) {
     const std::uint64_t ring_size = static_cast<std::uint64_t>(p.ring_size);
     wait_until(p.freed_bell, worker_spins,
                [&] { return p.stop.load() || number < p.taken.load() + ring_size; });
-    if (p.stop.load()) return;
-    Slot& slot = p.slots[number % ring_size];
-    slot.plan = plan;
-    for (int k = 0; k < plan.ray_count; ++k) {
-      if (p.stop.load(std::memory_order_relaxed)) return;
-      compute_ray(sweep, plan.rays[k], slot.codes[k]);
-    }
-    slot.filled.store(number + 1);
+    if (p.stop.load() || !fill_slot(p, number, plan)) return;
     ring(p.filled_bell);
   }
 }
@@ -276,8 +289,8 @@ struct Job {
     const int workers = threads_set - 1;
     std::lock_guard lock(p.control);
     make_workers(p, workers);
-    if (p.ring_size < 2 * workers + 2) {
-      p.ring_size = 2 * workers + 2;
+    if (p.ring_size < slots_a_worker * workers) {
+      p.ring_size = slots_a_worker * workers;
       p.slots = std::make_unique<Slot[]>(static_cast<std::size_t>(p.ring_size));
     }
     p.sweep = sweep;
@@ -335,6 +348,12 @@ Taken take_in_order(ProgramState& state, const Job& job) {
     Slot& slot = p.slots[number % ring_size];
     if (slot.filled.load() != number + 1) {
       ring(p.freed_bell);
+      // While the workers are the slower, the program's thread fills slots too.
+      std::uint64_t ahead;
+      SlotPlan plan;
+      while (slot.filled.load() != number + 1 && claim_slot(p, true, ahead, plan)) {
+        fill_slot(p, ahead, plan);
+      }
       wait_until(p.filled_bell, ordered_spins, [&] { return slot.filled.load() == number + 1; });
     }
     const SlotPlan& plan = slot.plan;
