@@ -12,7 +12,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 ok() { echo "ok: $*"; }
 
 help=$("$VORELINT" --help)
-for option in --window --terminal --fullscreen --scale --speed --record --help --version \
+for option in --window --terminal --fullscreen --scale --speed --record --threads --help --version \
   Ctrl+F5 Ctrl+Alt+F5 Pause; do
   [[ $help == *"$option"* ]] || fail "--help does not name $option"
 done
@@ -36,6 +36,10 @@ bad=(
   "--speed 1e5|--speed needs a number"
   "--speed|--speed needs a value"
   "--record|--record needs a value"
+  "--threads 0|--threads needs a whole number from 1 to 64, not \"0\""
+  "--threads 65|--threads needs a whole number from 1 to 64, not \"65\""
+  "--threads=four|--threads needs a whole number"
+  "--threads|--threads needs a value"
   "--record=|--record needs the name of a GIF file"
   "--record $work/missing/x.gif|--record: cannot write \"$work/missing/x.gif\": no file can be made in the folder \"$work/missing\": No such file or directory"
   "--fullscreen=yes|--fullscreen takes no value"
