@@ -4,6 +4,8 @@
 // plot), from that one point computed again as the sweep would have.
 #include "program/drawing_threads.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <thread>
@@ -124,8 +126,12 @@ void set_drawing_threads(int threads) {
 int drawing_threads() { return threads_set; }
 
 int processor_threads() {
-  const unsigned processors = std::thread::hardware_concurrency();
-  return std::clamp(static_cast<int>(processors), 1, max_drawing_threads);
+  // The processors this process may run on (taskset, a container's cpuset), else all.
+  cpu_set_t allowed;
+  int processors = 0;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) processors = CPU_COUNT(&allowed);
+  if (processors == 0) processors = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(processors, 1, max_drawing_threads);
 }
 
 bool may_draw_ahead(const ProgramState& state, bool endless) {

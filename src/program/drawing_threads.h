@@ -12,7 +12,8 @@
 constexpr int max_drawing_threads = 64;
 void set_drawing_threads(int threads);
 int drawing_threads();
-// One a processor, within 1 to max_drawing_threads; 1 where the build has no threads.
+// One a processor that the process may run on, within 1 to max_drawing_threads; 1 where
+// the build has no threads.
 int processor_threads();
 
 // Whether the sweep about to run (or go on) can be drawn ahead: more than one thread, and
