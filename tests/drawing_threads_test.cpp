@@ -142,13 +142,17 @@ TEST(DrawingThreads, KeysAtEveryPlaceOfASlotAndARayLeaveTheSameScreenAndState) {
   expect_same_with_threads(fading_cycle + after(5) + "N", 100000, 0, "keys_fading_cycle");
 }
 
-// The state at every poll, with keys in between, and with 2 and 8 threads as with 4.
+// The state at every poll, with keys in between, and with 2, 8 and 16 threads as with 4
+// (16 is more than most machines have processors: workers are put aside by the system,
+// and the program's thread computes their slots).
 TEST(DrawingThreads, StateAtEveryPollIsTheSame) {
   const std::string keys = after(300) + "S" + after(1000) + "S" + after(2500);
   expect_same_with_threads(finite_go + keys + "N", 100000, 1, "polls_finite");
   expect_same_with_threads(fading_cycle_go + keys + "S", 6000, 1, "polls_fading_cycle");
-  for (int threads : {2, 8}) {
+  for (int threads : {2, 8, 16}) {
     expect_same_with_threads(cycle_go + keys + "S", 6000, 7, "polls_cycle", threads);
+    expect_same_with_threads(cycle_go + after(200000) + "S", 300000, 997, "polls_long_cycle",
+                             threads);
   }
 }
 
