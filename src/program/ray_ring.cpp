@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -190,18 +191,21 @@ constexpr int ordered_spins = 50000, worker_spins = 100;
 // itself: about the time a worker takes for one.
 constexpr std::chrono::microseconds late_after(40);
 
-// A claimed slot: its number, plan and buffer.
+// A claimed slot: its number, its plan (a copy: a worker put aside for long may still
+// compute a slot whose place in the plans' ring has gone to a later one) and its buffer.
 struct Claim {
   std::uint64_t number = 0;
-  const SlotPlan* plan = nullptr;
+  SlotPlan plan;
   Slot* buffer = nullptr;
 };
 
 // Called with the planner's lock held, for a slot whose place is free: its computing
-// begins into the buffer at its place; false when the program's thread has begun it.
+// begins into the buffer at its place; false when it has begun already, or when the
+// program's thread has computed it (and perhaps taken it, and the place has gone to a
+// later slot) while the worker that claimed it was put aside.
 bool begin_slot(Pool& p, Claim& claim) {
   const std::size_t place = claim.number % static_cast<std::uint64_t>(p.ring_size);
-  if (p.started[place] == claim.number + 1) return false;
+  if (p.started[place] >= claim.number + 1) return false;
   p.started[place] = claim.number + 1;
   claim.buffer = p.ring[place];
   return true;
@@ -218,16 +222,16 @@ bool claim_slot(Pool& p, bool only_free, Claim& claim) {
   claim.number = p.planner.next_slot++;
   SlotPlan& plan = p.plans[claim.number % (2 * ring_size)];
   plan_rays(p.planner, p.sweep, plan);
-  claim.plan = &plan;
+  claim.plan = plan;
   return !only_free || begin_slot(p, claim);
 }
 
 // Computes the rays of a claimed slot into its buffer and hands it over; false when the
 // job ends first.
 bool fill_slot(Pool& p, const Claim& claim) {
-  for (int k = 0; k < claim.plan->ray_count; ++k) {
+  for (int k = 0; k < claim.plan.ray_count; ++k) {
     if (p.stop.load(std::memory_order_relaxed)) return false;
-    compute_ray(p.sweep, claim.plan->rays[k], claim.buffer->codes[k]);
+    compute_ray(p.sweep, claim.plan.rays[k], claim.buffer->codes[k]);
   }
   claim.buffer->filled.store(claim.number + 1);
   return true;
@@ -269,15 +273,20 @@ void worker(Pool& p, int index) {
 }
 
 // Called with the control lock held. The workers take no signal: those are the program's
-// thread's, as they were before there were workers.
-void make_workers(Pool& p, int workers) {
+// thread's, as they were before there were workers. Where the system makes no more
+// threads (a limit on processes or on address space), the job has the ones made.
+int make_workers(Pool& p, int workers) {
   sigset_t all, before;
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &before);
-  for (; p.threads_made < workers; ++p.threads_made) {
-    std::thread(worker, std::ref(p), p.threads_made).detach();
+  try {
+    for (; p.threads_made < workers; ++p.threads_made) {
+      std::thread(worker, std::ref(p), p.threads_made).detach();
+    }
+  } catch (const std::system_error&) {
   }
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return std::min(workers, p.threads_made);
 }
 
 Slot* new_buffer(Pool& p) {
@@ -323,10 +332,12 @@ Slot* spare_buffer(Pool& p) {
 // of its own, which takes the worker's place in the ring; false without a spare buffer.
 bool compute_late_slot(Pool& p, std::uint64_t number) {
   const std::uint64_t ring_size = static_cast<std::uint64_t>(p.ring_size);
-  Claim claim{number, &p.plans[number % (2 * ring_size)], nullptr};
+  Claim claim;
+  claim.number = number;
   {
     std::lock_guard lock(p.planning);
     if (number >= p.planner.next_slot) return false;
+    claim.plan = p.plans[number % (2 * ring_size)];
     if (!begin_slot(p, claim)) {
       Slot*& place = p.ring[number % ring_size];
       if (place->filled.load() == number + 1) return true;
@@ -349,8 +360,9 @@ bool slot_in(const Pool& p, std::uint64_t number) {
 std::uint64_t start_rays(int workers, const RaySweep& sweep, const PlannedRay& first) {
   Pool& p = pool();
   std::lock_guard lock(p.control);
-  make_workers(p, workers);
-  lay_ring(p, slots_a_worker * workers);
+  workers = make_workers(p, workers);
+  // Without a worker the program's thread fills the slots itself.
+  lay_ring(p, slots_a_worker * std::max(workers, 1));
   p.sweep = sweep;
   std::uint64_t first_slot;
   {

@@ -54,8 +54,9 @@ struct TakenSlot {
   const std::uint32_t (*codes)[ray_points];
 };
 
-// Starts `workers` worker threads (made the first time they are needed) on the sweep from
-// its first ray; gives the number of the first slot. Until stop_rays, the program's thread
+// Starts `workers` worker threads (made the first time they are needed; fewer, or none,
+// where the system makes no more) on the sweep from its first ray; gives the number of
+// the first slot. Until stop_rays, the program's thread
 // takes the slots from that one on, in order.
 std::uint64_t start_rays(int workers, const RaySweep& sweep, const PlannedRay& first);
 // Ends the job: returns once no worker works on it any more. What they computed is dropped.

@@ -61,6 +61,39 @@ for threads in 1 4; do
 done
 check "the animation with 4 threads is the one with 1" cmp -s "$work/drawing-1.gif" "$work/drawing-4.gif"
 
+# Four runs at a time with 16 threads each, more than most machines have processors: the
+# system puts workers aside in the middle of their slots, which the program's thread then
+# computes itself (and the worker that comes back leaves alone). Every run the same.
+keys='222226-426+426<after 2000000>x'
+draw "$work/crowd/1" 1 100000000 "$keys"
+rounds=4
+[[ ${VORELINT_SANITIZED:-0} == 1 ]] && rounds=1
+for round in $(seq "$rounds"); do
+  for run in 1 2 3 4; do draw "$work/crowd/$round-$run" 16 100000000 "$keys" & done
+  wait
+done
+same=0
+for run in "$work"/crowd/*-*; do
+  cmp -s "$run/picture.png" "$work/crowd/1/picture.png" && cmp -s "$run/state" "$work/crowd/1/state" &&
+    same=$((same + 1))
+done
+check "$((rounds * 4)) runs with 16 threads, four at a time: the picture and state of 1 thread ($same the same)" \
+  test "$same" = $((rounds * 4))
+
+# Where the system makes fewer threads than asked (here the address space has room for
+# some threads' stacks of 8 MB, not for 63), the picture is the same.
+if [[ ${VORELINT_SANITIZED:-0} == 1 ]]; then
+  echo "ok: (no limit on the address space under the sanitizers, which reserve terabytes)"
+else
+  status=0
+  prlimit --as=$((300 << 20)) --stack=$((8 << 20)) "$VORELINT_SHOT" --threads 64 --state --max-polls 1234567 \
+    2222226+426 "$work/limited.png" >"$work/limited.state" 2>"$work/limited.messages" || status=$?
+  check "64 threads asked within 300 MB of address space: status 3 (status $status)" test "$status" = 3
+  check "64 threads asked within 300 MB of address space: the picture and state of 1 thread" \
+    eval 'cmp -s "$work/limited.png" "$work/cycle_limit/1/picture.png" &&
+      cmp -s "$work/limited.state" "$work/cycle_limit/1/state"'
+fi
+
 # The option's values.
 for bad in 0 65 -1 x ""; do
   status=0
