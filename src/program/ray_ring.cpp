@@ -3,7 +3,8 @@
 // for its place in the ring to be free, computes its rays and hands it over. The program's
 // thread takes the slots in order; while the one it needs is not in, it fills slots
 // itself, and a slot that a worker claimed and has not finished in time (a worker the
-// system has put aside) it computes itself into a buffer of its own, which takes the
+// system has put aside) it computes itself: in the slot's place where the worker has not
+// begun it (the worker then leaves it), else into a buffer of its own, which takes the
 // place of the worker's in the ring.
 #include "program/ray_ring.h"
 
