@@ -4,6 +4,10 @@
 // before the portable point arithmetic. Both are started as processes in turn within each
 // round and the best time of each is kept, so that the ratio compares runs made under the
 // same load. Target: baseline/current >= 3.
+//
+// ShotRun_Threads: the endless cycle's run of 20,000,000 polls with --threads 1, 2, 4 and
+// 8, in turn within each round (each round starting with another), the median of each
+// kept; the ratios are to 1 thread. Targets: >= 2.5 with 4 threads, >= 3.5 with 8.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -14,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 extern char** environ;
 
@@ -21,17 +26,21 @@ namespace {
 
 // Seconds that one run took, or a negative number when it did not run as expected
 // (status 3: the poll limit ended it, as it should).
-double run_shot(const std::string& program, const std::string& picture) {
-  std::string path = program, polls = "3000000", keys = "2222226+426", flag = "--max-polls",
-              out = picture;
-  char* argv[] = {path.data(), flag.data(), polls.data(), keys.data(), out.data(), nullptr};
+double run_shot(const std::string& program, const std::string& picture,
+                const std::string& polls = "3000000", const std::string& threads = "") {
+  std::vector<std::string> arguments = {program, "--max-polls", polls};
+  if (!threads.empty()) arguments.insert(arguments.end(), {"--threads", threads});
+  arguments.insert(arguments.end(), {"2222226+426", picture});
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 0, 0);
   const auto begin = std::chrono::steady_clock::now();
   pid_t pid;
   int status = -1;
-  const bool started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) == 0;
+  const bool started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
   posix_spawn_file_actions_destroy(&actions);
   if (!started || waitpid(pid, &status, 0) != pid) return -1;
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
@@ -73,6 +82,40 @@ void ShotRun_Ratio(benchmark::State& state) {
   state.SetLabel(summary);
 }
 
+void ShotRun_Threads(benchmark::State& state) {
+  const std::string shot = VORELINT_SHOT;
+  const std::string picture = "/tmp/vorelint-shot-threads-" + std::to_string(getpid()) + ".png";
+  const int counts[] = {1, 2, 4, 8};
+  constexpr int forms = 4;
+  std::vector<double> times[forms];
+  int round = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < forms; ++i) {
+      const int form = (i + round) % forms;
+      const double t = run_shot(shot, picture, "20000000", std::to_string(counts[form]));
+      if (t < 0) {
+        state.SkipWithError("a run failed");
+        std::remove(picture.c_str());
+        return;
+      }
+      times[form].push_back(t);
+    }
+    ++round;
+  }
+  std::remove(picture.c_str());
+  double median[forms];
+  for (int form = 0; form < forms; ++form) {
+    std::sort(times[form].begin(), times[form].end());
+    median[form] = times[form][times[form].size() / 2];
+    state.counters["s_" + std::to_string(counts[form])] = median[form];
+  }
+  char summary[160];
+  std::snprintf(summary, sizeof summary, "1 thread %.3f s; 2: %.2f times as fast, 4: %.2f, 8: %.2f",
+                median[0], median[0] / median[1], median[0] / median[2], median[0] / median[3]);
+  state.SetLabel(summary);
+}
+
 }  // namespace
 
 BENCHMARK(ShotRun_Ratio)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShotRun_Threads)->Iterations(11)->Unit(benchmark::kMillisecond);

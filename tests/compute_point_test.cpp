@@ -74,20 +74,11 @@ TEST(ComputePoint, MatchesTheExtendedPrecisionFormulas) {
   }
 }
 
-// The unbent point can land exactly on the focus: radius equal to F and an angle whose
-// cosine term vanishes next to CY. Such a point has no bend; it comes out not finite,
+// The unbent point can land exactly on the focus. Such a point has no bend; it comes out not finite,
 // takes its colour like any other point and is not plotted.
 TEST(ComputePoint, PointOnTheFocusIsNotDrawnAndNothingElseChanges) {
-  float on_focus_angle = 0, on_focus_distance = 0;
-  for (float f = 5; f <= 500 && on_focus_distance == 0; f += 5) {
-    float a = std::nextafter(1.5707964f, 0.0f);
-    for (int i = 0; i < 3 && on_focus_distance == 0; ++i, a = std::nextafter(a, 2.0f)) {
-      if (expected::bent_point(f, a, f).distance_to_focus == 0) {
-        on_focus_angle = a;
-        on_focus_distance = f;
-      }
-    }
-  }
+  const expected::FocusRay ray = expected::ray_through_focus();
+  const float on_focus_angle = ray.angle, on_focus_distance = ray.focus_distance;
   ASSERT_NE(on_focus_distance, 0) << "no angle puts a point on the focus";
 
   ProgramState s = starting_state();

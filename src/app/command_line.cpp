@@ -5,12 +5,13 @@
 
 #include "backends/common/speed_cap.h"
 #include "files/picture_keys.h"
+#include "program/drawing_threads.h"
 #include "files/quoted.h"
 #include "files/replaced_file.h"
 
 const char* const synopsis =
     "usage: vorelint [--window | --terminal] [--fullscreen] [--scale N] [--speed N]\n"
-    "                [--record FILE.gif] [--keys SCRIPT | --keys-from PICTURE]\n"
+    "                [--record FILE.gif] [--keys SCRIPT | --keys-from PICTURE] [--threads N]\n"
     "                | --help | --version\n";
 const char* const usage_details =
     "Draws families of bent rays in a window, or in the terminal where there is no display,\n"
@@ -29,6 +30,8 @@ const char* const usage_details =
     "  --keys-from PICTURE  the same with the keys that a screenshot or recording of\n"
     "                     vorelint or vorelint-shot carries (PNG or GIF): it goes on from\n"
     "                     the screen it shows\n"
+    "  --threads N        draws with N threads, 1 to 64 (default: one a processor); the\n"
+    "                     figure is the same with any number\n"
     "Panel: 8 / 2 move the selection, 6 opens the item; in an item + / - change it and\n"
     "4 leaves it. While drawing, any key asks CONTINUA (S/N): N stops, any other goes on.\n"
     "Ctrl+F11 / Ctrl+F12 slower / faster drawing; Ctrl+F5 a screenshot, Ctrl+Alt+F5 (or\n"
@@ -67,10 +70,10 @@ bool parse_number(std::string_view text, double& value) {
   return failure == std::errc() && end == digits.data() + digits.size();
 }
 
-bool parse_scale(std::string_view text, int& scale) {
-  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), scale);
-  return failure == std::errc() && end == text.data() + text.size() && scale >= 1 &&
-         scale <= largest_scale;
+bool parse_whole(std::string_view text, int& value, int lowest, int highest) {
+  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return failure == std::errc() && end == text.data() + text.size() && value >= lowest &&
+         value <= highest;
 }
 
 std::string bad_value(std::string_view option, std::string_view value, const char* wanted) {
@@ -80,8 +83,12 @@ std::string bad_value(std::string_view option, std::string_view value, const cha
 // Checks the option's value and puts it into the command line; the error when it is bad.
 std::string take_value(std::string_view option, std::string_view value, CommandLine& line) {
   if (option == "--scale") {
-    if (!parse_scale(value, line.window.scale)) {
+    if (!parse_whole(value, line.window.scale, 1, largest_scale)) {
       return bad_value(option, value, "a whole number from 1 to 16");
+    }
+  } else if (option == "--threads") {
+    if (!parse_whole(value, line.threads, 1, max_drawing_threads)) {
+      return bad_value(option, value, "a whole number from 1 to 64");
     }
   } else if (option == "--speed") {
     double speed = 0;
@@ -142,7 +149,8 @@ bool read_command_line(int argc, char** argv, CommandLine& line, std::string& er
     const std::size_t equals = argument.find('=');
     const std::string_view option = argument.substr(0, equals);
     const bool takes_value = option == "--scale" || option == "--speed" || option == "--record" ||
-                             option == "--keys" || option == "--keys-from";
+                             option == "--keys" || option == "--keys-from" ||
+                             option == "--threads";
     if (takes_value) {
       if (equals == std::string_view::npos && i + 1 == argc) {
         error = std::string(option) + " needs a value";

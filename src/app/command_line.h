@@ -16,6 +16,7 @@ struct CommandLine {
   double speed = 0;    // the starting cap in points per second; 0: full speed
   std::string record;  // --record FILE.gif, or ""
   KeyScript keys;      // --keys SCRIPT, or the keys of --keys-from PICTURE
+  int threads = 0;     // the threads that draw; 0: one a processor
 };
 
 // The usage: the synopsis, then the details.

@@ -14,6 +14,7 @@
 #include "files/standard_output.h"
 #include "backends/common/face_commands.h"
 #include "backends/common/speed_cap.h"
+#include "program/drawing_threads.h"
 #include "backends/terminal/terminal_backend.h"
 #include "backends/window/window_backend.h"
 
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
     return close_standard_output("vorelint");
   }
   set_speed_cap(line.speed);
+  set_drawing_threads(line.threads != 0 ? line.threads : processor_threads());
   // Past a limit on file sizes a recording's write fails, and the recording is said lost;
   // the run goes on.
   std::signal(SIGXFSZ, SIG_IGN);

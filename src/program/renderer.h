@@ -43,6 +43,13 @@ inline void take_point(ProgramState& state, RayPoints& ray) {
   refill_ray(state, ray);
 }
 
+// The finite sweep's test before every ray: a negative step runs while the angle is at or
+// above the limit, any other while it is at or below it.
+inline bool angle_in_sweep(float angle, float limit, float step) {
+  if (step < 0) return angle >= limit;
+  return angle <= limit;
+}
+
 Transfer render_figure(ProgramState& state);
 void begin_figure(ProgramState& state);
 Transfer finite_sweep(ProgramState& state);
@@ -65,19 +72,55 @@ PromptAnswer interruption_prompt(ProgramState& state);
 extern std::uint32_t random_seed;
 constexpr std::uint32_t starting_random_seed = 327680;
 
+// The source's next seed: modulo 2^24, where unsigned 32-bit wrap-around keeps the low 24
+// bits exact.
+inline std::uint32_t next_seed(std::uint32_t seed) {
+  return (seed * 16598013u + 12820163u) & 0xFFFFFFu;
+}
+
 inline float next_random() {
-  // Modulo 2^24; unsigned 32-bit wrap-around keeps the low 24 bits exact.
-  random_seed = (random_seed * 16598013u + 12820163u) & 0xFFFFFFu;
+  random_seed = next_seed(random_seed);
   return static_cast<float>(random_seed) / 16777216.0f;  // exact: 24 bits
 }
 
-inline void choose_point_color(ProgramState& s) {
-  if (s.random_colors == 1) {
-    next_random();
-    s.point_color = numeric::random_colour(random_seed);  // next_random * 14 + 1
+// What choose_point_color reads and writes beyond the colour mode: the colour, the count
+// of the fade and the random source.
+struct PointColour {
+  float color = 0;
+  float count = 0;
+  std::uint32_t seed = 0;
+};
+
+inline void choose_colour(float random_colors, PointColour& c) {
+  if (random_colors == 1) {
+    c.seed = next_seed(c.seed);
+    c.color = numeric::random_colour(c.seed);  // next_random * 14 + 1
   }
-  if (s.random_colors == 0) {
-    s.point_count = s.point_count + 1;
-    s.point_color = numeric::fading_colour(s.point_count);  // 15 - point_count / 10000
+  if (random_colors == 0) {
+    c.count = c.count + 1;
+    c.color = numeric::fading_colour(c.count);  // 15 - point_count / 10000
   }
 }
+
+// The floor rules of the two sweeps, after the colour of every point. The finite sweep
+// draws a colour below 1 in 15. The endless cycle's fade starts again after its colour has
+// gone below 0; the point itself is still drawn in the colour just computed (a value just
+// below 0 rounds to 0). choose_point_color alone has none.
+enum class FloorRule { none, finite, endless };
+
+inline void apply_floor_rule(FloorRule rule, PointColour& c) {
+  if (rule == FloorRule::finite && c.color < 1) c.color = 15;
+  if (rule == FloorRule::endless && c.color < 0) c.count = 0;
+}
+
+// choose_point_color and the sweep's floor rule, on the state and the random source.
+inline void colour_point(ProgramState& s, FloorRule rule) {
+  PointColour c{s.point_color, s.point_count, random_seed};
+  choose_colour(s.random_colors, c);
+  apply_floor_rule(rule, c);
+  s.point_color = c.color;
+  s.point_count = c.count;
+  random_seed = c.seed;
+}
+
+inline void choose_point_color(ProgramState& s) { colour_point(s, FloorRule::none); }

@@ -31,19 +31,35 @@ inline ShortText poll_key();
 // before the face is to be called again. Everything else takes the checked path.
 void plot_point_checked(float x, float y, float color);
 
+// Where the common case of plot_point puts a point in the viewport `v`: its pixel's index
+// and colour, or nothing when it lies outside the viewport; `checked` when the point
+// needs the checked path.
+enum class PlotCase { plotted, clipped, checked };
+
+inline PlotCase plot_case(float x, float y, float color, const Viewport& v, int& index,
+                          int& c) {
+  if (!may_round_into(color, 0, 15) || !may_round_into(x, -graphics_width, 2 * graphics_width) ||
+      !may_round_into(y, -graphics_height, 2 * graphics_height)) {
+    return PlotCase::checked;
+  }
+  c = round_half_even(color);
+  if (c < 0 || c > 15) return PlotCase::checked;
+  const int px = round_half_even(x) + v.left, py = round_half_even(y) + v.top;
+  if (px < v.left || px > v.right || py < v.top || py > v.bottom) return PlotCase::clipped;
+  index = py * graphics_width + px;
+  return PlotCase::plotted;
+}
+
 inline void plot_point(float x, float y, float color) {
-  if (screen.mode == ScreenMode::graphics && may_round_into(color, 0, 15) &&
-      may_round_into(x, -graphics_width, 2 * graphics_width) &&
-      may_round_into(y, -graphics_height, 2 * graphics_height)) {
-    const int c = round_half_even(color);
-    if (c >= 0 && c <= 15) {
-      const Viewport& v = screen.viewport;
-      const int px = round_half_even(x) + v.left, py = round_half_even(y) + v.top;
-      if (px >= v.left && px <= v.right && py >= v.top && py <= v.bottom) {
-        pixel_at(px, py) = static_cast<std::uint8_t>(c);
+  if (screen.mode == ScreenMode::graphics) {
+    int index, c;
+    switch (plot_case(x, y, color, screen.viewport, index, c)) {
+      case PlotCase::plotted:
+        screen.pixels[index] = static_cast<std::uint8_t>(c);
         ++screen.writes;
-      }
-      return;
+        return;
+      case PlotCase::clipped: return;
+      case PlotCase::checked: break;
     }
   }
   plot_point_checked(x, y, color);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "program/console.h"
+#include "program/drawing_threads.h"
 #include "screen/picture.h"
 #include "files/quoted.h"
 #include "screen/key_log.h"
@@ -39,8 +40,9 @@ ProgramRun run_scripted(std::vector<ScriptedKey> keys, std::int64_t max_polls,
 namespace {
 
 constexpr const char* usage =
-    "usage: vorelint-shot [--state] [--max-polls N] [--gif OUT.gif [--frame-every N]]\n"
-    "                     (KEYS | --replay PICTURE) OUT.png | --help | --version\n"
+    "usage: vorelint-shot [--state] [--max-polls N] [--threads N]\n"
+    "                     [--gif OUT.gif [--frame-every N]] (KEYS | --replay PICTURE) OUT.png\n"
+    "                     | --help | --version\n"
     "Runs vorelint from start-up with the keys of KEYS and writes the screen to OUT.png,\n"
     "with KEYS as the program took them inside (the picture's keys).\n"
     "KEYS: each character is one key press (a non-ASCII character gives its code page 437\n"
@@ -54,6 +56,8 @@ constexpr const char* usage =
     "              the longest <after N> of its keys)\n"
     "--state       print the program's state after the picture\n"
     "--max-polls N stop with status 3 after more than N polls with no key (default 100000000)\n"
+    "--threads N   draw with N threads, 1 to 64 (default: one a processor); the picture and\n"
+    "              the state are the same with any number\n"
     "--gif OUT.gif also write the run as an animated GIF: a frame at every key, every N\n"
     "              polls while drawing, and the screen at the end, which OUT.png shows\n"
     "--frame-every N  the polls from one frame to the next while drawing (default 2000);\n"
@@ -99,6 +103,7 @@ int status_of(const ProgramExit& exit) {
 }  // namespace
 
 int picture_tool(int argc, char** argv) {
+  set_drawing_threads(processor_threads());
   bool report_state = false;
   std::int64_t max_polls = default_max_polls;
   std::int64_t frame_every = 0;
@@ -125,6 +130,13 @@ int picture_tool(int argc, char** argv) {
     } else if (argument == "--replay") {
       replay = option_value(argc, argv, i);
       if (!replay || !*replay) return usage_error("--replay needs the name of a PNG or GIF file");
+    } else if (argument == "--threads") {
+      const char* value = option_value(argc, argv, i);
+      std::int64_t threads = 0;
+      if (!value || !parse_count(value, threads) || threads < 1 || threads > max_drawing_threads) {
+        return usage_error("--threads needs a whole number from 1 to 64");
+      }
+      set_drawing_threads(static_cast<int>(threads));
     } else if (argument == "--gif") {
       gif = option_value(argc, argv, i);
       if (!gif || !*gif) return usage_error("--gif needs the name of the GIF file");

@@ -13,7 +13,7 @@ ok() { echo "ok: $*"; }
 
 help=$("$VORELINT" --help)
 for option in --window --terminal --fullscreen --scale --speed --record --keys --keys-from \
-  --help --version Ctrl+F5 Ctrl+Alt+F5 Ctrl+Shift+F5 Ctrl+F11 Ctrl+F12 Pause Alt+Enter; do
+  --threads --help --version Ctrl+F5 Ctrl+Alt+F5 Ctrl+Shift+F5 Ctrl+F11 Ctrl+F12 Pause Alt+Enter; do
   [[ $help == *"$option"* ]] || fail "--help does not name $option"
 done
 [[ "$("$VORELINT" --version)" == "vorelint "[0-9]* ]] || fail "--version: $("$VORELINT" --version)"
@@ -36,6 +36,10 @@ bad=(
   "--speed 1e5|--speed needs a number"
   "--speed|--speed needs a value"
   "--record|--record needs a value"
+  "--threads 0|--threads needs a whole number from 1 to 64, not \"0\""
+  "--threads 65|--threads needs a whole number from 1 to 64, not \"65\""
+  "--threads=four|--threads needs a whole number"
+  "--threads|--threads needs a value"
   "--record=|--record needs the name of a GIF file"
   "--record $work/missing/x.gif|--record: cannot write \"$work/missing/x.gif\": no file can be made in the folder \"$work/missing\": No such file or directory"
   "--keys|--keys needs a value"

@@ -66,7 +66,8 @@ man_check() {
     test ${#broken[@]} -eq 0
 }
 man_check "$prefix/share/man/man1/vorelint-shot.1.gz" vorelint-shot \
-  "vorelint-shot [--state] [--max-polls N] [--gif OUT.gif [--frame-every N]] KEYS OUT.png" "<after N>" "<lt>" "<f10>" \
+  "vorelint-shot [--state] [--max-polls N] [--threads N]" "[--gif OUT.gif [--frame-every N]] KEYS OUT.png" \
+  "--threads N" "<after N>" "<lt>" "<f10>" \
   "CONTINUA (S/N)" "Illegal function call" "vorelint-shot 886 default.png" \
   "vorelint-shot '222226-4226' rch.png" "vorelint-shot 86 closing.png" \
   "EXIT STATUS" "--max-polls N" "vorelint $version" "--replay PICTURE OUT.png" "<code N>" \
@@ -81,7 +82,7 @@ if [[ -n "$with_window" ]]; then
     "Color border" "Internal color" "Angle's step" "Focus distance" "Angle revolution" \
     "Curve colors" "Infinitive cicle" "GO" "QUIT" "CONTINUA (S/N)" \
     "Illegal function call" "EXIT STATUS" "128+N" "vorelint-shot(1)" "vorelint $version" \
-    "--keys SCRIPT" "--keys-from PICTURE" "vorelint keys"
+    "--keys SCRIPT" "--keys-from PICTURE" "vorelint keys" "--threads N"
   text=$(manual_text "$prefix/share/man/man6/vorelint.6.gz" | sed -n '/^KEYS/,/^EXIT STATUS/p')
   for key in 8 2 6 + - 4; do
     check "the manual of vorelint tells the key $key" grep -qE -- "^ +[$key] " <<<"$text"

@@ -173,6 +173,23 @@ inline Point bent_point(float f, float a, float r) {
   return {p.point_x, p.point_y, p.distance_to_focus, p.bend, p.bent_angle};
 }
 
+// The unbent point can land exactly on the focus: radius equal to F and an angle whose
+// cosine term vanishes next to CY. The first such ray and focus distance found, or 0s.
+struct FocusRay {
+  float angle = 0;
+  float focus_distance = 0;
+};
+
+inline FocusRay ray_through_focus() {
+  for (float f = 5; f <= 500; f += 5) {
+    float a = std::nextafter(1.5707964f, 0.0f);
+    for (int i = 0; i < 3; ++i, a = std::nextafter(a, 2.0f)) {
+      if (bent_point(f, a, f).distance_to_focus == 0) return {a, f};
+    }
+  }
+  return {};
+}
+
 // The 24-bit random source, from the value it has when the program starts.
 struct RandomSource {
   std::uint64_t seed = 327680;

@@ -6,11 +6,21 @@
 #include "screen/screen.h"
 #include "files/key_script.h"
 #include "files/png_file.h"
+#include "support/threads_check.h"
 
 ProgramRun run_keys(std::string_view script, std::int64_t max_polls) {
   KeyScript keys = parse_key_script(script);
   EXPECT_EQ(keys.error, "") << "script: " << script;
-  return run_scripted(keys.keys, max_polls);
+  // Every script of the tests is also drawn ahead with threads, and must come out the same.
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  static int runs = 0;
+  const std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() +
+                                      "-ahead-" + std::to_string(++runs)
+                                : "ahead-" + std::to_string(++runs);
+  const ObservedRun ahead = observed_run(keys.keys, max_polls, checked_threads);
+  const ObservedRun alone = observed_run(keys.keys, max_polls, 1);
+  EXPECT_TRUE(same_run(ahead, alone, name)) << "script: " << script;
+  return alone.run;
 }
 
 ::testing::AssertionResult shows_text(int row, int column, std::string_view text, int color) {

@@ -1,0 +1,104 @@
+#include "support/threads_check.h"
+
+#include <cstring>
+
+#include "program/console.h"
+#include "program/drawing_threads.h"
+#include "program/renderer.h"
+#include "screen/screen.h"
+#include "shot/state_report.h"
+#include "support/screen_check.h"
+
+namespace {
+
+ProgramState observed_state;
+std::vector<std::string>* noted = nullptr;
+
+void note_state() { noted->push_back(state_report(observed_state, random_seed)); }
+
+// The screen as a whole, the counts and places beside the pixels and cells included.
+std::string screen_difference(const Screen& a, const Screen& b) {
+  if (a.mode != b.mode) return "the screen mode";
+  if (a.pixels != b.pixels) return "the pixels";
+  if (std::memcmp(a.cells.data(), b.cells.data(), sizeof a.cells) != 0) return "the text cells";
+  if (a.cursor_row != b.cursor_row || a.cursor_column != b.cursor_column) return "the cursor";
+  if (a.text_color != b.text_color) return "the text colour";
+  if (a.viewport.left != b.viewport.left || a.viewport.top != b.viewport.top ||
+      a.viewport.right != b.viewport.right || a.viewport.bottom != b.viewport.bottom) {
+    return "the viewport";
+  }
+  if (a.writes != b.writes) {
+    return "the count of writes (" + std::to_string(a.writes) + ", " + std::to_string(b.writes) + ")";
+  }
+  return "";
+}
+
+}  // namespace
+
+ObservedRun observed_run(const std::vector<ScriptedKey>& keys, std::int64_t max_polls,
+                         int threads, std::int64_t poll_every) {
+  ObservedRun observed;
+  noted = &observed.states;
+  set_drawing_threads(threads);
+  observe_pressed_keys(note_state);
+  observe_polls(poll_every, poll_every > 0 ? note_state : nullptr);
+  reset_screen();
+  // The count of writes goes on across runs: the run's own writes are compared.
+  const std::uint64_t writes_before = screen.writes;
+  random_seed = starting_random_seed;
+  start_memory_backend(keys, max_polls);
+  observed_state = ProgramState{};
+  observed.run.exit = ProgramExit{0, exit_reason::end_program};
+  try {
+    run_program(observed_state);
+  } catch (const ProgramExit& exit) {
+    observed.run.exit = exit;
+  }
+  observe_pressed_keys(nullptr);
+  observe_polls(0, nullptr);
+  set_drawing_threads(1);
+  note_state();
+  noted = nullptr;
+  observed.run.state = observed_state;
+  observed.run.random_seed = random_seed;
+  observed.screen = screen;
+  observed.screen.writes -= writes_before;
+  observed.picture = screen_picture();
+  return observed;
+}
+
+::testing::AssertionResult same_run(const ObservedRun& ahead, const ObservedRun& alone,
+                                    const std::string& name) {
+  if (ahead.run.exit.status != alone.run.exit.status ||
+      ahead.run.exit.reason != alone.run.exit.reason) {
+    return ::testing::AssertionFailure()
+           << name << ": ended with " << ahead.run.exit.reason << " (" << ahead.run.exit.status
+           << "), alone with " << alone.run.exit.reason << " (" << alone.run.exit.status << ")";
+  }
+  for (std::size_t i = 0; i < ahead.states.size() && i < alone.states.size(); ++i) {
+    if (ahead.states[i] != alone.states[i]) {
+      return ::testing::AssertionFailure() << name << ": the state differs at its note " << i
+                                           << " of " << alone.states.size() << ":\n"
+                                           << ahead.states[i] << "-- alone:\n" << alone.states[i];
+    }
+  }
+  if (ahead.states.size() != alone.states.size()) {
+    return ::testing::AssertionFailure() << name << ": " << ahead.states.size()
+                                         << " notes of the state, alone " << alone.states.size();
+  }
+  const std::string difference = screen_difference(ahead.screen, alone.screen);
+  if (!difference.empty()) {
+    ::testing::AssertionResult pictures = same_picture(ahead.picture, alone.picture, name);
+    return ::testing::AssertionFailure() << name << ": the screen differs in " << difference
+                                         << (pictures ? "" : "; ") << (pictures ? "" : pictures.message());
+  }
+  return ::testing::AssertionSuccess();
+}
+
+ProgramRun run_alone_and_ahead(const std::vector<ScriptedKey>& keys, std::int64_t max_polls,
+                               const std::string& name) {
+  const ObservedRun ahead = observed_run(keys, max_polls, checked_threads);
+  const ObservedRun alone = observed_run(keys, max_polls, 1);
+  EXPECT_TRUE(same_run(ahead, alone, name));
+  return alone.run;
+}
