@@ -41,7 +41,7 @@ run_in() {
   env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER TERM=xterm-256color \
     VORELINT_TERMINAL_PIXELS=$mode python3 "$lib/pty_run.py" --timeout 30 --size "$size" \
     --pixels "$pixels" --attributes '62;4;22' --registers 1024 "${named[@]}" --type "$out/keys" \
-    --type "$out/quit" --output "$out/$name/written" -- "$VORELINT" || status=$?
+    --type "$out/quit" --quiet 1 --output "$out/$name/written" -- "$VORELINT" || status=$?
   if ((status != 0)); then
     fail "$name: the run ended with status $status"
     return 1

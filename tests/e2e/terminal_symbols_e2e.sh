@@ -27,7 +27,7 @@ for colors in RND:886 RCH:222226-4226; do
     status=0
     env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u COLORTERM TERM=xterm-256color \
       VORELINT_TERMINAL_PIXELS=symbols python3 "$lib/pty_run.py" --timeout 30 --size "$size" --attributes 62\;22 \
-      --type "$out/$name.keys" --type "$out/quit" --output "$run/written" -- "$VORELINT" || status=$?
+      --type "$out/$name.keys" --type "$out/quit" --quiet 1 --output "$run/written" -- "$VORELINT" || status=$?
     if ((status != 0)); then
       fail "$name at $size: the run ended with status $status"
       continue

@@ -5,10 +5,12 @@ as a paste into a real terminal does), keeps everything the command writes, and 
 with the command's status: 128 + N for a signal, 124 when it outlived the timeout.
 
   pty_run.py [--timeout S] [--size COLSxROWS] [--pixels WxH] [--attributes TEXT]
-             [--registers N] [--version TEXT] [--type FILE]... [--output FILE]
+             [--registers N] [--version TEXT] [--type FILE]... [--quiet S] [--output FILE]
              [--modes FILE] -- CMD...
 
-Each --type FILE is typed in turn, after --pause seconds (default 0.5) of waiting.
+Each --type FILE is typed in turn, after --pause seconds (default 0.5) of waiting; with
+--quiet, only once the command has also written nothing for S seconds (a drawing shows
+frames until it is done, so that keys meant for the finished screen do not land in it).
 --pixels gives the terminal's size in pixels (the cells' size follows); --attributes
 makes the terminal answer the primary device attributes query (ESC [ c) with
 ESC [ ? TEXT c, as every real terminal does, so that the program need not wait;
@@ -38,6 +40,7 @@ def arguments():
     parser.add_argument("--version")
     parser.add_argument("--type", action="append", default=[])
     parser.add_argument("--pause", type=float, default=0.5)
+    parser.add_argument("--quiet", type=float, default=0)
     parser.add_argument("--output")
     parser.add_argument("--modes", help="file for the terminal's line mode and echo at the end")
     parser.add_argument("command", nargs="+")
@@ -92,6 +95,8 @@ def main():
                 registers_asked = (output[-8:] + chunk).count(b"\x1b[?1;1;0S")
                 version_asked = (output[-4:] + chunk).count(b"\x1b[>0q")
                 output += chunk
+                if chunk and args.quiet:
+                    next_typing = max(next_typing, time.monotonic() + args.quiet)
                 answers = b""
                 if args.registers and registers_asked:
                     answers += ("\x1b[?1;0;%dS" % args.registers).encode() * registers_asked
