@@ -252,6 +252,12 @@ async function addressKeysScenario(browser, url) {
     await waitForCanvas(page, 'address-refused', '2');
     await page.close();
   }
+  // A new address typed in the bar, without a reload, starts the program with its keys.
+  page = await loadPage(browser, url);
+  await programWaits(page);
+  await page.evaluate(() => { location.hash = '#keys=26-4'; });
+  await waitForCanvas(page, 'address-changed', '26-4');
+  await page.close();
 
   // Keys typed while the address's are typed wait until those are done: the drawing of
   // the script stops where the script says, not where the key came. The speed cap (not a
@@ -271,9 +277,13 @@ async function addressKeysScenario(browser, url) {
 // while it goes on: the picture tool replays the very file. Its link, once the drawing is
 // stopped, opens the same canvas.
 async function pictureAndLinkScenario(browser, url) {
-  const downloads = fs.mkdtempSync(path.join(work, 'downloads-'));
   const cdp = await browser.target().createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  const downloadsTo = async () => {
+    const folder = fs.mkdtempSync(path.join(work, 'downloads-'));
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+    return folder;
+  };
+  const downloads = await downloadsTo();
   await browser.defaultBrowserContext().overridePermissions(url.replace(/\/$/, ''),
     ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
 
@@ -315,6 +325,23 @@ async function pictureAndLinkScenario(browser, url) {
   if (await canvasPixels(opened) !== shown) throw new Error(`the link ${link} opens another canvas`);
   await opened.close();
   await page.close();
+
+  // After QUIT the buttons give the closing screen's: the picture tool's file of the keys.
+  const ended = await loadPage(browser, addressOf(url, '86'));
+  await until('the end of the program', 10000, async () => (await state(ended)).ended === 0);
+  const closingFolder = await downloadsTo();
+  await pressButton(ended, 'save-picture', 'Enter');
+  const closing = await downloaded(closingFolder);
+  const expected = path.join(work, 'closing.png');
+  execFileSync(shot, ['86', expected]);
+  if (!fs.readFileSync(closing).equals(fs.readFileSync(expected))) {
+    fs.copyFileSync(closing, path.join(output, 'saved-closing-screen-actual.png'));
+    fs.copyFileSync(expected, path.join(output, 'saved-closing-screen-expected.png'));
+    throw new Error(`the closing screen saved after QUIT is not the picture tool's file of 86; both in ${output}`);
+  }
+  await pressButton(ended, 'link', 'Enter');
+  await until('the link after QUIT', 5000, async () => (await state(ended)).link === `${url}#keys=86`);
+  await ended.close();
 
   // Where the page may not write the clipboard, the link is shown, selected; by touch.
   const denied = await browser.newPage();
