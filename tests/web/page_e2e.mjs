@@ -262,7 +262,7 @@ async function addressKeysScenario(browser, url) {
   // Keys typed while the address's are typed wait until those are done: the drawing of
   // the script stops where the script says, not where the key came. The speed cap (not a
   // key of the program) holds the drawing while the key comes.
-  const script = '2222226+426<after 2000000>x';
+  const script = '2222226+426<after 20000000>x';
   page = await loadPage(browser, addressOf(url, script));
   await withControl(page, 'F11', 4);
   await expectTitle(page, 'VORELINT - 1,000 points per second', '1,000 points per second');
