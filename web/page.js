@@ -1,6 +1,8 @@
 // The page: starts the program in its worker (worker.js), shows its screen, sends it the
 // keys, says the selected item in its live region, and holds the page's own controls: the
-// speed cap, fullscreen, the touch keys and "run again" once the program has ended.
+// speed cap, fullscreen, the touch keys, "Link" and "Save picture", and "run again" once
+// the program has ended. The keys of its address (#keys=SCRIPT) are typed at the start.
+import { addressWithKeys, keysOfAddress } from './address.js';
 import { decodeKeydown, eventKind, programEvent } from './keys.js';
 import { ScreenView, untilBlinkTurns } from './screen.js';
 
@@ -13,30 +15,38 @@ const runAgain = document.getElementById('run-again');
 const touchKeys = document.getElementById('touch-keys');
 const spoken = document.getElementById('spoken');
 const notice = document.getElementById('notice');
+const note = document.getElementById('note');
+const linkText = document.getElementById('link-text');
 const view = new ScreenView(canvas);
 
 // What the page is doing, for a person's curiosity and for the tests and benchmarks: the
 // screens drawn on the canvas so far, the screens received, whether the program waits for
 // a key, its exit status once it ended, why it could not run; when (performance.now) the
-// last event went to it and the last wait began.
+// last event went to it and the last wait began; the last link given, and the keys and
+// picture of the last screen once it ended.
 const page = (window.vorelint = {
   draws: 0, framesShown: 0, waiting: false, ended: null, title: '', failure: '',
-  sentAt: 0, waitingAt: 0,
+  sentAt: 0, waitingAt: 0, link: '', kept: null,
 });
 
 const pageTitle = 'a curve-drawing program of the PC, in the browser';
 let program = null;  // { worker }
 
+// The program starts with the keys of the address, every time: at load, when the address
+// changes, and run again. Where they are bad, it starts without them, and says why.
 function startProgram() {
+  const address = keysOfAddress(location.hash);
+  say(address.error ? refusal(address.error) : '');
   const worker = new Worker('worker.js');
   // Only the program running now is heard: a worker given up may still have spoken.
   const current = (handle) => (...values) => { if (program.worker === worker) handle(...values); };
   worker.onmessage = current((message) => receive(message.data));
   worker.onerror = current((error) => fail(error.message || 'the worker failed'));
   worker.onmessageerror = current(() => fail('a message from the worker could not be read'));
-  worker.postMessage({ start: true });
+  worker.postMessage({ start: true, keys: address.keys });
   program = { worker };
   page.ended = null;
+  page.kept = null;
   page.failure = '';
   page.waiting = false;
   page.framesShown = 0;
@@ -66,9 +76,77 @@ function receive(data) {
     endedText.textContent = data.ended === 0 ? '' : `The program stopped (status ${data.ended}).`;
     spoken.textContent = 'The program has ended. The button Run again starts it anew.';
     runAgain.hidden = false;
+  } else if (data.link) {
+    giveLink(data.link.keys);
+  } else if (data.picture) {
+    savePicture(data.picture.png, data.picture.withKeys);
+  } else if (data.kept) {
+    page.kept = data.kept;
+  } else if (data.keysRefused) {
+    say(refusal(data.keysRefused));
   } else if (data.failed) {
     fail(data.failed);
   }
+}
+
+const refusal = (message) => `${message[0].toUpperCase()}${message.slice(1)}. The program started without them.`;
+
+// A line in the bar, for the person (a screen reader says it as it changes).
+function say(text) {
+  note.textContent = text;
+  linkText.hidden = true;
+}
+
+// The link of the screen: copied where the browser lets the page write the clipboard,
+// else shown, selected, to be copied.
+async function giveLink(keys) {
+  if (keys === null) {
+    say('The keys of this screen are more than a link holds: it has none.');
+    return;
+  }
+  const link = addressWithKeys(location.href, keys);
+  page.link = link;
+  try {
+    await navigator.clipboard.writeText(link);
+    say('The link to this screen is copied.');
+  } catch (error) {
+    say('The browser does not let the page copy; the link to this screen, to copy:');
+    linkText.value = link;
+    linkText.hidden = false;
+    linkText.focus();
+    linkText.select();
+  }
+}
+
+// Downloads the picture as the picture tool writes it, named as the program's screenshots.
+function savePicture(png, withKeys) {
+  if (!png) {
+    say('The picture could not be made.');
+    return;
+  }
+  const url = URL.createObjectURL(new Blob([png], { type: 'image/png' }));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = pictureName(new Date());
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
+  say(withKeys ? 'The picture is saved, with its keys.'
+    : 'The picture is saved without its keys: they are more than a picture holds.');
+}
+
+function pictureName(when) {
+  const two = (n) => String(n).padStart(2, '0');
+  return `vorelint-${when.getFullYear()}${two(when.getMonth() + 1)}${two(when.getDate())}-`
+    + `${two(when.getHours())}${two(when.getMinutes())}${two(when.getSeconds())}.png`;
+}
+
+// The program answers while it runs; once it ended, the page has the last screen's.
+function askFor(kind) {
+  if (running()) send(programEvent(kind));
+  else if (page.kept && kind === eventKind.link) giveLink(page.kept.keys);
+  else if (page.kept) savePicture(page.kept.png, page.kept.keys !== null);
 }
 
 // One sentence for the person; the details go to the browser's console. Before the first
@@ -171,10 +249,15 @@ function onClick(button, action) {
 onClick(document.getElementById('slower'), () => runCommand('slower'));
 onClick(document.getElementById('faster'), () => runCommand('faster'));
 onClick(document.getElementById('fullscreen'), toggleFullscreen);
-onClick(runAgain, () => {
+onClick(document.getElementById('link'), () => askFor(eventKind.link));
+onClick(document.getElementById('save-picture'), () => askFor(eventKind.picture));
+function restart() {
   program.worker.terminate();
   startProgram();
-});
+}
+onClick(runAgain, restart);
+// A new address typed in the bar without a reload.
+window.addEventListener('hashchange', () => { if (program) restart(); });
 for (const button of touchKeys.querySelectorAll('button')) {
   const character = button.dataset.key;
   onClick(button, () => send(programEvent(eventKind.character, character.codePointAt(0))));

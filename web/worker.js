@@ -8,7 +8,7 @@ let channel = null;
 
 self.onmessage = (message) => {
   const data = message.data;
-  if (data.start) start();
+  if (data.start) start(data.keys);
   else if (channel && 'event' in data) channel.receive(data.event);
 };
 
@@ -47,9 +47,11 @@ function messagedEvents() {
   };
 }
 
-function start() {
+// keys: the key script of the page's address, decoded, or null.
+function start(keys) {
   channel = messagedEvents();
   Object.assign(channel, {
+    addressKeys: keys,
     show(pixels, width, height, hidden, waiting) {
       const buffers = hidden ? [pixels.buffer, hidden.buffer] : [pixels.buffer];
       postMessage({ frame: { pixels, hidden, width, height, waiting } }, buffers);
@@ -68,6 +70,18 @@ function start() {
     },
     ended(status) {
       postMessage({ ended: status });
+    },
+    keysRefused(message) {
+      postMessage({ keysRefused: message });
+    },
+    link(keys) {
+      postMessage({ link: { keys } });
+    },
+    picture(png, withKeys) {
+      postMessage({ picture: { png, withKeys } }, png ? [png.buffer] : []);
+    },
+    kept(keys, png) {
+      postMessage({ kept: { keys, png } }, png ? [png.buffer] : []);
     },
   });
   const failed = (what) => postMessage({ failed: String(what) });

@@ -1,11 +1,14 @@
 // vorelint on a web page: the program, started by the page's worker (web/worker.js).
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "backends/memory/memory_backend.h"
 #include "backends/web/web_backend.h"
+#include "files/key_script.h"
 #include "program/console.h"
 #include "program/renderer.h"
 #include "screen/port.h"
@@ -40,11 +43,25 @@ void warm_up() {
   random_seed = starting_random_seed;
 }
 
+// The keys of the page's address, typed first as vorelint --keys types its own, the
+// person's held meanwhile; a bad script is refused, and the program starts without it.
+void type_address_keys() {
+  const std::optional<std::string> keys = address_keys();
+  if (!keys) return;
+  KeyScript script = parse_key_script(*keys);
+  if (!script.error.empty()) {
+    refuse_address_keys("the keys in the address: " + script.error);
+    return;
+  }
+  type_at_start(std::move(script.keys), script.end_after);
+}
+
 }  // namespace
 
 int main() {
   warm_up();
   open_web_page();
+  type_address_keys();
   ProgramState state;
   return port.finish(run(state));
 }

@@ -9,7 +9,12 @@
 // Chromium with a window under Xvfb), where F5 and Ctrl+R reload the page and the
 // program's keys reach it; another page of the same site after a visit, with a picture
 // from another origin; a touch screen upright and on its side; a window smaller than the
-// screen; and the pages that say why the program cannot run.
+// screen; and the pages that say why the program cannot run. And the keys a page keeps:
+// the keys of its address typed at load (bad ones refused with a message), the keys a
+// person types meanwhile held, "Save picture" of an endless drawing interrupted at a
+// moment of the clock against the native picture tool's replay of the file, and "Link",
+// whose address shows the same canvas, through the clipboard or shown where the page may
+// not write it.
 //
 // Environment: VORELINT_SHOT (the native picture tool), VORELINT_WEB_BUILD (the output
 // of scripts/build-web), VORELINT_TEST_OUTPUT (where NAME-actual.png and
@@ -38,8 +43,10 @@ function log(text) {
 // endless drawing stops at the poll limit (status 3), its panel as it stands.
 function expectedPicture(keys, region) {
   const png = path.join(work, 'expected.png');
+  // A script's own <after N> beyond the limit is waited for.
+  const polls = Math.max(100000, ...[...keys.matchAll(/<after (\d+)>/g)].map((after) => Number(after[1]) + 1));
   try {
-    execFileSync(shot, ['--max-polls', '100000', keys, png], { stdio: 'pipe' });
+    execFileSync(shot, ['--max-polls', String(polls), keys, png], { stdio: 'pipe' });
   } catch (error) {
     if (error.status !== 3) throw new Error(`vorelint-shot '${keys}' ended with ${error.status}`);
   }
@@ -163,6 +170,200 @@ async function expectScreenshot(page, name, keys) {
     throw new Error(`the screenshot of ${name} differs: ${String(differing).trim()} pixels; pictures in ${output}`);
   }
   fs.unlinkSync(actual);
+}
+
+// A page that has loaded, whether its program waits or not (keys of its address may be
+// typing, or have ended it).
+async function loadPage(browser, url) {
+  const page = await browser.newPage();
+  listen(page);
+  await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
+  await page.goto(url);
+  return page;
+}
+
+const addressOf = (url, keys) => `${url}#keys=${encodeURIComponent(keys)}`;
+
+async function expectNote(page, text) {
+  await until(`the note "${text}"`, 10000, () =>
+    page.$eval('#note', (line, expected) => line.textContent === expected, text));
+}
+
+// Presses a button of the bar from the keyboard: Tab until it has the focus, then key.
+async function pressButton(page, id, key) {
+  await page.evaluate(() => document.activeElement && document.activeElement.blur());
+  for (let i = 0; i < 20; ++i) {
+    await page.keyboard.press('Tab');
+    if (await page.evaluate((wanted) => document.activeElement.id === wanted, id)) {
+      await page.keyboard.press(key);
+      return;
+    }
+  }
+  throw new Error(`Tab never reaches the button ${id}`);
+}
+
+// The keys in a picture tool's PNG file (its tEXt chunk "vorelint keys").
+function keysIn(png) {
+  const bytes = fs.readFileSync(png);
+  for (let at = 8; at < bytes.length;) {
+    const length = bytes.readUInt32BE(at);
+    const type = bytes.toString('latin1', at + 4, at + 8);
+    const data = bytes.subarray(at + 8, at + 8 + length);
+    const zero = data.indexOf(0);
+    if (type === 'tEXt' && data.toString('latin1', 0, zero) === 'vorelint keys') return data.toString('latin1', zero + 1);
+    at += 12 + length;
+  }
+  return null;
+}
+
+async function downloaded(folder) {
+  return until('the downloaded picture', 15000, () => {
+    const names = fs.readdirSync(folder).filter((name) => name.endsWith('.png'));
+    return names.length === 1 && path.join(folder, names[0]);
+  });
+}
+
+const canvasPixels = (page) => page.evaluate(() => {
+  const canvas = document.getElementById('screen');
+  return [...canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data].join(',');
+});
+
+async function addressKeysScenario(browser, url) {
+  // The keys of the address are typed at load, as the picture tool types them.
+  let page = await loadPage(browser, addressOf(url, '886'));
+  await waitForCanvas(page, 'address-886', '886');
+  await page.close();
+  page = await loadPage(browser, addressOf(url, '2222226+426<after 300000>xn'));
+  await waitForCanvas(page, 'address-endless-stopped', '2222226+426<after 300000>xn');
+  await page.close();
+
+  // A bad script is refused, and the program starts without it, the person's keys its own.
+  const bad = [
+    ['88<foo>6', 'The keys in the address: unknown key name "<foo>" at character 3.'],
+    ['8<after x>', 'The keys in the address: "<after x>" at character 2: write <after N> with N a whole number of polls.'],
+    ['8%ZZ6', "The keys in the address: a '%' without two hexadecimal digits after it at character 2."],
+    ['%C3%A9%E9', 'The keys in the address: %-escapes that are not UTF-8 at character 1.'],
+  ];
+  for (const [keys, message] of bad) {
+    page = await loadPage(browser, `${url}#keys=${keys.replace(/[<> ]/g, encodeURIComponent)}`);
+    await programWaits(page);
+    await expectNote(page, `${message} The program started without them.`);
+    await press(page, ['2']);
+    await waitForCanvas(page, 'address-refused', '2');
+    await page.close();
+  }
+  // A new address typed in the bar, without a reload, starts the program with its keys.
+  page = await loadPage(browser, url);
+  await programWaits(page);
+  await page.evaluate(() => { location.hash = '#keys=26-4'; });
+  await waitForCanvas(page, 'address-changed', '26-4');
+  await page.close();
+
+  // Keys typed while the address's are typed wait until those are done: the drawing of
+  // the script stops where the script says, not where the key came. The speed cap (not a
+  // key of the program) holds the drawing while the key comes.
+  const script = '2222226+426<after 20000000>x';
+  page = await loadPage(browser, addressOf(url, script));
+  await withControl(page, 'F11', 4);
+  await expectTitle(page, 'VORELINT - 1,000 points per second', '1,000 points per second');
+  if ((await state(page)).waiting) throw new Error(`the script ${script} did not hold the drawing`);
+  await press(page, ['n']);
+  await withControl(page, 'F12', 4);
+  await waitForCanvas(page, 'address-keys-held', `${script}n`);
+  await page.close();
+}
+
+// An endless drawing interrupted at a moment of the clock, continued, saved as a picture
+// while it goes on: the picture tool replays the very file. Its link, once the drawing is
+// stopped, opens the same canvas.
+async function pictureAndLinkScenario(browser, url) {
+  const cdp = await browser.target().createCDPSession();
+  const downloadsTo = async () => {
+    const folder = fs.mkdtempSync(path.join(work, 'downloads-'));
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+    return folder;
+  };
+  const downloads = await downloadsTo();
+  await browser.defaultBrowserContext().overridePermissions(url.replace(/\/$/, ''),
+    ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+
+  const page = await loadPage(browser, addressOf(url, '2222226+426'));
+  await until('the drawing goes on', 10000, async () => (await state(page)).framesShown > 0 && !(await state(page)).waiting);
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  await press(page, ['x']);
+  await expectSpoken(page, 'CONTINUA (S/N)');
+  await press(page, ['s']);
+  await new Promise((resolve) => setTimeout(resolve, 200));
+  await pressButton(page, 'save-picture', 'Enter');
+  const picture = await downloaded(downloads);
+  const replayed = path.join(work, 'replayed.png');
+  execFileSync(shot, ['--replay', picture, replayed]);
+  const keys = keysIn(picture);
+  if (!fs.readFileSync(picture).equals(fs.readFileSync(replayed))) {
+    fs.copyFileSync(picture, path.join(output, 'saved-picture-actual.png'));
+    fs.copyFileSync(replayed, path.join(output, 'saved-picture-expected.png'));
+    throw new Error(`the saved picture (keys ${keys}) is not the file its replay gives; both in ${output}`);
+  }
+  if (!/^2222226\+426<after \d+>xs<after \d+>$/.test(keys || '')) throw new Error(`the saved picture's keys are ${keys}`);
+  log(`saved picture: keys ${keys}, the replay's file the same`);
+
+  await press(page, ['x']);
+  await expectSpoken(page, 'CONTINUA (S/N)');
+  await press(page, ['n']);
+  await programWaits(page);
+  await pressButton(page, 'link', ' ');
+  await until('the link', 5000, async () => (await state(page)).link !== '');
+  const link = (await state(page)).link;
+  const copied = await page.evaluate(() => navigator.clipboard.readText());
+  if (copied !== link) throw new Error(`the clipboard holds ${copied}, not the link ${link}`);
+  await expectNote(page, 'The link to this screen is copied.');
+  const linkKeys = decodeURIComponent(link.split('#keys=')[1]);
+  if (!/^2222226\+426<after \d+>xs<after \d+>xn$/.test(linkKeys)) throw new Error(`the link's keys are ${linkKeys}`);
+  const shown = await canvasPixels(page);
+  const opened = await loadPage(browser, link);
+  await waitForCanvas(opened, 'linked', linkKeys);
+  if (await canvasPixels(opened) !== shown) throw new Error(`the link ${link} opens another canvas`);
+  await opened.close();
+  await page.close();
+
+  // After QUIT the buttons give the closing screen's: the picture tool's file of the keys.
+  const ended = await loadPage(browser, addressOf(url, '86'));
+  await until('the end of the program', 10000, async () => (await state(ended)).ended === 0);
+  const closingFolder = await downloadsTo();
+  await pressButton(ended, 'save-picture', 'Enter');
+  const closing = await downloaded(closingFolder);
+  const expected = path.join(work, 'closing.png');
+  execFileSync(shot, ['86', expected]);
+  if (!fs.readFileSync(closing).equals(fs.readFileSync(expected))) {
+    fs.copyFileSync(closing, path.join(output, 'saved-closing-screen-actual.png'));
+    fs.copyFileSync(expected, path.join(output, 'saved-closing-screen-expected.png'));
+    throw new Error(`the closing screen saved after QUIT is not the picture tool's file of 86; both in ${output}`);
+  }
+  await pressButton(ended, 'link', 'Enter');
+  await until('the link after QUIT', 5000, async () => (await state(ended)).link === `${url}#keys=86`);
+  await ended.close();
+
+  // Where the page may not write the clipboard, the link is shown, selected; by touch.
+  const denied = await browser.newPage();
+  listen(denied);
+  await denied.emulate({
+    viewport: { width: 412, height: 915, deviceScaleFactor: 1, isMobile: true, hasTouch: true },
+    userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile',
+  });
+  await denied.evaluateOnNewDocument(() => {
+    navigator.clipboard.writeText = () => Promise.reject(new DOMException('not allowed', 'NotAllowedError'));
+  });
+  await denied.goto(url);
+  await programWaits(denied);
+  await denied.tap('#touch-keys button[data-key="2"]');
+  await denied.tap('#link');
+  const given = await until('the link shown', 5000, () => denied.evaluate(() => {
+    const text = document.getElementById('link-text');
+    return !text.hidden && text.value !== '' && document.activeElement === text
+      && text.selectionEnd - text.selectionStart === text.value.length && text.value;
+  }));
+  if (given !== `${url}#keys=2`) throw new Error(`the link shown is ${given}`);
+  await denied.close();
 }
 
 async function scenario(browser, url) {
@@ -452,6 +653,10 @@ try {
     log('another page of the site: passed');
     await failureScenario(browser, url);
     log('failures: passed');
+    await addressKeysScenario(browser, url);
+    log('the keys of the address: passed');
+    await pictureAndLinkScenario(browser, url);
+    log('Save picture and Link: passed');
   } finally {
     await browser.close();
   }

@@ -1,5 +1,6 @@
 // The page's own rules, without a browser: which keydown gives which key of the program
-// (or a command of the page), how large the screen is shown, and the blink's phases. The
+// (or a command of the page), how large the screen is shown, the blink's phases, and the
+// keys in the page's address. The
 // page's scripts as the web build leaves them in its site (VORELINT_WEB_BUILD), beside the
 // key tables made from the program's own.
 import assert from 'node:assert/strict';
@@ -11,6 +12,7 @@ const site = path.join(process.env.VORELINT_WEB_BUILD, 'site');
 const script = (name) => import(pathToFileURL(path.join(site, name)).href);
 const { decodeKeydown, eventKind, programEvent } = await script('keys.js');
 const { ScreenView, blinkVisibleAt, differingRows, frameSize, smoothed, untilBlinkTurns } = await script('screen.js');
+const { addressWithKeys, keysOfAddress } = await script('address.js');
 
 const key = (code, scan = 0) => ({ event: programEvent(eventKind.key, code | (scan << 8)) });
 const character = (text) => ({ event: programEvent(eventKind.character, text.codePointAt(0)) });
@@ -162,4 +164,36 @@ test('the rows in which two pictures differ', () => {
   assert.deepEqual(differingRows(a, b, 4), { first: 1, last: 3 });
   b[4 * 4 + 3] = 1;
   assert.deepEqual(differingRows(a, b, 4), { first: 1, last: 4 });
+});
+
+test('the keys of an address: decoded, and bad escapes refused at their character of the keys', () => {
+  const cases = [
+    ['', { keys: null }],
+    ['#top', { keys: null }],
+    ['#keys=', { keys: '' }],
+    ['#keys=886', { keys: '886' }],
+    ['#keys=2+4', { keys: '2+4' }],
+    ['#keys=%3Cafter%20300%3Ex', { keys: '<after 300>x' }],
+    ['#keys=%C3%A9%C3%A9', { keys: 'éé' }],
+    ['#keys=%e2%98%ba8', { keys: '☺8' }],
+    ['#keys=8%ZZ', { keys: null, error: "the keys in the address: a '%' without two hexadecimal digits after it at character 2" }],
+    ['#keys=%C3%A98%', { keys: null, error: "the keys in the address: a '%' without two hexadecimal digits after it at character 3" }],
+    ['#keys=%C3%A9%4', { keys: null, error: "the keys in the address: a '%' without two hexadecimal digits after it at character 2" }],
+    ['#keys=8%E9', { keys: null, error: 'the keys in the address: %-escapes that are not UTF-8 at character 2' }],
+    ['#keys=%C3', { keys: null, error: 'the keys in the address: %-escapes that are not UTF-8 at character 1' }],
+  ];
+  for (const [hash, expected] of cases) assert.deepEqual(keysOfAddress(hash), expected, hash);
+});
+
+test('an address with keys gives them back, + as typed, and no keys the page itself', () => {
+  const page = 'https://example.org/vorelint/index.html';
+  const scripts = ['886', '2222226+426<after 5447680>xs<after 4337663>', 'é ☺<lt>%#&=?', '<Esc><code 7>'];
+  for (const keys of scripts) {
+    const address = addressWithKeys(`${page}#keys=old`, keys);
+    assert.ok(address.startsWith(`${page}#keys=`), address);
+    assert.doesNotMatch(address.split('#keys=')[1], /[ <>"#%](?![0-9A-F]{2})/, address);
+    assert.deepEqual(keysOfAddress(new URL(address).hash), { keys }, keys);
+  }
+  assert.equal(addressWithKeys(`${page}#keys=2`, '2+4'), `${page}#keys=2+4`);
+  assert.equal(addressWithKeys(`${page}#keys=2`, ''), page);
 });

@@ -6,4 +6,6 @@ enum EventKind : int {
   character_event = 1,  // a typed character: its Unicode code point
   slower_event = 2,     // the speed cap one step down
   faster_event = 3,     // and up
+  link_event = 4,       // the page asks for the keys of the screen as it stands
+  picture_event = 5,    // and for the picture tool's PNG file of it
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "backends/common/speed_cap.h"
 #include "backends/web/page_events.h"
 #include "backends/web/spoken_panel.h"
+#include "files/png_file.h"
 #include "screen/cp437.h"
 #include "screen/face.h"
 #include "screen/picture.h"
@@ -37,6 +39,17 @@ void web_spoken(const char* text);
 void web_palette(const Rgb* colors);
 void web_title(const char* title);
 void web_ended(int status);
+// The size in UTF-8 bytes of the keys of the page's address, or -1 where it has none;
+// the keys themselves, with their NUL, into room bytes at out.
+int web_address_keys_size();
+void web_address_keys(char* out, int room);
+void web_keys_refused(const char* message);
+// Answers the page: the keys of the screen as it stands (nullptr past the key log's
+// bound); the PNG file of the screen, nullptr where it could not be made, and whether it
+// holds the keys. The page keeps both of the last screen, after the end, from web_kept.
+void web_link(const char* keys);
+void web_picture(const std::uint8_t* png, int size, bool with_keys);
+void web_kept(const char* keys, const std::uint8_t* png, int size);
 }
 
 namespace {
@@ -95,6 +108,29 @@ void change_speed(EventKind kind) {
   web_title(speed_title().c_str());
 }
 
+// The screen as it stands, as the picture tool writes it for its keys; false where the
+// encoding failed.
+bool screen_png(const PictureKeys& keys, std::string& png) {
+  return encode_png_file(screen_picture(), keys, png);
+}
+
+const char* text_or_null(const PictureKeys& text) { return text ? text->c_str() : nullptr; }
+const std::uint8_t* bytes_of(const std::string& bytes) {
+  return reinterpret_cast<const std::uint8_t*>(bytes.data());
+}
+
+void send_link() { web_link(text_or_null(screen_key_script())); }
+
+void send_picture() {
+  const PictureKeys keys = screen_key_script();
+  std::string png;
+  if (!screen_png(keys, png)) {
+    web_picture(nullptr, 0, false);
+    return;
+  }
+  web_picture(bytes_of(png), static_cast<int>(png.size()), keys.has_value());
+}
+
 void handle_event(int event) {
   const auto kind = static_cast<EventKind>(event >> 24);
   const int value = event & 0xFFFFFF;
@@ -111,6 +147,8 @@ void handle_event(int event) {
     }
     case slower_event:
     case faster_event: change_speed(kind); break;
+    case link_event: send_link(); break;
+    case picture_event: send_picture(); break;
   }
 }
 
@@ -153,6 +191,10 @@ void wait() { web_wait(-1); }
 // the message of an error stop.
 int finish(const ProgramExit& exit) {
   show_screen(false);
+  const PictureKeys keys = screen_key_script();
+  std::string png;
+  if (!screen_png(keys, png)) png.clear();
+  web_kept(text_or_null(keys), png.empty() ? nullptr : bytes_of(png), static_cast<int>(png.size()));
   web_ended(exit.status);
   return exit.status;
 }
@@ -160,6 +202,21 @@ int finish(const ProgramExit& exit) {
 constexpr FaceHooks hooks{pump, show, sleep, wait, shortest_sleep, finish};
 
 }  // namespace
+
+std::optional<std::string> address_keys() {
+  const int size = web_address_keys_size();
+  if (size < 0) return std::nullopt;
+  if (static_cast<std::size_t>(size) > longest_address_keys) {
+    refuse_address_keys("the keys in the address are longer than " +
+                        std::to_string(longest_address_keys) + " bytes, more than any picture holds");
+    return std::nullopt;
+  }
+  std::string keys(static_cast<std::size_t>(size), '\0');
+  web_address_keys(keys.data(), size + 1);
+  return keys;
+}
+
+void refuse_address_keys(const std::string& message) { web_keys_refused(message.c_str()); }
 
 void open_web_page() {
   web_palette(palette.data());

@@ -36,4 +36,23 @@ mergeInto(LibraryManager.library, {
   web_ended: function (status) {
     Module['channel'].ended(status);
   },
+  web_address_keys_size: function () {
+    var keys = Module['channel'].addressKeys;
+    return typeof keys === 'string' ? lengthBytesUTF8(keys) : -1;
+  },
+  web_address_keys: function (out, room) {
+    stringToUTF8(Module['channel'].addressKeys, out, room);
+  },
+  web_keys_refused: function (message) {
+    Module['channel'].keysRefused(UTF8ToString(message));
+  },
+  web_link: function (keys) {
+    Module['channel'].link(keys ? UTF8ToString(keys) : null);
+  },
+  web_picture: function (png, size, withKeys) {
+    Module['channel'].picture(png ? HEAPU8.slice(png, png + size) : null, !!withKeys);
+  },
+  web_kept: function (keys, png, size) {
+    Module['channel'].kept(keys ? UTF8ToString(keys) : null, png ? HEAPU8.slice(png, png + size) : null);
+  },
 });
