@@ -13,13 +13,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/window.sh"
 need_tools Xvfb xdotool import convert compare python3
 
 work=$(mktemp -d)
-program_pid=""
-cleanup() {
-  [[ -n "$program_pid" ]] && kill -KILL "$program_pid" 2>/dev/null || true
-  stop_x_servers
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap end_window_test EXIT
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

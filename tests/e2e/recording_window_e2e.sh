@@ -15,13 +15,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/animation.sh"
 need_tools Xvfb xdotool convert identify compare xdg-user-dir
 out=${VORELINT_TEST_OUTPUT:-$work/out}
 mkdir -p "$out"
-program_pid=""
-cleanup() {
-  [[ -n "$program_pid" ]] && kill -KILL "$program_pid" 2>/dev/null || true
-  stop_x_servers
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap end_window_test EXIT
 
 title_has() { [[ "$(xdotool getwindowname "$window" 2>/dev/null)" == *"$1"* ]]; }
 

@@ -15,13 +15,7 @@ need_tools Xvfb xdotool import convert compare python3
 
 work=$(mktemp -d)
 mkdir -p "$VORELINT_TEST_OUTPUT"
-program_pid=""
-cleanup() {
-  [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null || true
-  stop_x_servers
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap end_window_test EXIT
 
 fail() {
   echo "window_e2e: $*" >&2

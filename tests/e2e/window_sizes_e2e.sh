@@ -21,14 +21,7 @@ need_tools Xvfb xdotool xwininfo xprop import convert compare identify xdg-user-
 work=$(mktemp -d)
 out=$VORELINT_TEST_OUTPUT
 mkdir -p "$out"
-program_pid="" window_manager=""
-cleanup() {
-  [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null || true
-  [[ -n "$window_manager" ]] && kill "$window_manager" 2>/dev/null || true
-  stop_x_servers
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap end_window_test EXIT
 fail() {
   echo "window_sizes_e2e: $*" >&2
   exit 1

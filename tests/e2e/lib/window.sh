@@ -38,6 +38,17 @@ stop_x_servers() {
   for server in "${servers[@]}"; do kill "$server" 2>/dev/null || true; done
 }
 
+# What a window test started, ended at its exit (trap end_window_test EXIT): its program
+# (program_pid), its window manager (window_manager), its X servers, and its scratch
+# folder (work) removed.
+program_pid="" window_manager=""
+end_window_test() {
+  [[ -n "$program_pid" ]] && kill -KILL "$program_pid" 2>/dev/null || true
+  [[ -n "$window_manager" ]] && kill "$window_manager" 2>/dev/null || true
+  stop_x_servers
+  rm -rf "$work"
+}
+
 # Starts vorelint with the arguments given, its output in $work/stdout and $work/stderr,
 # and waits for its window (see find_window); fails (the script's fail) without one.
 start_program() {
