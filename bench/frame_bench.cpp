@@ -9,12 +9,12 @@
 #include <limits>
 #include <vector>
 
-#include "backends/memory/memory_backend.h"
+#include "faces/memory/memory_face.h"
 #include "screen/port.h"
 #include "screen/services.h"
 #include "screen/screen.h"
-#include "backends/window/window_backend.h"
-#include "backends/window/window_frame.h"
+#include "faces/window/window_face.h"
+#include "faces/window/window_frame.h"
 #include "point_sweeps.h"
 #include "files/key_script.h"
 #include "shot/shot_run.h"
@@ -40,7 +40,7 @@ bool window_open(benchmark::State& state) {
 
 // The scripted keyboard with no keys, or the window's, as the port.
 void use_port(Face face) {
-  start_memory_backend({}, std::numeric_limits<std::int64_t>::max());
+  start_memory_face({}, std::numeric_limits<std::int64_t>::max());
   if (face == Face::window) set_port(window_port);
 }
 

@@ -2,7 +2,7 @@
 // angle, so after long runs the sines and cosines get arguments of a million radians and
 // more (the bent angle is about A + A * F / D - 90); the per-point path must not slow
 // down with them. Each iteration draws 1,000 rays (238,000 points) of the program's own
-// endless_sweep on the memory backend, from the given angle on: 0, 500,000, 524,288 (where
+// endless_sweep on the memory face, from the given angle on: 0, 500,000, 524,288 (where
 // the step 0.031 no longer moves the angle, so the same ray is drawn on and on) and 2^24
 // (where no step up to 1 moves it).
 //
@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "backends/memory/memory_backend.h"
+#include "faces/memory/memory_face.h"
 #include "program/renderer.h"
 #include "started_program.h"
 
@@ -26,7 +26,7 @@ constexpr float far_angle = 500000;
 
 // The endless cycle from the angle on, stopped at the prompt after points_per_run points.
 void cycle_from(ProgramState& state, float angle) {
-  start_memory_backend({{{'x', 0}, points_per_run - 1}, {{'N', 0}, pressed_when_waiting}},
+  start_memory_face({{{'x', 0}, points_per_run - 1}, {{'N', 0}, pressed_when_waiting}},
                        std::numeric_limits<std::int64_t>::max());
   state.angle = angle;
   endless_sweep(state);

@@ -125,7 +125,7 @@ inline std::int64_t figure_points(const ProgramState& start) {
   return rays * static_cast<std::int64_t>(ray_points);
 }
 
-// The whole per-point path: the program's own finite sweep on the memory backend. Its
+// The whole per-point path: the program's own finite sweep on the memory face. Its
 // end (the arrow of row 4) costs a few glyphs per figure.
 inline std::int64_t path_sweep(ProgramState& s) {
   s.point_count = 0;  // as at every GO

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "program/console.h"
-#include "backends/memory/memory_backend.h"
+#include "faces/memory/memory_face.h"
 #include "screen/screen.h"
 #include "screen/services.h"
 #include "program/renderer.h"
@@ -12,13 +12,13 @@
 enum class ColorMode { rnd, rch };
 enum class Cycle { off, on };
 
-// The program as it stands after start-up, on the memory backend with no keys and a poll
+// The program as it stands after start-up, on the memory face with no keys and a poll
 // limit that is never reached, in the given colour mode and with the endless cycle on or
 // off: the state the sweep finds after GO.
 inline ProgramState started_program(ColorMode mode = ColorMode::rnd, Cycle cycle = Cycle::off) {
   reset_screen();
   random_seed = starting_random_seed;
-  start_memory_backend({}, std::numeric_limits<std::int64_t>::max());
+  start_memory_face({}, std::numeric_limits<std::int64_t>::max());
   ProgramState state;
   start_up(state);
   if (mode == ColorMode::rch) {

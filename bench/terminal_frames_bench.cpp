@@ -20,9 +20,9 @@
 #include <thread>
 #include <utility>
 
-#include "backends/terminal/sixel_encoder.h"
-#include "backends/terminal/symbols_picture.h"
-#include "backends/terminal/terminal_picture.h"
+#include "faces/terminal/sixel_encoder.h"
+#include "faces/terminal/symbols_picture.h"
+#include "faces/terminal/terminal_picture.h"
 #include "screen/screen.h"
 #include "files/key_script.h"
 #include "shot/shot_run.h"

@@ -45,7 +45,7 @@ function(vorelint_fuzz_target name library)
   add_dependencies(vorelint_fuzz fuzz_${name})
 endfunction()
 
-# The program's targets link the memory backend only; the terminal decoder's, the
+# The program's targets link the memory face only; the terminal decoder's, the
 # decoder alone.
 vorelint_fuzz_target(key_stream "vorelint_core;vorelint_memory")
 vorelint_fuzz_target(key_script vorelint_shot_lib)

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "program/console.h"
-#include "backends/memory/memory_backend.h"
+#include "faces/memory/memory_face.h"
 #include "screen/program_exit.h"
 #include "screen/screen.h"
 #include "program/renderer.h"
@@ -132,7 +132,7 @@ inline Verdict run(const std::uint8_t* data, std::size_t size) {
   Script script = decode(data, size);
   reset_screen();
   random_seed = starting_random_seed;
-  start_memory_backend(std::move(script.keys), script.max_polls);
+  start_memory_face(std::move(script.keys), script.max_polls);
   checked_state = ProgramState{};
   verdict = Verdict{};
   observe_pressed_keys(check_at_key);

@@ -1,4 +1,4 @@
-// Arbitrary bytes from a terminal through the key decoder of the terminal backend.
+// Arbitrary bytes from a terminal through the key decoder of the terminal face.
 #include <cstdio>
 #include <cstdlib>
 

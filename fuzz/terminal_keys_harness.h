@@ -1,5 +1,5 @@
 #pragma once
-// Arbitrary terminal input through the terminal backend's key decoder. The first byte
+// Arbitrary terminal input through the terminal face's key decoder. The first byte
 // picks the terminal type and whether the bytes are UTF-8, the second where the rest is
 // cut in two, as two reads of the terminal would bring it. The same bytes must give the
 // same keys whether they come in one read or two. Shared by the fuzz target and
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "backends/terminal/terminal_keys.h"
+#include "faces/terminal/terminal_keys.h"
 
 namespace terminal_keys {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "program/console.h"
-#include "backends/common/ansi_screen.h"
+#include "faces/common/ansi_screen.h"
 #include "screen/screen.h"
 #include "screen/services.h"
 #include "support/screen_check.h"

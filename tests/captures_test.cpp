@@ -1,6 +1,6 @@
 // What a person asks of the faces: the speed cap and its steps, screenshots and recordings
 // of the screen, pause, and the title that tells of them. All without a face, on the
-// screen that the memory backend leaves.
+// screen that the memory face leaves.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -17,12 +17,12 @@
 #include <thread>
 #include <vector>
 
-#include "backends/common/capture_names.h"
-#include "backends/common/face_commands.h"
-#include "backends/common/face_loop.h"
-#include "backends/common/recorder.h"
-#include "backends/common/screenshot.h"
-#include "backends/common/speed_cap.h"
+#include "faces/common/capture_names.h"
+#include "faces/common/face_commands.h"
+#include "faces/common/face_loop.h"
+#include "faces/common/recorder.h"
+#include "faces/common/screenshot.h"
+#include "faces/common/speed_cap.h"
 #include "files/picture_keys.h"
 #include "files/png_file.h"
 #include "screen/picture.h"

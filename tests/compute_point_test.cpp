@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "backends/memory/memory_backend.h"
+#include "faces/memory/memory_face.h"
 #include "screen/screen.h"
 #include "screen/services.h"
 #include "program/renderer.h"

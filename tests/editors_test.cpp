@@ -3,7 +3,7 @@
 #include <string>
 
 #include "program/console.h"
-#include "backends/memory/memory_backend.h"
+#include "faces/memory/memory_face.h"
 #include "screen/screen.h"
 #include "screen/services.h"
 #include "support/screen_check.h"
@@ -214,7 +214,7 @@ TEST(Editors, OtherKeysShowTheValueAgain) {
 TEST(Editors, GoMarksItsArrowInTwelveAndLeavesFifteen) {
   reset_screen();
   set_screen_mode(12);
-  start_memory_backend({}, 1000);
+  start_memory_face({}, 1000);
   ProgramState s;
   s.menu_row = 17;
   request_go(s);

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "backends/memory/memory_backend.h"
+#include "faces/memory/memory_face.h"
 #include "screen/program_exit.h"
 #include "screen/screen.h"
 #include "screen/services.h"
@@ -20,7 +20,7 @@ struct ServiceCall {
 };
 
 void start_in_mode(float mode) {
-  start_memory_backend({}, 1000);
+  start_memory_face({}, 1000);
   reset_screen();
   set_screen_mode(mode);
 }

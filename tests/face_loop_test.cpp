@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "backends/common/face_loop.h"
+#include "faces/common/face_loop.h"
 #include "screen/services.h"
 
 namespace {

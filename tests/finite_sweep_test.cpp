@@ -4,7 +4,7 @@
 #include <string>
 
 #include "program/console.h"
-#include "backends/memory/memory_backend.h"
+#include "faces/memory/memory_face.h"
 #include "screen/screen.h"
 #include "screen/services.h"
 #include "program/renderer.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "screen/keyboard.h"
-#include "backends/memory/memory_backend.h"
+#include "faces/memory/memory_face.h"
 #include "screen/program_exit.h"
 #include "screen/services.h"
 
@@ -18,7 +18,7 @@ ScriptedKey after(std::int64_t polls, unsigned char code, std::uint8_t scan = 0)
 }
 
 void start(std::vector<ScriptedKey> script, std::int64_t max_polls = 1000000) {
-  start_memory_backend(std::move(script), max_polls);
+  start_memory_face(std::move(script), max_polls);
 }
 
 std::string text(const ShortText& key) { return std::string(key.view()); }

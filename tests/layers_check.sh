@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The layers include only their own headers and those of the layers below them, as
-# docs/DEVELOPING.md draws them, and a face (a folder of src/backends/) takes from the
+# docs/DEVELOPING.md draws them, and a face (a folder of src/faces/) takes from the
 # core only the seam, the layout and the stateless helpers. Every folder shares one
 # include folder (src/), so the compiler would not notice an include that runs back up.
 #   bash tests/layers_check.sh [SOURCE_DIR]
@@ -13,14 +13,14 @@ declare -A below=(
   [numeric]=""
   [program]="screen numeric"
   [files]="screen"
-  [backends/memory]="screen"
-  [backends/common]="screen files"
-  [backends/window]="screen program files backends/common"
-  [backends/terminal]="screen program files backends/common"
-  [backends/web]="screen program files backends/common"
-  [shot]="program screen numeric files backends/memory"
-  [icon]="shot program screen numeric files backends/memory"
-  [app]="program screen numeric files backends/memory backends/common backends/window backends/terminal backends/web"
+  [faces/memory]="screen"
+  [faces/common]="screen files"
+  [faces/window]="screen program files faces/common"
+  [faces/terminal]="screen program files faces/common"
+  [faces/web]="screen program files faces/common"
+  [shot]="program screen numeric files faces/memory"
+  [icon]="shot program screen numeric files faces/memory"
+  [app]="program screen numeric files faces/memory faces/common faces/window faces/terminal faces/web"
 )
 
 # What a face takes from the core (src/screen, src/program, src/numeric): the seam, the
@@ -29,12 +29,12 @@ declare -A below=(
 core="screen program numeric"
 faces_take=" screen/face.h program/layout.h screen/font.h screen/cp437.h screen/picture.h "
 
-# The layer of an include: its first folder, or its first two under backends/; a name
+# The layer of an include: its first folder, or its first two under faces/; a name
 # without a folder is a header beside the file.
 layer_of() {
   local include=$1 own=$2
   case $include in
-    backends/*/*) echo "${include%/*}" | cut -d/ -f1,2 ;;
+    faces/*/*) echo "${include%/*}" | cut -d/ -f1,2 ;;
     */*) echo "${include%%/*}" ;;
     *) echo "$own" ;;
   esac
@@ -51,7 +51,7 @@ for layer in "${!below[@]}"; do
     if [[ $allowed != *" $target "* ]]; then
       echo "src/$layer/${file#"$src/$layer/"}:$line: includes \"$include\", of $target, above $layer"
       faults=$((faults + 1))
-    elif [[ $layer == backends/* && " $core " == *" $target "* && $faces_take != *" $include "* ]]; then
+    elif [[ $layer == faces/* && " $core " == *" $target "* && $faces_take != *" $include "* ]]; then
       echo "src/$layer/${file#"$src/$layer/"}:$line: includes \"$include\": a face takes from the core only$faces_take"
       faults=$((faults + 1))
     fi

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "program/console.h"
-#include "backends/memory/memory_backend.h"
+#include "faces/memory/memory_face.h"
 #include "screen/screen.h"
 #include "screen/services.h"
 #include "program/renderer.h"
@@ -42,7 +42,7 @@ TEST(LongRun, AngleStopsGrowingAt524288AndTheSameRayIsDrawnOnAndOn) {
   reset_screen();
   random_seed = starting_random_seed;
   // A key at the last point of the twentieth ray, then the stop answer.
-  start_memory_backend({key_after('x', rays * ray_points - 1), waiting('N')}, 1 << 20);
+  start_memory_face({key_after('x', rays * ray_points - 1), waiting('N')}, 1 << 20);
   ProgramState state;
   start_up(state);
   state.cycle_text = "YES";

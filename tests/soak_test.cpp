@@ -1,7 +1,7 @@
 // Many drawings in one run: nothing builds up between the panel and the renderer.
 #include <vector>
 
-#include "backends/memory/memory_backend.h"
+#include "faces/memory/memory_face.h"
 #include "support/process_memory.h"
 #include "support/screen_check.h"
 
@@ -31,7 +31,7 @@ std::vector<ScriptedKey> go_stop_script() {
 
 TEST(Soak, TenThousandGoStopCyclesLeaveStackAndMemoryAsTheyWere) {
   run_scripted(go_stop_script());  // once to warm up the allocator and the pages
-  start_memory_backend({}, 0);      // lets the first script go
+  start_memory_face({}, 0);      // lets the first script go
   std::vector<ScriptedKey> keys = go_stop_script();
   const long resident_before = resident_pages();
   ProgramRun run = run_scripted(std::move(keys));

@@ -4,7 +4,7 @@
 #include <limits>
 #include <ostream>
 
-#include "backends/memory/memory_backend.h"
+#include "faces/memory/memory_face.h"
 #include "screen/picture.h"
 #include "screen/screen.h"
 #include "screen/services.h"
@@ -36,7 +36,7 @@ Picture viewport_picture(const Corners& v) {
 }
 
 void start_graphics() {
-  start_memory_backend({}, 1000);
+  start_memory_face({}, 1000);
   reset_screen();
   set_screen_mode(12);
 }

@@ -6,13 +6,13 @@
 // function keys, Ctrl+R, Alt+Left and the rest of its shortcuts.
 
 // The codes of the keys and the kinds of the events come from the program's own tables,
-// written into pc_keys.js when the page is built (src/backends/web/make_page_keys.cpp).
+// written into pc_keys.js when the page is built (src/faces/web/make_page_keys.cpp).
 import { controlCharacters, eventKind, scanCodes } from './pc_keys.js';
 
 export { eventKind };
 
 // An event for the program is its kind in the top byte and its value below, as
-// src/backends/web/web_backend.cpp reads it. A character goes as its code point: the
+// src/faces/web/web_face.cpp reads it. A character goes as its code point: the
 // program gives it its code page 437 byte.
 export function programEvent(kind, value = 0) {
   return (kind << 24) | value;

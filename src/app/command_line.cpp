@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "backends/common/speed_cap.h"
+#include "faces/common/speed_cap.h"
 #include "files/picture_keys.h"
 #include "program/drawing_threads.h"
 #include "files/quoted.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/window/window_backend.h"
+#include "faces/window/window_face.h"
 #include "files/key_script.h"
 
 enum class FaceChoice { automatic, window, terminal };

@@ -12,11 +12,11 @@
 #include "screen/program_exit.h"
 #include "screen/screen.h"
 #include "files/standard_output.h"
-#include "backends/common/face_commands.h"
-#include "backends/common/speed_cap.h"
+#include "faces/common/face_commands.h"
+#include "faces/common/speed_cap.h"
 #include "program/drawing_threads.h"
-#include "backends/terminal/terminal_backend.h"
-#include "backends/window/window_backend.h"
+#include "faces/terminal/terminal_face.h"
+#include "faces/window/window_face.h"
 
 namespace {
 

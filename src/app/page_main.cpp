@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "backends/memory/memory_backend.h"
-#include "backends/web/web_backend.h"
+#include "faces/memory/memory_face.h"
+#include "faces/web/web_face.h"
 #include "files/key_script.h"
 #include "program/console.h"
 #include "program/renderer.h"
@@ -34,7 +34,7 @@ void warm_up() {
   for (char key : std::string_view("8862222226+426")) keys.push_back({Key{static_cast<std::uint8_t>(key), 0}});
   keys.push_back({Key{'x', 0}, 30000});
   keys.push_back({Key{'N', 0}});
-  start_memory_backend(std::move(keys), 100000);
+  start_memory_face(std::move(keys), 100000);
   ProgramState state;
   run(state);
   // The person's run starts as a new process would.

@@ -1,6 +1,6 @@
 #include "shot/shot_animation.h"
 
-#include "backends/memory/memory_backend.h"
+#include "faces/memory/memory_face.h"
 #include "files/gif_file.h"
 #include "screen/picture.h"
 

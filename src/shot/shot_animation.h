@@ -9,7 +9,7 @@
 
 constexpr std::int64_t default_frame_every = 2000;
 
-// Starts taking frames of the run about to start on the memory backend.
+// Starts taking frames of the run about to start on the memory face.
 bool begin_shot_animation(const std::string& path, std::int64_t every, std::string& error);
 // Takes the last frame, stops taking frames and writes the file.
 bool finish_shot_animation(std::string& error);

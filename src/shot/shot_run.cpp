@@ -26,7 +26,7 @@ ProgramRun run_scripted(std::vector<ScriptedKey> keys, std::int64_t max_polls,
                         std::int64_t end_after) {
   reset_screen();
   random_seed = starting_random_seed;
-  start_memory_backend(std::move(keys), max_polls, end_after);
+  start_memory_face(std::move(keys), max_polls, end_after);
   ProgramRun run{ProgramExit{0, exit_reason::end_program}, ProgramState{}, 0};
   try {
     run_program(run.state);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "program/program_state.h"
-#include "backends/memory/memory_backend.h"
+#include "faces/memory/memory_face.h"
 #include "screen/program_exit.h"
 
 constexpr std::int64_t default_max_polls = 100000000;

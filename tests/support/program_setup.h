@@ -1,6 +1,6 @@
 #pragma once
 // Where the unit tests start from: the record with the program's starting values, and a
-// fresh screen on the memory backend. Header only.
+// fresh screen on the memory face. Header only.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "program/program_state.h"
-#include "backends/memory/memory_backend.h"
+#include "faces/memory/memory_face.h"
 #include "screen/screen.h"
 #include "screen/services.h"
 
@@ -31,11 +31,11 @@ inline ProgramState starting_state() {
   return s;
 }
 
-// A fresh screen in the mode, on the memory backend with the scripted keys (none by
+// A fresh screen in the mode, on the memory face with the scripted keys (none by
 // default) and the poll limit.
 inline void start_screen(float mode = 12, std::vector<ScriptedKey> keys = {},
                          std::int64_t max_polls = 1000) {
-  start_memory_backend(std::move(keys), max_polls);
+  start_memory_face(std::move(keys), max_polls);
   reset_screen();
   set_screen_mode(mode);
 }

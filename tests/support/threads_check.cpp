@@ -46,7 +46,7 @@ ObservedRun observed_run(const std::vector<ScriptedKey>& keys, std::int64_t max_
   // The count of writes goes on across runs: the run's own writes are compared.
   const std::uint64_t writes_before = screen.writes;
   random_seed = starting_random_seed;
-  start_memory_backend(keys, max_polls);
+  start_memory_face(keys, max_polls);
   observed_state = ProgramState{};
   observed.run.exit = ProgramExit{0, exit_reason::end_program};
   try {

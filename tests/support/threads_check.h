@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/memory/memory_backend.h"
+#include "faces/memory/memory_face.h"
 #include "screen/picture.h"
 #include "screen/screen_model.h"
 #include "shot/shot_run.h"

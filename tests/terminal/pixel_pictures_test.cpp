@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <string>
 
-#include "backends/terminal/color_reduction.h"
-#include "backends/terminal/kitty_picture.h"
-#include "backends/terminal/pixel_raster.h"
-#include "backends/terminal/sixel_encoder.h"
+#include "faces/terminal/color_reduction.h"
+#include "faces/terminal/kitty_picture.h"
+#include "faces/terminal/pixel_raster.h"
+#include "faces/terminal/sixel_encoder.h"
 #include "files/png_file.h"
 #include "screen/screen.h"
 #include "support/sixel_decoder.h"

@@ -1,7 +1,7 @@
 // Symbols mode: the panel column read back as the characters the program printed, in
 // their colours; the figure in quadrant blocks of the 16 colours; and only the cells that
 // changed written again.
-#include "backends/terminal/symbols_picture.h"
+#include "faces/terminal/symbols_picture.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "backends/terminal/terminal_session.h"
-#include "backends/terminal/terminal_type.h"
+#include "faces/terminal/terminal_session.h"
+#include "faces/terminal/terminal_type.h"
 
 int main(int argc, char** argv) {
   std::string cause;

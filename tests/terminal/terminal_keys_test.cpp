@@ -1,6 +1,6 @@
 // The terminal's bytes as keys: escape sequences of the cursor, editing and function keys
 // as the PC's scan codes, control codes, UTF-8 into code page 437, and malformed input.
-#include "backends/terminal/terminal_keys.h"
+#include "faces/terminal/terminal_keys.h"
 
 #include <gtest/gtest.h>
 

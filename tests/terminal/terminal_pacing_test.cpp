@@ -2,7 +2,7 @@
 // written, at most about 30 a second (less where making them takes long), the rest of a
 // frame cut short at once, and frames as large as the terminal reads in a quarter of a
 // second at the rate it has been reading.
-#include "backends/terminal/terminal_pacing.h"
+#include "faces/terminal/terminal_pacing.h"
 
 #include <gtest/gtest.h>
 

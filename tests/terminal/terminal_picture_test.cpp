@@ -1,7 +1,7 @@
 // What the terminal's pictures look like: where they go in the terminal's cells (whole-number
 // enlargements of 640 x 480 for pixels, the panel beside the figure for symbols), which
 // format the terminal's answers choose, and that every pixel of a frame is the screen's.
-#include "backends/terminal/terminal_picture.h"
+#include "faces/terminal/terminal_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <string>
 
-#include "backends/terminal/sixel_encoder.h"
-#include "backends/terminal/symbols_picture.h"
+#include "faces/terminal/sixel_encoder.h"
+#include "faces/terminal/symbols_picture.h"
 #include "screen/screen.h"
 #include "support/scoped_variable.h"
 #include "support/screen_check.h"

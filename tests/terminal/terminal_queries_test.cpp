@@ -1,6 +1,6 @@
 // The terminal's answers to the start-up questions, told apart from the keys typed
 // meanwhile, whole or cut anywhere.
-#include "backends/terminal/terminal_queries.h"
+#include "faces/terminal/terminal_queries.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include "screen/screen.h"
 #include "screen/services.h"
-#include "backends/window/window_frame.h"
+#include "faces/window/window_frame.h"
 #include "support/screen_check.h"
 
 namespace {

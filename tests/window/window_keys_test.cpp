@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/window/window_keys.h"
+#include "faces/window/window_keys.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // pixels in the 8 x 16 font.
 #include <gtest/gtest.h>
 
-#include "backends/window/window_notes.h"
+#include "faces/window/window_notes.h"
 #include "screen/font.h"
 
 namespace {

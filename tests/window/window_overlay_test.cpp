@@ -8,11 +8,11 @@
 #include <fstream>
 #include <string>
 
-#include "backends/common/face_commands.h"
-#include "backends/common/face_loop.h"
-#include "backends/common/speed_cap.h"
-#include "backends/window/window_notes.h"
-#include "backends/window/window_overlay.h"
+#include "faces/common/face_commands.h"
+#include "faces/common/face_loop.h"
+#include "faces/common/speed_cap.h"
+#include "faces/window/window_notes.h"
+#include "faces/window/window_overlay.h"
 #include "support/scoped_variable.h"
 
 namespace {
@@ -21,14 +21,14 @@ namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-void command(WindowFace& face, FaceCommand asked, WindowCommand key, PaceClock::time_point now) {
+void command(WindowState& face, FaceCommand asked, WindowCommand key, PaceClock::time_point now) {
   run_face_command(asked, now);
   note_window_command(face, key, now);
 }
 
 TEST(WindowOverlay, EachKeyOfTheWindowIsNotedForTwoSecondsAndAPauseWhileItLasts) {
   set_speed_cap(0);
-  WindowFace face;
+  WindowState face;
   const PaceClock::time_point now = PaceClock::now();
   command(face, FaceCommand::slower, WindowCommand::slower, now);
   EXPECT_EQ(face.note, "1,000,000 points per second");
@@ -67,7 +67,7 @@ TEST(WindowOverlay, WhatTheCapturesSayIsNotedOnceEach) {
   std::ofstream(top / "config" / "user-dirs.dirs")
       << "XDG_PICTURES_DIR=\"" << (top / "Pictures").string() << "\"\n";
   ScopedVariable config("XDG_CONFIG_HOME", (top / "config").c_str());
-  WindowFace face;
+  WindowState face;
   const PaceClock::time_point now = PaceClock::now();
   attend_to_notes(face, now);  // the notes before this face's time are taken as seen
   face.note.clear();
@@ -85,7 +85,7 @@ TEST(WindowOverlay, WhatTheCapturesSayIsNotedOnceEach) {
 
 TEST(WindowOverlay, TheTitleNamesTheWindowsKeysForItsFirstSecondsOrUntilAKey) {
   set_speed_cap(0);
-  WindowFace face;
+  WindowState face;
   EXPECT_EQ(window_title(face), "VORELINT");
   const PaceClock::time_point now = PaceClock::now();
   start_key_hints(face, now);

@@ -3,7 +3,7 @@
 // desktop's scale factor from GDK_SCALE and Xft.dpi.
 #include <gtest/gtest.h>
 
-#include "backends/window/window_scale.h"
+#include "faces/window/window_scale.h"
 
 namespace {
 

@@ -1,0 +1,215 @@
+#include "faces/common/recorder.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "files/gif_file.h"
+#include "files/quoted.h"
+#include "screen/picture.h"
+#include "screen/face.h"
+
+namespace {
+
+using Frame = std::vector<std::uint8_t>;
+constexpr auto frame_spacing = std::chrono::milliseconds(20);  // 50 frames a second
+constexpr std::size_t most_queued = 64;                         // some 20 MB
+
+struct QueuedFrame {
+  Frame colors;
+  std::int64_t at;  // milliseconds from the start
+};
+
+// One recording: the drawing thread queues its frames, its writer thread writes them.
+struct Recording {
+  // Between the drawing thread and the writer, under the lock.
+  std::mutex lock;
+  std::condition_variable wake;
+  std::deque<QueuedFrame> queue;
+  std::vector<Frame> spare;  // written frames' buffers, to be filled again
+  bool ending = false;
+  std::int64_t end_at = 0;
+  PictureKeys keys;  // the script of the screen it ends with
+  int dropped = 0;
+
+  GifAnimation animation;  // the writer's
+  std::atomic<std::int64_t> bytes{0};
+  // Set by the writer as its last act, after the outcome: its thread then only returns.
+  std::atomic<bool> done{false};
+  RecordingOutcome outcome;
+  std::thread writer;
+  PaceClock::time_point started;
+};
+
+std::unique_ptr<Recording> current;              // the one being recorded, if any
+std::vector<std::unique_ptr<Recording>> stopped;  // their writers finishing, or done
+std::atomic<void (*)()> done_wake{nullptr};
+
+// The drawing thread's.
+PaceClock::time_point next_due;
+bool last_blink_visible = true;
+Frame last;     // the last frame queued
+Frame looked;   // the screen being looked at
+
+std::int64_t milliseconds_since_start(const Recording& recording, PaceClock::time_point now) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(now - recording.started).count();
+}
+
+std::string failure_text(const GifAnimation& animation) {
+  const int cause = animation.out.write_error;
+  return "cannot write " + quoted(animation.out.path, quoted_path_most) + ": " +
+         (cause != 0 ? std::strerror(cause) : "GIF encoding failed");
+}
+
+// Writes the frames as they come until the recording ends, or until a write fails: the
+// recording is lost then, and the frames still coming are not written.
+RecordingOutcome write_frames(Recording& recording) {
+  GifAnimation& animation = recording.animation;
+  std::unique_lock guard(recording.lock);
+  for (;;) {
+    recording.wake.wait(guard, [&] { return !recording.queue.empty() || recording.ending; });
+    if (recording.queue.empty()) break;
+    QueuedFrame frame = std::move(recording.queue.front());
+    recording.queue.pop_front();
+    guard.unlock();
+    add_frame(animation, frame.colors.data(), frame.at);
+    recording.bytes = animation.out.bytes;
+    guard.lock();
+    recording.spare.push_back(std::move(frame.colors));
+    if (animation_failed(animation)) break;
+  }
+  const std::int64_t end = recording.end_at;
+  const PictureKeys keys = std::move(recording.keys);
+  guard.unlock();
+  RecordingOutcome outcome;
+  outcome.frames = animation.frames;
+  if (animation_failed(animation)) {
+    outcome.error = failure_text(animation);
+    abandon_animation(animation);
+  } else if (animation.frames == 0) {
+    abandon_animation(animation);
+    outcome.error = "nothing was recorded";
+  } else {
+    outcome.written = finish_animation(animation, end, outcome.error, keys);
+    outcome.path = animation.out.path;
+  }
+  outcome.seconds = static_cast<double>(end) / 1000;
+  return outcome;
+}
+
+void run_writer(Recording* recording) {
+  RecordingOutcome outcome = write_frames(*recording);
+  {
+    std::lock_guard guard(recording->lock);
+    outcome.dropped = recording->dropped;
+    recording->outcome = std::move(outcome);
+  }
+  recording->done = true;
+  if (void (*wake)() = done_wake.load()) wake();
+}
+
+// Queues the screen as a frame when it differs from the last one queued. A full queue
+// drops it, except the last frame of a recording.
+void take_frame(Recording& recording, PaceClock::time_point now, bool last_of_all) {
+  if (screen_view.mode == ScreenMode::graphics) {
+    looked.assign(screen_view.pixels.begin(), screen_view.pixels.end());
+  } else {
+    looked = shown_picture(last_blink_visible).colors;
+  }
+  if (looked == last) return;
+  std::lock_guard guard(recording.lock);
+  if (recording.queue.size() >= most_queued && !last_of_all) {
+    ++recording.dropped;  // the next look tries again
+    return;
+  }
+  Frame colors;
+  if (!recording.spare.empty()) {
+    colors = std::move(recording.spare.back());
+    recording.spare.pop_back();
+  }
+  colors.assign(looked.begin(), looked.end());
+  recording.queue.push_back(QueuedFrame{std::move(colors), milliseconds_since_start(recording, now)});
+  last.swap(looked);
+  recording.wake.notify_one();
+}
+
+// Tells the writer that no frame comes after the ones queued.
+void end_recording(Recording& recording, PaceClock::time_point now) {
+  {
+    std::lock_guard guard(recording.lock);
+    recording.ending = true;
+    recording.end_at = milliseconds_since_start(recording, now);
+    recording.keys = screen_key_script();
+  }
+  recording.wake.notify_one();
+}
+
+}  // namespace
+
+bool start_recording(const std::string& path, bool as_new, PaceClock::time_point now,
+                     std::string& error) {
+  if (current) return true;
+  auto recording = std::make_unique<Recording>();
+  if (!begin_animation(recording->animation, path, as_new, error)) return false;
+  recording->bytes = recording->animation.out.bytes;
+  recording->started = next_due = now;
+  last.clear();
+  recording->writer = std::thread(run_writer, recording.get());
+  current = std::move(recording);
+  return true;
+}
+
+bool recording() { return current != nullptr; }
+
+std::int64_t recorded_bytes() { return current ? current->bytes.load() : 0; }
+
+void record_screen(PaceClock::time_point now, bool blink_visible) {
+  if (!current || now < next_due) return;
+  next_due = now + frame_spacing;
+  last_blink_visible = blink_visible;
+  take_frame(*current, now, false);
+}
+
+PaceClock::time_point next_recorded_frame() {
+  return current ? next_due : PaceClock::time_point::max();
+}
+
+void stop_recording(PaceClock::time_point now) {
+  if (!current) return;
+  // The screen as it ends, however soon after the frame before; nothing when the face
+  // never showed a screen (it did not open).
+  if (!last.empty()) take_frame(*current, now, true);
+  end_recording(*current, now);
+  stopped.push_back(std::move(current));
+}
+
+bool take_recording_outcome(RecordingOutcome& outcome) {
+  if (current && current->done) {  // its writer gave up: nothing more is recorded
+    end_recording(*current, PaceClock::now());
+    stopped.push_back(std::move(current));
+  }
+  for (auto at = stopped.begin(); at != stopped.end(); ++at) {
+    Recording& recording = **at;
+    if (!recording.done) continue;
+    // Done: its thread has nothing left to do but return.
+    if (recording.writer.joinable()) recording.writer.join();
+    outcome = std::move(recording.outcome);
+    stopped.erase(at);
+    return true;
+  }
+  return false;
+}
+
+void when_recording_done(void (*wake)()) { done_wake = wake; }
+
+void finish_recordings() {
+  stop_recording(PaceClock::now());
+  for (const auto& recording : stopped) {
+    if (recording->writer.joinable()) recording->writer.join();
+  }
+}

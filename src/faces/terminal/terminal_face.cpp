@@ -1,0 +1,153 @@
+// The terminal face: the terminal asked what it shows, frames of the screen written
+// without ever holding up the drawing, keys read and decoded, all as the face's hooks in
+// the faces' loop. The terminal's modes and signals are in terminal_session, the
+// questions in terminal_queries, what is read in terminal_input, what is written in
+// terminal_output, the pictures in terminal_picture.
+#include "faces/terminal/terminal_face.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "faces/common/ansi_screen.h"
+#include "faces/common/face_commands.h"
+#include "faces/common/face_loop.h"
+#include "faces/common/recorder.h"
+#include "faces/terminal/terminal_input.h"
+#include "faces/terminal/terminal_output.h"
+#include "faces/terminal/terminal_pacing.h"
+#include "faces/terminal/terminal_session.h"
+
+namespace {
+
+// While drawing, keys are read every 2 ms, and what is left of a frame written every
+// quarter of a millisecond (a pseudo-terminal takes some 15 KB at a time).
+constexpr auto read_spacing = std::chrono::milliseconds(2);
+constexpr auto write_spacing = std::chrono::microseconds(250);
+
+// How long the terminal has to answer a round of questions.
+constexpr int answer_wait_ms = 1000;
+
+TerminalState terminal;
+
+void handle_session_events() {
+  SessionEvents events = take_session_events();
+  if (events.stop_signal) throw ProgramExit{128 + events.stop_signal, exit_reason::signal};
+  if (events.resumed) {
+    // Back from a stop, on a fresh alternate screen: the frame cut off is not finished.
+    terminal.output.clear();
+    terminal.written = 0;
+    frame_lost();
+    append_title(terminal);
+  }
+  if (events.resized || events.resumed) measure_terminal(terminal);
+}
+
+PaceClock::time_point next_deadline(PaceClock::time_point until) {
+  if (terminal.input_incomplete) {
+    until = std::min(until, terminal.last_input +
+                                std::chrono::milliseconds(key_decoder_wait_ms(terminal.decoder)));
+  }
+  if (terminal.output.empty()) {
+    until = std::min(until, next_frame_time(PaceClock::now(), screen_changed(terminal)));
+  }
+  return std::min(until, next_capture_time());
+}
+
+// Sleeps until the deadline, or until a key, a signal or room for output comes.
+void wait_for_events(PaceClock::time_point deadline) {
+  int timeout = -1;
+  if (deadline != PaceClock::time_point::max()) {
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - PaceClock::now()).count();
+    timeout = static_cast<int>(std::clamp<long long>(left, 0, 60'000));
+  }
+  // Keys decoded but not queued: the terminal is not read until they are.
+  const short reading = terminal.inputs.empty() ? POLLIN : 0;
+  const short writing = terminal.output.empty() ? 0 : POLLOUT;
+  pollfd watched[] = {{tty_input_fd(), reading, 0},
+                      {signal_wake_fd(), POLLIN, 0},
+                      {tty_output_fd(), writing, 0}};
+  if (poll(watched, 3, timeout) > 0 && (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
+    record_hangup();
+  }
+}
+
+// Signals, keys, and the rest of a frame; the keys decoded before are handed on at every
+// look, the terminal read only so often.
+void pump(PaceClock::time_point now, bool woken) {
+  handle_session_events();
+  if (woken || now - terminal.last_read >= read_spacing) {
+    terminal.last_read = now;
+    read_keys(terminal, now);
+  } else {
+    deliver_inputs(terminal);
+  }
+  if (!terminal.output.empty() && (woken || now - terminal.last_write >= write_spacing)) {
+    terminal.last_write = now;
+    write_some(terminal);
+  }
+}
+
+// A frame when one is due (terminal_pacing); screenshots, recordings and the title.
+void show(PaceClock::time_point now, bool) {
+  if (frame_due(now, screen_changed(terminal), terminal.output.empty())) start_frame(terminal, now);
+  if (attend_to_captures(now, true)) append_title(terminal);
+}
+
+void sleep(PaceClock::time_point until) { wait_for_events(next_deadline(until)); }
+
+void wait() { wait_for_events(next_deadline(PaceClock::time_point::max())); }
+
+int close_terminal(const ProgramExit& exit) {
+  // The way out begins by ending whatever picture was being written.
+  terminal.output.clear();
+  terminal.written = 0;
+  give_back_terminal();
+  // The closing screen stays in the terminal as it stayed on the PC's text screen.
+  if (exit.reason == exit_reason::end_program && screen_view.mode == ScreenMode::text) {
+    write_all_to_terminal(ansi_closing_screen(text_colors(terminal), terminal.columns));
+  }
+  free_key_decoder(terminal.decoder);
+  terminal.decoder = nullptr;
+  return finish_captures(exit.status);
+}
+
+constexpr FaceHooks hooks{pump, show, sleep, wait, PaceClock::duration::zero(), close_terminal};
+
+// Asks the terminal what it shows; the keys typed meanwhile go to the decoder.
+void ask_what_terminal_shows() {
+  std::string typed;
+  TerminalAnswers& answers = terminal.answers;
+  answers = TerminalAnswers{};
+  ask_terminal(first_queries(), answers, typed, answer_wait_ms);
+  if (answers.sixels && !answers.kitty) ask_terminal(sixel_queries(), answers, typed, answer_wait_ms);
+  terminal.format = choose_format(answers, terminal.type.direct_colors);
+  set_picture_format(terminal.format);
+  set_pictures_clear(clear_pictures_text(terminal.format.pixels));
+  decode(terminal, typed, false);
+  terminal.last_input = PaceClock::now();
+}
+
+}  // namespace
+
+bool open_terminal(std::string& cause) {
+  // Without a terminal, that is the reason, whatever TERM says.
+  if (!on_a_terminal(cause)) return false;
+  const char* term = std::getenv("TERM");
+  if (!read_terminal_type(term, terminal.type, cause)) return false;
+  if (!take_terminal(cause, terminal.type)) return false;
+  terminal.decoder = new_key_decoder(term, locale_is_utf8());
+  if (!terminal.decoder) {
+    give_back_terminal();
+    cause = "the terminal's keys cannot be read";
+    return false;
+  }
+  ask_what_terminal_shows();
+  measure_terminal(terminal);
+  when_recording_done(wake_session);
+  append_title(terminal);
+  start_pacing(PaceClock::now());
+  start_face_loop(hooks);
+  return true;
+}

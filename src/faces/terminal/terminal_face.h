@@ -1,0 +1,12 @@
+#pragma once
+// The terminal face: the screen shown in the terminal on standard input and output
+// (over SSH, without a desktop) and the key queue fed from its keyboard. Graphics mode
+// becomes a picture (pixels or coloured symbols), text mode real text; QUIT leaves the
+// closing screen in the terminal with the prompt following at the cursor.
+#include <string>
+
+// Takes the terminal over and makes it the port; false, with the cause, when standard
+// input or output is none, or the terminal's type cannot show the screen. At the end the
+// terminal is given back (and, after QUIT, the closing screen written in its normal
+// screen).
+bool open_terminal(std::string& cause);

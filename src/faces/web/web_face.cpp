@@ -1,0 +1,225 @@
+// The web page's face: the face's hooks in the faces' loop over the worker's channel
+// to the page, whose JavaScript side is web_port.js.
+#include "faces/web/web_face.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "faces/common/face_loop.h"
+#include "faces/common/speed_cap.h"
+#include "faces/web/page_events.h"
+#include "faces/web/spoken_panel.h"
+#include "files/png_file.h"
+#include "screen/cp437.h"
+#include "screen/face.h"
+#include "screen/picture.h"
+
+extern "C" {
+// The next event from the page, or -1 when none waits.
+int web_take_event();
+// Returns once an event waits, or after the milliseconds (never by time when negative);
+// the page's messages come in meanwhile.
+void web_wait(double milliseconds);
+// Lets the page's messages in.
+void web_yield();
+// Posts the screen: width x height colour numbers; for the text screen also its picture
+// with the blinking characters hidden, else nullptr; whether the program waits for a key.
+void web_show(const std::uint8_t* pixels, int width, int height, const std::uint8_t* hidden,
+              bool waiting);
+// Tells the page that the program waits for a key, the screen as last posted.
+void web_waiting();
+// Posts what the page's live region says of the screen.
+void web_spoken(const char* text);
+// Posts the 16 colours, 3 bytes each.
+void web_palette(const Rgb* colors);
+void web_title(const char* title);
+void web_ended(int status);
+// The size in UTF-8 bytes of the keys of the page's address, or -1 where it has none;
+// the keys themselves, with their NUL, into room bytes at out.
+int web_address_keys_size();
+void web_address_keys(char* out, int room);
+void web_keys_refused(const char* message);
+// Answers the page: the keys of the screen as it stands (nullptr past the key log's
+// bound); the PNG file of the screen, nullptr where it could not be made, and whether it
+// holds the keys. The page keeps both of the last screen, after the end, from web_kept.
+void web_link(const char* keys);
+void web_picture(const std::uint8_t* png, int size, bool with_keys);
+void web_kept(const char* keys, const std::uint8_t* png, int size);
+}
+
+namespace {
+
+using Milliseconds = std::chrono::duration<double, std::milli>;
+
+// While drawing the page gets the screen at most this often: its display's rate.
+constexpr Milliseconds show_interval(1000.0 / 60);
+// The drawing gives the worker's event loop a turn this often, so that a key waits at
+// most that long.
+constexpr Milliseconds yield_interval(20);
+// Under a cap, sleeps shorter than this are not taken (see FaceHooks).
+constexpr auto shortest_sleep = std::chrono::microseconds(200);
+
+constexpr int text_height = text_mode_rows * cell_height;
+
+struct PageFace {
+  std::array<std::uint8_t, graphics_width * text_height> text_visible;
+  std::array<std::uint8_t, graphics_width * text_height> text_hidden;
+  PaceClock::time_point last_show;
+  PaceClock::time_point last_yield;
+  std::uint64_t shown_writes = 0;  // the screen's count of writes when it was last shown
+  bool shown_once = false;
+  std::string spoken;  // what the live region says now
+};
+
+PageFace page;
+
+void show_screen(bool waiting) {
+  if (screen_view.mode == ScreenMode::graphics) {
+    web_show(screen_view.pixels.data(), graphics_width, graphics_height, nullptr, waiting);
+  } else {
+    draw_text_screen(page.text_visible.data(), true);
+    draw_text_screen(page.text_hidden.data(), false);
+    web_show(page.text_visible.data(), graphics_width, text_height, page.text_hidden.data(), waiting);
+  }
+  page.shown_writes = screen_view.writes;
+  page.shown_once = true;
+  page.last_show = PaceClock::now();
+}
+
+bool screen_changed() { return !page.shown_once || screen_view.writes != page.shown_writes; }
+
+// Says the selected item, its value or the prompt, once each time it changes.
+void speak() {
+  std::string spoken = spoken_panel();
+  if (spoken.empty() || spoken == page.spoken) return;
+  page.spoken = std::move(spoken);
+  web_spoken(page.spoken.c_str());
+}
+
+void change_speed(EventKind kind) {
+  if (kind == slower_event) slow_down();
+  else speed_up();
+  restart_pace(PaceClock::now());
+  web_title(speed_title().c_str());
+}
+
+// The screen as it stands, as the picture tool writes it for its keys; false where the
+// encoding failed.
+bool screen_png(const PictureKeys& keys, std::string& png) {
+  return encode_png_file(screen_picture(), keys, png);
+}
+
+const char* text_or_null(const PictureKeys& text) { return text ? text->c_str() : nullptr; }
+const std::uint8_t* bytes_of(const std::string& bytes) {
+  return reinterpret_cast<const std::uint8_t*>(bytes.data());
+}
+
+void send_link() { web_link(text_or_null(screen_key_script())); }
+
+void send_picture() {
+  const PictureKeys keys = screen_key_script();
+  std::string png;
+  if (!screen_png(keys, png)) {
+    web_picture(nullptr, 0, false);
+    return;
+  }
+  web_picture(bytes_of(png), static_cast<int>(png.size()), keys.has_value());
+}
+
+void handle_event(int event) {
+  const auto kind = static_cast<EventKind>(event >> 24);
+  const int value = event & 0xFFFFFF;
+  switch (kind) {
+    case key_event:
+      push_key(Key{static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>(value >> 8)});
+      break;
+    case character_event: {
+      // A character without a code page 437 byte is a key without a character, as in
+      // the window.
+      const int byte = unicode_to_cp437(static_cast<char32_t>(value));
+      push_key(Key{static_cast<std::uint8_t>(byte < 0 ? 0 : byte), 0});
+      break;
+    }
+    case slower_event:
+    case faster_event: change_speed(kind); break;
+    case link_event: send_link(); break;
+    case picture_event: send_picture(); break;
+  }
+}
+
+// Takes the events that wait, as long as the key queue has room: the rest wait in the
+// channel, so that no key is lost. A wait lets the page's messages in; else the drawing
+// gives them a turn so often.
+void pump(PaceClock::time_point now, bool woken) {
+  if (woken) {
+    page.last_yield = now;
+  } else if (now - page.last_yield >= yield_interval) {
+    web_yield();
+    page.last_yield = now;
+  }
+  while (key_room() > 0) {
+    const int event = web_take_event();
+    if (event < 0) return;
+    handle_event(event);
+  }
+}
+
+// What the program drew, where it changed: at every wait for a key and, while it draws,
+// at the display's rate. An idle page gets nothing new to draw.
+void show(PaceClock::time_point now, bool waiting) {
+  if (waiting) {
+    if (screen_changed()) show_screen(true);
+    else web_waiting();
+    speak();
+  } else if (screen_changed() && now - page.last_show >= show_interval) {
+    show_screen(false);
+  }
+}
+
+// An event ends either early.
+void sleep(PaceClock::time_point until) {
+  web_wait(std::max(0.0, Milliseconds(until - PaceClock::now()).count()));
+}
+void wait() { web_wait(-1); }
+
+// The last screen stays on the page: the closing screen of QUIT as on a PC's screen, or
+// the message of an error stop.
+int finish(const ProgramExit& exit) {
+  show_screen(false);
+  const PictureKeys keys = screen_key_script();
+  std::string png;
+  if (!screen_png(keys, png)) png.clear();
+  web_kept(text_or_null(keys), png.empty() ? nullptr : bytes_of(png), static_cast<int>(png.size()));
+  web_ended(exit.status);
+  return exit.status;
+}
+
+constexpr FaceHooks hooks{pump, show, sleep, wait, shortest_sleep, finish};
+
+}  // namespace
+
+std::optional<std::string> address_keys() {
+  const int size = web_address_keys_size();
+  if (size < 0) return std::nullopt;
+  if (static_cast<std::size_t>(size) > longest_address_keys) {
+    refuse_address_keys("the keys in the address are longer than " +
+                        std::to_string(longest_address_keys) + " bytes, more than any picture holds");
+    return std::nullopt;
+  }
+  std::string keys(static_cast<std::size_t>(size), '\0');
+  web_address_keys(keys.data(), size + 1);
+  return keys;
+}
+
+void refuse_address_keys(const std::string& message) { web_keys_refused(message.c_str()); }
+
+void open_web_page() {
+  web_palette(palette.data());
+  web_title(speed_title().c_str());
+  start_face_loop(hooks);
+}

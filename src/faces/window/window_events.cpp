@@ -1,0 +1,114 @@
+#include "faces/window/window_events.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <csignal>
+
+#include "faces/common/face_commands.h"
+#include "faces/common/face_loop.h"
+#include "faces/window/window_face.h"
+#include "faces/window/window_frame.h"
+#include "faces/window/window_overlay.h"
+#include "faces/window/window_show.h"
+#include "faces/window/window_size.h"
+#include "files/ending_signals.h"
+
+namespace {
+
+// While the program waits for a key, a signal is noticed within this many milliseconds.
+constexpr std::uint64_t wait_slice = 100;
+constexpr unsigned max_keys_per_event = SDL_TEXTINPUTEVENT_TEXT_SIZE;
+
+volatile std::sig_atomic_t caught_signal = 0;
+
+void catch_signal(int number) { caught_signal = number; }
+
+void stop_on_signal() {
+  if (caught_signal != 0) throw ProgramExit{128 + caught_signal, exit_reason::signal};
+}
+
+void run_command(WindowState& face, WindowCommand command) {
+  const PaceClock::time_point now = PaceClock::now();
+  switch (command) {
+    case WindowCommand::none: return;
+    case WindowCommand::toggle_fullscreen: toggle_fullscreen(face); return;
+    case WindowCommand::slower: run_face_command(FaceCommand::slower, now); break;
+    case WindowCommand::faster: run_face_command(FaceCommand::faster, now); break;
+    case WindowCommand::screenshot: run_face_command(FaceCommand::screenshot, now); break;
+    case WindowCommand::record: run_face_command(FaceCommand::record, now); break;
+    case WindowCommand::pause: run_face_command(FaceCommand::pause, now); break;
+  }
+  note_window_command(face, command, now);
+  show_title(face);
+}
+
+void handle_window_event(WindowState& face, const SDL_WindowEvent& event) {
+  if (event.event == SDL_WINDOWEVENT_CLOSE) throw ProgramExit{0, exit_reason::window_closed};
+  if (event.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) read_refresh_rate(face);
+  face.redraw_needed = true;
+}
+
+// Keys typed while the program is paused never reach it.
+void handle_event(WindowState& face, const SDL_Event& event) {
+  if (event.type == SDL_KEYDOWN && face.hint_until != PaceClock::time_point::min()) {
+    end_key_hints(face);  // the keys are found: the title names them no longer
+    show_title(face);
+  }
+  const DecodedEvent decoded = decode_key_event(face.decoder, event);
+  for (int i = 0; i < decoded.count && !paused(); ++i) push_key(decoded.keys[i]);
+  run_command(face, decoded.command);
+  switch (event.type) {
+    case SDL_QUIT: throw ProgramExit{0, exit_reason::window_closed};
+    case SDL_WINDOWEVENT: handle_window_event(face, event.window); break;
+    case SDL_RENDER_TARGETS_RESET: face.upload_needed = true; break;  // its pixels are lost
+    case SDL_RENDER_DEVICE_RESET:  // the textures themselves
+      forget_note_texture(face);
+      make_texture(face);
+      break;
+  }
+}
+
+// The queue alone (each SDL_PollEvent would pump again). While the key queue has no room
+// for the most keys one event can give (a text event: a key a byte), the events wait in
+// SDL's queue, so that no key is lost.
+void take_queued_events(WindowState& face) {
+  SDL_Event event;
+  while (key_room() >= max_keys_per_event &&
+         SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    handle_event(face, event);
+  }
+}
+
+// Until the next change of the blink phase when the screen blinks, else a slice; sooner
+// when a frame of a recording, a change of the title or of a note is due.
+int wait_timeout(const WindowState& face) {
+  const std::uint64_t now = SDL_GetTicks64();
+  std::uint64_t until = now + wait_slice;
+  if (screen_blinks()) until = std::min(until, next_blink_change(now));
+  const auto capture = std::chrono::ceil<std::chrono::milliseconds>(
+      std::min(next_capture_time(), next_note_change(face)) - PaceClock::now());
+  const auto wait = static_cast<std::uint64_t>(std::clamp<long long>(capture.count(), 0, wait_slice));
+  return static_cast<int>(std::min(until - now, wait));
+}
+
+}  // namespace
+
+void catch_ending_signals() {
+  for (int number : ending_signals) std::signal(number, catch_signal);
+}
+
+void pump_events(WindowState& face, PaceClock::time_point now) {
+  face.last_pump = now;
+  SDL_PumpEvents();
+  take_queued_events(face);
+  stop_on_signal();
+}
+
+void wait_for_event(WindowState& face) {
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, wait_timeout(face))) {
+    handle_event(face, event);
+    take_queued_events(face);
+  }
+}

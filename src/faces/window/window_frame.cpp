@@ -1,0 +1,80 @@
+#include "faces/window/window_frame.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "screen/picture.h"
+#include "screen/face.h"
+
+namespace {
+
+constexpr int text_height = text_mode_rows * cell_height;
+
+std::array<std::uint32_t, 16> argb_colors() {
+  std::array<std::uint32_t, 16> colors{};
+  for (int i = 0; i < 16; ++i) {
+    colors[i] = 0xFF000000u | palette[i].red << 16 | palette[i].green << 8 | palette[i].blue;
+  }
+  return colors;
+}
+
+const std::array<std::uint32_t, 16> argb = argb_colors();
+
+void convert_row(const std::uint8_t* colors, std::uint32_t* out) {
+  for (int x = 0; x < frame_width; ++x) out[x] = argb[colors[x] & 15];
+}
+
+}  // namespace
+
+void convert_frame(void* pixels, int pitch, bool blink_visible) {
+  auto* out = static_cast<unsigned char*>(pixels);
+  if (screen_view.mode == ScreenMode::graphics) {
+    for (int y = 0; y < frame_height; ++y, out += pitch) {
+      convert_row(&screen_view.pixels[y * graphics_width], reinterpret_cast<std::uint32_t*>(out));
+    }
+    return;
+  }
+  static std::array<std::uint8_t, graphics_width * text_height> text;
+  draw_text_screen(text.data(), blink_visible);
+  for (int y = 0; y < frame_height; ++y, out += pitch) {
+    const int source = text_row_of_frame_row(y);
+    if (y > 0 && source == text_row_of_frame_row(y - 1)) {
+      std::memcpy(out, out - pitch, frame_width * sizeof(std::uint32_t));  // a doubled row
+    } else {
+      convert_row(&text[source * graphics_width], reinterpret_cast<std::uint32_t*>(out));
+    }
+  }
+}
+
+// 16 frames of 70 Hz are 16000 / 70 ms.
+bool blink_visible_at(std::uint64_t milliseconds) { return (milliseconds * 70 / 16000) % 2 == 0; }
+
+std::uint64_t next_blink_change(std::uint64_t milliseconds) {
+  const std::uint64_t phase = milliseconds * 70 / 16000;
+  return ((phase + 1) * 16000 + 69) / 70;
+}
+
+bool screen_blinks() {
+  return screen_view.mode == ScreenMode::text &&
+         std::any_of(screen_view.cells.begin(), screen_view.cells.end(), [](const TextCell& cell) {
+           return cell.attribute >= 16 && cell.character != ' ' && cell.character != 0;
+         });
+}
+
+FrameRect frame_rect(int width, int height) {
+  // The largest 4:3 rectangle that fits.
+  int frame_w = width, frame_h = width * 3 / 4;
+  if (width * 3 >= height * 4) {
+    frame_w = height * 4 / 3;
+    frame_h = height;
+  }
+  // A whole scale gives every screen pixel the same size; it is taken unless it gives up
+  // more than a fifth of that size, as 1x would in most of a 1366 x 768 screen.
+  const int scale = std::min(width / frame_width, height / frame_height);
+  if (scale >= 1 && 5 * frame_width * scale >= 4 * frame_w) {
+    frame_w = frame_width * scale;
+    frame_h = frame_height * scale;
+  }
+  return FrameRect{(width - frame_w) / 2, (height - frame_h) / 2, frame_w, frame_h};
+}

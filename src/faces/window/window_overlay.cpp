@@ -1,0 +1,132 @@
+#include "faces/window/window_overlay.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+#include "faces/common/face_commands.h"
+#include "faces/common/face_loop.h"
+#include "faces/common/recorder.h"
+#include "faces/window/window_notes.h"
+
+namespace {
+
+constexpr auto hints_last = std::chrono::seconds(10);
+constexpr auto note_lasts = std::chrono::seconds(2);
+
+constexpr char paused_note[] = "paused (Pause goes on)";
+
+constexpr std::uint32_t black = 0xFF000000u;
+constexpr std::uint32_t note_ink = 0xFFFFFFFFu;    // bright white
+constexpr std::uint32_t note_edge = 0xFFAAAAAAu;   // light grey, over the picture
+constexpr std::uint32_t hint_ink = 0xFF555555u;    // dark grey, in the margin
+
+bool hints_in_title(const WindowState& face, PaceClock::time_point now) {
+  return now < face.hint_until;
+}
+
+void show_note(WindowState& face, std::string text, PaceClock::time_point now) {
+  face.note = std::move(text);
+  face.note_until = now + note_lasts;
+  face.redraw_needed = true;
+}
+
+void take_face_notes(WindowState& face, PaceClock::time_point now) {
+  if (face_note_count() == face.seen_face_notes) return;
+  face.seen_face_notes = face_note_count();
+  if (!face_note().empty()) show_note(face, face_note(), now);
+}
+
+std::string joined_hints() {
+  std::string text;
+  for (const std::string& hint : window_key_hints) text += (text.empty() ? "" : ", ") + hint;
+  return text;
+}
+
+// The texture holds the last pixels drawn; made again only when they change.
+bool make_note_texture(WindowState& face, const NotePlace& place, std::uint32_t ink,
+                       std::uint32_t edge) {
+  std::string key = std::to_string(place.zoom) + ' ' + std::to_string(ink) + ' ' +
+                    std::to_string(edge);
+  for (const std::string& line : place.lines) key += '\n' + line;
+  if (face.note_texture && key == face.note_texture_key) return true;
+  forget_note_texture(face);
+  const std::vector<std::uint32_t> pixels = note_pixels(place, ink, edge);
+  face.note_texture = SDL_CreateTexture(face.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_STATIC, place.width(), place.height());
+  if (!face.note_texture) return false;
+  SDL_SetTextureScaleMode(face.note_texture, SDL_ScaleModeNearest);
+  SDL_UpdateTexture(face.note_texture, nullptr, pixels.data(), place.width() * 4);
+  face.note_texture_key = std::move(key);
+  return true;
+}
+
+}  // namespace
+
+void start_key_hints(WindowState& face, PaceClock::time_point now) {
+  face.hint_until = now + hints_last;
+}
+
+void end_key_hints(WindowState& face) { face.hint_until = PaceClock::time_point::min(); }
+
+void note_window_command(WindowState& face, WindowCommand command, PaceClock::time_point now) {
+  switch (command) {
+    case WindowCommand::slower:
+    case WindowCommand::faster: show_note(face, speed_note(speed_cap(), speed_title()), now); break;
+    case WindowCommand::pause: show_note(face, paused() ? paused_note : "going on", now); break;
+    case WindowCommand::record:
+      if (recording()) show_note(face, "recording (Ctrl+Shift+F5 stops)", now);
+      break;
+    default: break;
+  }
+  take_face_notes(face, now);  // a screenshot saved, a recording being saved or refused
+}
+
+bool attend_to_notes(WindowState& face, PaceClock::time_point now) {
+  take_face_notes(face, now);
+  if (!face.note.empty() && now >= face.note_until) {
+    face.note.clear();
+    face.redraw_needed = true;
+  }
+  // A pause is noted for as long as it lasts: on the full screen nothing else tells of it.
+  if (face.note.empty() && paused()) {
+    face.note = paused_note;
+    face.note_until = PaceClock::time_point::max();
+    face.redraw_needed = true;
+  }
+  const bool hints_ended = face.hint_until != PaceClock::time_point::min() && !hints_in_title(face, now);
+  if (hints_ended) end_key_hints(face);
+  return hints_ended;
+}
+
+PaceClock::time_point next_note_change(const WindowState& face) {
+  PaceClock::time_point next = PaceClock::time_point::max();
+  if (!face.note.empty()) next = face.note_until;
+  if (face.hint_until != PaceClock::time_point::min()) next = std::min(next, face.hint_until);
+  return next;
+}
+
+std::string window_title(const WindowState& face) {
+  std::string title = face_title();
+  if (hints_in_title(face, PaceClock::now())) title += " - " + joined_hints();
+  return title;
+}
+
+void draw_notes(WindowState& face, int width, int height, const FrameRect& frame) {
+  const bool noted = !face.note.empty();
+  const NotePlace place = noted ? place_note({face.note}, width, height, frame, face.desktop_scale, true)
+                                : place_note(window_key_hints, width, height, frame, face.desktop_scale, false);
+  if (!place.shown) return;
+  const bool over_picture = place.y < frame.y + frame.height && place.y + place.height() > frame.y &&
+                            place.x < frame.x + frame.width && place.x + place.width() > frame.x;
+  const std::uint32_t ink = noted ? note_ink : hint_ink;
+  if (!make_note_texture(face, place, ink, over_picture ? note_edge : black)) return;
+  const SDL_Rect box{place.x, place.y, place.width(), place.height()};
+  SDL_RenderCopy(face.renderer, face.note_texture, nullptr, &box);
+}
+
+void forget_note_texture(WindowState& face) {
+  if (face.note_texture) SDL_DestroyTexture(face.note_texture);
+  face.note_texture = nullptr;
+  face.note_texture_key.clear();
+}

@@ -1,0 +1,76 @@
+#include "faces/window/window_x11.h"
+
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "faces/common/face_commands.h"
+
+namespace {
+
+std::string display;
+
+[[noreturn]] void end_with(const std::string& message) {
+  std::fprintf(stderr, "vorelint: %s\n", message.c_str());
+  // Nothing more can be done on a display that is gone, but a recording is the person's:
+  // it is finished as on every other way out.
+  const int status = finish_captures(1);
+  std::fflush(stderr);
+  _exit(status);
+}
+
+int on_io_error(Display*) {
+  end_with("the X display '" + display + "' was lost (the X server ended or closed the connection)");
+}
+
+// An error no request of SDL's own expected: the window, or the display, is not usable.
+int on_error(Display* connection, XErrorEvent* event) {
+  char text[256] = "";
+  XGetErrorText(connection, event->error_code, text, sizeof text);
+  end_with("the window on the X display '" + display + "' was lost: " + text + " (request " +
+           std::to_string(event->request_code) + ")");
+}
+
+// SDL's own connection to the window's X display, or null on another driver.
+Display* connection_of(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  return info.info.x11.display;
+}
+
+}  // namespace
+
+void watch_x11_faults(const char* display_name) {
+  display = display_name ? display_name : "";
+  XSetIOErrorHandler(on_io_error);
+  XSetErrorHandler(on_error);
+}
+
+bool on_x11(SDL_Window* window) { return connection_of(window) != nullptr; }
+
+// Reads a property of the root window only, which no window manager can make a fault of.
+bool x11_window_manager(SDL_Window* window) {
+  Display* connection = connection_of(window);
+  if (!connection) return true;
+  const Atom check = XInternAtom(connection, "_NET_SUPPORTING_WM_CHECK", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int status = XGetWindowProperty(connection, DefaultRootWindow(connection), check, 0, 1,
+                                        False, XA_WINDOW, &type, &format, &items, &after, &data);
+  const bool named = status == Success && type == XA_WINDOW && items == 1;
+  if (data) XFree(data);
+  return named;
+}
+
+std::string x11_resources(SDL_Window* window) {
+  Display* connection = connection_of(window);
+  const char* resources = connection ? XResourceManagerString(connection) : nullptr;
+  return resources ? resources : "";
+}
