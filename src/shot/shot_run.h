@@ -6,8 +6,8 @@
 #include "program/program_state.h"
 #include "faces/memory/memory_face.h"
 #include "screen/program_exit.h"
+#include "shot/shot_options.h"
 
-constexpr std::int64_t default_max_polls = 100000000;
 
 struct ProgramRun {
   ProgramExit exit;
@@ -22,6 +22,5 @@ struct ProgramRun {
 ProgramRun run_scripted(std::vector<ScriptedKey> keys, std::int64_t max_polls = default_max_polls,
                         std::int64_t end_after = pressed_when_waiting);
 
-// The picture tool's command line: vorelint-shot [--state] [--max-polls N] KEYS OUT.png,
-// or --replay PICTURE OUT.png for the keys a picture carries.
+// The picture tool: vorelint-shot with its command line (shot_options.h).
 int picture_tool(int argc, char** argv);

@@ -1,0 +1,27 @@
+#pragma once
+// vorelint-shot's command line.
+#include <cstdint>
+#include <string>
+
+constexpr std::int64_t default_max_polls = 100000000;
+
+struct ShotOptions {
+  bool help = false;
+  bool version = false;
+  bool report_state = false;       // --state
+  std::int64_t max_polls = default_max_polls;
+  bool max_polls_given = false;
+  int threads = 0;                 // --threads N; 0: one a processor
+  std::string gif;                 // --gif OUT.gif, or ""
+  std::int64_t frame_every = 0;    // --frame-every N; 0: the default
+  std::string replay;              // --replay PICTURE, or ""
+  std::string keys;                // KEYS, the script as typed ("" with --replay)
+  std::string out;                 // OUT.png
+};
+
+extern const char* const shot_usage;
+
+// Reads the options (`--option value` or `--option=value`) and the operands, up to --help
+// or --version; false with the message, which names the option, when the command line is
+// bad.
+bool read_shot_options(int argc, char** argv, ShotOptions& options, std::string& error);
