@@ -151,6 +151,8 @@ void set_port(const Port& face_port) {
   start_keys = StartKeys{};
 }
 
+int polls_not_yet_told() { return polls_untold(); }
+
 bool push_key(Key key) {
   if (key_room() == 0) return false;
   if (start_keys.typing) {
