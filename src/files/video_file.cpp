@@ -163,7 +163,7 @@ void encoder_options(const VideoSettings& settings, AVDictionary** options) {
       if (settings.lossless) {
         av_dict_set(options, "lossless", "1", 0);
       } else {
-        av_dict_set(options, "crf", "12", 0);  // at most 42 from its colour, as for H.264
+        av_dict_set(options, "crf", "6", 0);  // as near to its colours as H.264 at 8
         av_dict_set(options, "b", "0", 0);
       }
       break;

@@ -36,6 +36,8 @@ const char* const shot_usage =
     "--video OUT   also write the run as a video, by OUT's extension: .webm (VP9), .mp4\n"
     "              (H.264), .apng or .png (animated PNG, lossless); the drawing at --speed,\n"
     "              a wait for a key taking no time, then the last screen, which OUT.png shows\n"
+    "--video-format webm|mp4|apng  the format of a video whose name has no such\n"
+    "              extension (/dev/stdout, a FIFO)\n"
     "--fps N       frames a second, 1 to 240 (default 30)\n"
     "--speed N     points drawn a second of video, 0.001 to 1000000000 (default 10000)\n"
     "--hold SECONDS  how long the last screen shows, 0 to 3600 (default 2)\n"
@@ -108,13 +110,14 @@ std::string take_value(std::string_view option, std::string_view value, ShotOpti
     }
     options.scale = static_cast<int>(scale);
   } else if (option == "--video") {
-    VideoFormat format;
     if (value.empty()) return "--video needs the name of the video file";
-    if (!video_format_of(std::string(value), format)) {
-      return "--video: " + quoted(value, quoted_path_most) +
-             " has an unknown extension: .webm, .mp4, .apng or .png make a video";
-    }
     options.video = value;
+  } else if (option == "--video-format") {
+    VideoFormat format;
+    if (value.find('.') != std::string_view::npos || !video_format_of("." + std::string(value), format)) {
+      return "--video-format needs webm, mp4 or apng";
+    }
+    options.video_format = value;
   } else if (option == "--replay") {
     if (value.empty()) return "--replay needs the name of a PNG or GIF file";
     options.replay = value;
@@ -128,7 +131,8 @@ std::string take_value(std::string_view option, std::string_view value, ShotOpti
 bool takes_value(std::string_view option) {
   return option == "--max-polls" || option == "--threads" || option == "--frame-every" ||
          option == "--replay" || option == "--gif" || option == "--video" || option == "--fps" ||
-         option == "--speed" || option == "--hold" || option == "--scale";
+         option == "--speed" || option == "--hold" || option == "--scale" ||
+         option == "--video-format";
 }
 
 // The options that take no value: true when the option is one.
@@ -148,6 +152,7 @@ std::string check_operands(const std::vector<std::string>& operands, ShotOptions
   if (options.replay.empty() && operands.size() != 2) return "expected KEYS and OUT.png";
   if (options.frame_every != 0 && options.gif.empty()) return "--frame-every is for --gif";
   if (options.video.empty()) {
+    if (!options.video_format.empty()) return "--video-format is for --video";
     if (options.fps != 0) return "--fps is for --video";
     if (options.speed_milli != 0) return "--speed is for --video";
     if (options.hold_ms >= 0) return "--hold is for --video";
@@ -155,7 +160,12 @@ std::string check_operands(const std::vector<std::string>& operands, ShotOptions
     if (options.lossless) return "--lossless is for --video";
   }
   VideoFormat format = VideoFormat::webm;
-  if (options.lossless && video_format_of(options.video, format) && format == VideoFormat::mp4) {
+  if (!options.video.empty() && options.video_format.empty() && !video_format_of(options.video, format)) {
+    return "--video: " + quoted(options.video, quoted_path_most) +
+           " has no extension of a video (.webm, .mp4, .apng or .png): name one, or give --video-format";
+  }
+  if (!options.video_format.empty()) video_format_of("." + options.video_format, format);
+  if (options.lossless && format == VideoFormat::mp4) {
     return "--lossless: an MP4 video is never lossless (.webm and .apng can be)";
   }
   if (operands.size() == 2) options.keys = operands[0];

@@ -92,7 +92,8 @@ bool load_keys(ShotOptions& options, KeyScript& script, int& status) {
 ShotVideoOptions video_options(const ShotOptions& options) {
   ShotVideoOptions video;
   video.path = options.video;
-  video_format_of(options.video, video.settings.format);
+  if (options.video_format.empty()) video_format_of(options.video, video.settings.format);
+  else video_format_of("." + options.video_format, video.settings.format);
   video.settings.scale = options.scale;
   video.settings.lossless = options.lossless;
   video.settings.frame_rate = options.fps ? options.fps : default_video_fps;
