@@ -22,9 +22,9 @@ const char* const shot_usage =
     "<code N> the character N, <scan N> the key without a character of scan code N;\n"
     "<after N> makes the next key a press during drawing, taken by poll N + 1; at the end,\n"
     "it ends the run at poll N + 1 after the last key.\n"
-    "--replay PICTURE  the keys that a PNG, GIF, WebM or MP4 file of vorelint or vorelint-shot\n"
-    "              carries: OUT.png is that picture again (the poll limit is then at least\n"
-    "              the longest <after N> of its keys)\n"
+    "--replay PICTURE  the keys that a PNG, GIF, WebM or MP4 file of vorelint or\n"
+    "              vorelint-shot carries: OUT.png is that picture again (the poll limit\n"
+    "              is then at least the longest <after N> of its keys)\n"
     "--state       print the program's state after the picture\n"
     "--max-polls N stop with status 3 after more than N polls with no key (default 100000000)\n"
     "--threads N   draw with N threads, 1 to 64 (default: one a processor); the picture and\n"
@@ -46,7 +46,8 @@ const char* const shot_usage =
     "--lossless    a .webm video in VP9's lossless RGB\n"
     "Exit status: 0 done, 1 the program stopped with an error, 2 bad command line or keys\n"
     "(also a picture without keys or with damaged ones),\n"
-    "3 the poll limit was reached, 4 the picture could not be written.\n";
+    "3 the poll limit was reached, 4 the picture, the GIF or the video could not be\n"
+    "written.\n";
 
 namespace {
 

@@ -97,7 +97,8 @@ ShotVideoOptions video_options(const ShotOptions& options) {
   video.settings.scale = options.scale;
   video.settings.lossless = options.lossless;
   video.settings.frame_rate = options.fps ? options.fps : default_video_fps;
-  video.settings.threads = options.threads;
+  // A number of its own, not the processors', so that a video is the same on any machine.
+  video.settings.threads = std::min(options.threads ? options.threads : 4, 4);
   if (options.speed_milli) video.speed_milli = options.speed_milli;
   if (options.hold_ms >= 0) video.hold_ms = options.hold_ms;
   return video;
