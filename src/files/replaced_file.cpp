@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "files/ending_signals.h"
-#include "files/quoted.h"
+#include "screen/quoted.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
