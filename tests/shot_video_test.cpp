@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "files/key_script.h"
+#include "screen/key_script.h"
 #include "files/picture_keys.h"
 #include "screen/picture.h"
 #include "shot/shot_run.h"

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "files/png_crc.h"
-#include "files/quoted.h"
 #include "files/video_file.h"
+#include "screen/quoted.h"
 #include "screen/key_log.h"
 
 namespace {

@@ -18,7 +18,7 @@ extern "C" {
 #include <vector>
 
 #include "files/png_crc.h"
-#include "files/quoted.h"
+#include "screen/quoted.h"
 #include "screen/picture.h"
 #include "screen/screen.h"
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "files/quoted.h"
 #include "files/video_file.h"
+#include "screen/quoted.h"
 #include "program/drawing_threads.h"
 
 const char* const shot_usage =
