@@ -138,7 +138,7 @@ TEST_F(ShotVideo, EveryFrameIsTheScreenAtItsPollAndTheLastIsThePicture) {
     ASSERT_TRUE(read_picture_keys(video, keys, error)) << error;
     EXPECT_EQ(keys, script);
     if (probe->codec != "apng") {
-      EXPECT_EQ(probe->tags.count("VORELINT_KEYS") ? probe->tags.at("VORELINT_KEYS") : "", script);
+      EXPECT_EQ(probe->tag("VORELINT_KEYS"), script);
     }
     const std::string again = (folder / "again.png").string();
     ASSERT_EQ(run({"--replay", video, again}), 0) << errors;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "faces/common/recording_file.h"
 #include "faces/common/speed_cap.h"
 #include "files/picture_keys.h"
 #include "program/drawing_threads.h"
@@ -11,7 +12,8 @@
 
 const char* const synopsis =
     "usage: vorelint [--window | --terminal] [--fullscreen] [--scale N] [--speed N]\n"
-    "                [--record FILE.gif] [--keys SCRIPT | --keys-from PICTURE] [--threads N]\n"
+    "                [--record FILE] [--record-format FORMAT]\n"
+    "                [--keys SCRIPT | --keys-from PICTURE] [--threads N]\n"
     "                | --help | --version\n";
 const char* const usage_details =
     "Draws families of bent rays in a window, or in the terminal where there is no display,\n"
@@ -23,13 +25,16 @@ const char* const usage_details =
     "                     the screen; a larger N is made to fit, and said)\n"
     "  --speed N          at most N points per second from the start (the steps of\n"
     "                     Ctrl+F11 / Ctrl+F12 are 1,000 to 1,000,000 and N; any N from 0.001)\n"
-    "  --record FILE.gif  records the screen from the start as an animated GIF\n"
+    "  --record FILE      records the screen from the start: an animated GIF (.gif) or a\n"
+    "                     video (.webm VP9, .mp4 H.264, .apng), by FILE's extension\n"
+    "  --record-format gif|webm|mp4|apng  the format of the recordings that Ctrl+Shift+F5\n"
+    "                     starts, and of a --record FILE without an extension (default gif)\n"
     "  --keys SCRIPT      types the keys of SCRIPT first, as vorelint-shot does (<after N>\n"
     "                     counted in polls), then the keyboard is yours; keys typed\n"
     "                     meanwhile wait until the script is done\n"
     "  --keys-from PICTURE  the same with the keys that a screenshot or recording of\n"
-    "                     vorelint or vorelint-shot carries (PNG or GIF): it goes on from\n"
-    "                     the screen it shows\n"
+    "                     vorelint or vorelint-shot carries (PNG, GIF, WebM or MP4): it\n"
+    "                     goes on from the screen it shows\n"
     "  --threads N        draws with N threads, 1 to 64 (default: one a processor); the\n"
     "                     figure is the same with any number\n"
     "Panel: 8 / 2 move the selection, 6 opens the item; in an item + / - change it and\n"
@@ -108,9 +113,15 @@ std::string take_value(std::string_view option, std::string_view value, CommandL
       return "--keys-from: bad keys in " + quoted(value, quoted_path_most) + " (its \"" +
              keys_keyword + "\"): " + line.keys.error;
     }
+  } else if (option == "--record-format") {
+    if (!is_recording_format(std::string(value))) {
+      return bad_value(option, value, "gif, webm, mp4 or apng");
+    }
+    line.record_format = value;
   } else {
     std::string error;
-    if (value.empty()) return "--record needs the name of a GIF file";
+    if (value.empty()) return "--record needs the name of a file (.gif, .webm, .mp4 or .apng)";
+    if (!recording_name(std::string(value), error)) return "--record: " + error;
     if (!can_replace(std::string(value), error)) return "--record: " + error;
     line.record = value;
   }
@@ -149,6 +160,7 @@ bool read_command_line(int argc, char** argv, CommandLine& line, std::string& er
     const std::size_t equals = argument.find('=');
     const std::string_view option = argument.substr(0, equals);
     const bool takes_value = option == "--scale" || option == "--speed" || option == "--record" ||
+                             option == "--record-format" ||
                              option == "--keys" || option == "--keys-from" ||
                              option == "--threads";
     if (takes_value) {

@@ -23,6 +23,10 @@ struct VideoProbe {
   int width = 0, height = 0;
   std::vector<double> frame_times;  // each frame's presentation time, in seconds
   std::map<std::string, std::string> tags;  // the file's (format) tags
+  std::string tag(const std::string& name) const {
+    const auto found = tags.find(name);
+    return found == tags.end() ? "" : found->second;
+  }
 };
 std::optional<VideoProbe> probe_video(const std::string& path);
 
