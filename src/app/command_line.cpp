@@ -28,7 +28,7 @@ const char* const usage_details =
     "  --record FILE      records the screen from the start: an animated GIF (.gif) or a\n"
     "                     video (.webm VP9, .mp4 H.264, .apng), by FILE's extension\n"
     "  --record-format gif|webm|mp4|apng  the format of the recordings that Ctrl+Shift+F5\n"
-    "                     starts, and of a --record FILE without an extension (default gif)\n"
+    "                     starts, and of a --record FILE of another extension (default gif)\n"
     "  --keys SCRIPT      types the keys of SCRIPT first, as vorelint-shot does (<after N>\n"
     "                     counted in polls), then the keyboard is yours; keys typed\n"
     "                     meanwhile wait until the script is done\n"
@@ -121,7 +121,6 @@ std::string take_value(std::string_view option, std::string_view value, CommandL
   } else {
     std::string error;
     if (value.empty()) return "--record needs the name of a file (.gif, .webm, .mp4 or .apng)";
-    if (!recording_name(std::string(value), error)) return "--record: " + error;
     if (!can_replace(std::string(value), error)) return "--record: " + error;
     line.record = value;
   }

@@ -39,7 +39,6 @@ bad=(
   "--threads=four|--threads needs a whole number"
   "--threads|--threads needs a value"
   "--record=|--record needs the name of a file (.gif, .webm, .mp4 or .apng)"
-  "--record $work/x.avi|--record: \"$work/x.avi\" is no name of a recording: .gif, .webm, .mp4 or .apng"
   "--record-format avi|--record-format needs gif, webm, mp4 or apng, not \"avi\""
   "--record-format|--record-format needs a value"
   "--record $work/missing/x.gif|--record: cannot write \"$work/missing/x.gif\": no file can be made in the folder \"$work/missing\": No such file or directory"

@@ -22,19 +22,11 @@ bool is_recording_format(const std::string& extension) {
   return extension == "gif" || extension == "webm" || extension == "mp4" || extension == "apng";
 }
 
-bool recording_name(const std::string& path, std::string& error) {
-  const std::string extension = extension_of(path);
-  if (extension.empty() || extension == "png" || is_recording_format(extension)) return true;
-  error = quoted(path, quoted_path_most) + " is no name of a recording: .gif, .webm, .mp4 or .apng";
-  return false;
-}
-
 bool begin_recording_file(RecordingFile& file, const std::string& path, bool as_new,
-                          const std::string& unnamed_format, std::string& error) {
-  if (!recording_name(path, error)) return false;
+                          const std::string& other_format, std::string& error) {
   std::string extension = extension_of(path);
-  if (extension.empty()) extension = unnamed_format;
   if (extension == "png") extension = "apng";
+  if (!is_recording_format(extension)) extension = other_format;
   file.video = extension != "gif";
   if (!file.video) return begin_animation(file.animation, path, as_new, error);
   VideoSettings settings;

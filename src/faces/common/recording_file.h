@@ -3,7 +3,7 @@
 // video (.webm, .mp4, .apng, .png; see video_file.h) made for a recording as it runs:
 // each frame shown from its time in milliseconds until the next, the encoder at its
 // fastest, and the frames the recording dropped said in the file's metadata. A name
-// without an extension (a FIFO, a device) takes the format given for it.
+// with another extension or none (a FIFO, a device) takes the format given for it.
 #include <cstdint>
 #include <string>
 
@@ -20,13 +20,9 @@ struct RecordingFile {
 // The formats a recording can take, by the extension they give a file: "gif", "webm",
 // "mp4", "apng". False for another.
 bool is_recording_format(const std::string& extension);
-// Whether the name is one of a recording: an extension of one of them, or none; else
-// false with the message.
-bool recording_name(const std::string& path, std::string& error);
-// Opens the file (see begin_replacing); false with the reason where it cannot be written
-// or its name has an extension of no recording.
+// Opens the file (see begin_replacing); false with the reason where it cannot be written.
 bool begin_recording_file(RecordingFile& file, const std::string& path, bool as_new,
-                          const std::string& unnamed_format, std::string& error);
+                          const std::string& other_format, std::string& error);
 // The next frame, 640 x 480 colour numbers, shown from `at` milliseconds on.
 void add_recorded_frame(RecordingFile& file, const std::uint8_t* colors, std::int64_t at);
 // Whether the file can no longer be finished, and why.
