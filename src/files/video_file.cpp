@@ -205,7 +205,9 @@ bool open_encoder(VideoFile& video, std::string& error) {
   }
   // Packets come out in the order they are shown: their durations follow from their times.
   context->max_b_frames = 0;
-  context->thread_count = settings.threads;
+  // libvpx 1.12's lossless VP9 with threads and a long run between key frames crashes
+  // in its own threads: one thread then.
+  context->thread_count = settings.lossless ? 1 : settings.threads;
   if (settings.format != VideoFormat::apng) context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   set_colours(context, plan.pixels);
   AVDictionary* options = nullptr;
