@@ -98,11 +98,11 @@ ShotVideoOptions video_options(const ShotOptions& options) {
   else video_format_of("." + options.video_format, video.settings.format);
   video.settings.scale = options.scale;
   video.settings.lossless = options.lossless;
-  video.settings.frame_rate = options.fps ? options.fps : default_video_fps;
+  video.timing.fps = options.fps ? options.fps : default_video_fps;
   // A number of its own, not the processors', so that a video is the same on any machine.
   video.settings.threads = std::min(options.threads ? options.threads : 4, 4);
-  if (options.speed_milli) video.speed_milli = options.speed_milli;
-  if (options.hold_ms >= 0) video.hold_ms = options.hold_ms;
+  if (options.speed_milli) video.timing.speed_milli = options.speed_milli;
+  if (options.hold_ms >= 0) video.timing.hold_ms = options.hold_ms;
   return video;
 }
 
@@ -155,7 +155,7 @@ void start_video_progress(const ShotOptions& options, const KeyScript& script) {
   if (options.video.empty() || !progress_seen()) return;
   run_scripted(script.keys, options.max_polls, script.end_after);
   start_progress(quoted(options.video, quoted_path_most),
-                 video_frame_count(memory_polls(), video_options(options)));
+                 video_frame_count(memory_polls(), video_options(options).timing));
 }
 
 // The animations, then the picture; 0 or the status of a failure.
