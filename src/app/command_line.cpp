@@ -106,7 +106,7 @@ std::string take_value(std::string_view option, std::string_view value, CommandL
     if (!line.keys.error.empty()) return "--keys: bad keys: " + line.keys.error;
   } else if (option == "--keys-from") {
     std::string keys, error;
-    if (value.empty()) return "--keys-from needs the name of a PNG or GIF file";
+    if (value.empty()) return "--keys-from needs the name of a PNG, GIF, WebM or MP4 file";
     if (!read_picture_keys(std::string(value), keys, error)) return "--keys-from: " + error;
     line.keys = parse_key_script(keys);
     if (!line.keys.error.empty()) {

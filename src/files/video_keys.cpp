@@ -1,5 +1,8 @@
 // The key script in the metadata of a WebM or MP4 file, read back with libavformat.
+#include <sys/stat.h>
+
 #include <cstring>
+#include <string>
 #include <string_view>
 
 extern "C" {
@@ -34,7 +37,10 @@ int read_in(void* opaque, std::uint8_t* bytes, int size) {
 
 std::int64_t seek_in(void* opaque, std::int64_t offset, int whence) {
   auto* in = static_cast<Reading*>(opaque);
-  if (whence & AVSEEK_SIZE) return -1;
+  if (whence & AVSEEK_SIZE) {
+    struct stat status {};
+    return fstat(fileno(in->file), &status) == 0 ? status.st_size : -1;
+  }
   if (fseeko(in->file, offset, whence & ~AVSEEK_FORCE) != 0) return AVERROR(errno);
   return ftello(in->file);
 }
@@ -87,7 +93,12 @@ bool read_video_keys(std::FILE* file, const std::string& first_bytes, const std:
     error = name + ": " + kind + " that cannot be read";
     return false;
   }
+  // Tags for the whole file: without a target (FFmpeg writes them so), or for the movie
+  // (Matroska's target 50, which libavformat names MOVIE/...: the page's muxer writes so).
   const AVDictionaryEntry* tag = av_dict_get(opened.format->metadata, video_keys_tag, nullptr, 0);
+  if (!tag) {
+    tag = av_dict_get(opened.format->metadata, ("MOVIE/" + std::string(video_keys_tag)).c_str(), nullptr, 0);
+  }
   if (!tag) {
     error = name + ": " + kind + " without keys (no tag \"" + video_keys_tag +
             "\"): only the videos of vorelint and vorelint-shot carry them";

@@ -120,7 +120,7 @@ std::string take_value(std::string_view option, std::string_view value, ShotOpti
     }
     options.video_format = value;
   } else if (option == "--replay") {
-    if (value.empty()) return "--replay needs the name of a PNG or GIF file";
+    if (value.empty()) return "--replay needs the name of a PNG, GIF, WebM or MP4 file";
     options.replay = value;
   } else {
     if (value.empty()) return "--gif needs the name of the GIF file";
