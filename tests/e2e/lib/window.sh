@@ -105,6 +105,12 @@ window_picture() {
     convert "$work/window.png" -sample 640x480! "${region[@]}" "$out"
 }
 
+# The window shows something else while it is looked at: the drawing goes on.
+window_is_not() { window_picture "$work/moving.png" && ! cmp -s "$work/moving.png" "$1"; }
+window_moves() {
+  window_picture "$work/moved-from.png" && wait_until 5 window_is_not "$work/moved-from.png"
+}
+
 # OUT: the picture tool's screen for KEYS at 640 x 480 as the window shows it (the text
 # screen's 400 rows stretched to 480, each frame row showing the nearest text row), or its
 # region CROP. An endless drawing stops at the poll limit (status 3), its panel as it
