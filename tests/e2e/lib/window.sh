@@ -49,6 +49,15 @@ end_window_test() {
   rm -rf "$work"
 }
 
+# The script's scratch folder (work) and its folder for failing pictures (out); on the
+# way out, end_window_test.
+begin_window_test() {
+  work=$(mktemp -d)
+  out=$VORELINT_TEST_OUTPUT
+  mkdir -p "$out"
+  trap end_window_test EXIT
+}
+
 # Starts vorelint with the arguments given, its output in $work/stdout and $work/stderr,
 # and waits for its window (see find_window); fails (the script's fail) without one.
 start_program() {
