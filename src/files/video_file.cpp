@@ -215,9 +215,10 @@ bool open_encoder(VideoFile& video, std::string& error) {
   const int opened = avcodec_open2(context, codec, &options);
   av_dict_free(&options);
   if (opened < 0) {
+    // The size asked for: a failed open leaves the context's own cleared.
     error = cannot_write(video.out.path, std::string(plan.encoder) + " refuses " +
-                                             std::to_string(context->width) + " x " +
-                                             std::to_string(context->height) + ": " +
+                                             std::to_string(shown_width * scale) + " x " +
+                                             std::to_string(shown_height * scale) + ": " +
                                              av_error_text(opened));
     return false;
   }
