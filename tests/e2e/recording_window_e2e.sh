@@ -4,17 +4,17 @@
 # killed by another client, the X server gone (status 1): the GIF is there, whole, and
 # nothing else beside it. --record into a FIFO and into a device writes into them and
 # leaves them as they were. A video recording (WebM, MP4, APNG) is written whole on a
-# signal and when the window is closed, and past the room on the disk it is said lost at
+# signal and when the window is closed (as a window manager does) or destroyed, and past the room on the disk it is said lost at
 # once and leaves nothing. Ctrl+Shift+F5 pressed three times at once (start, stop,
 # start while the first is saved) records on and answers, and the pictures folder that
-# xdg-user-dir names is made where it does not exist. Needs Xvfb, xdotool, ImageMagick
-# and xdg-user-dir.
+# xdg-user-dir names is made where it does not exist. Needs Xvfb, xdotool, ImageMagick,
+# xdg-user-dir, ffmpeg and python3.
 set -euo pipefail
 : "${VORELINT:?path of the vorelint program}" "${VORELINT_SHOT:?path of vorelint-shot}"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/checks.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/window.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/animation.sh"
-need_tools Xvfb xdotool convert identify compare xdg-user-dir ffmpeg
+need_tools Xvfb xdotool convert identify compare xdg-user-dir ffmpeg python3
 out=${VORELINT_TEST_OUTPUT:-$work/out}
 mkdir -p "$out"
 trap end_window_test EXIT
@@ -80,13 +80,16 @@ for signal in HUP INT QUIT TERM PIPE USR1 USR2 ALRM; do
 done
 
 # --- A video recording, on the signals and the window closed: the same guarantees.
-for ending in TERM:webm HUP:mp4 windowclose:webm windowclose:apng; do
+for ending in TERM:webm HUP:mp4 windowclose:webm closed:apng; do
   way=${ending%%:*} format=${ending#*:}
   folder=$work/video-$way-$format
   mkdir -p "$folder"
   start_recording_into "$folder/run.$format" "$way-$format" || { stop_program; continue; }
   press 8 6  # GO: the figure is drawn and recorded
-  if [[ $way == windowclose ]]; then
+  if [[ $way == closed ]]; then
+    close_window  # as a window manager closes it
+    check "$format, window closed: status 0" ends_with 0
+  elif [[ $way == windowclose ]]; then
     xdotool windowclose "$window"
     check "$format, window destroyed: status 1" ends_with 1
   else
