@@ -278,8 +278,7 @@ TEST(Recorder, AVideoRecordingHasTheChangedScreensAtTheirTimesAndItsKeysAndDropp
     int largest = 0;
     for (const Picture* expected : {&start_up, &figure, &closing}) {
       ASSERT_TRUE(frames.next(rgb));
-      largest = std::max(largest, largest_difference(rgb, *expected, c.scale));
-      EXPECT_TRUE(frame_shows(rgb, *expected, c.scale, c.bound, std::string("recorded-") + c.name));
+      EXPECT_TRUE(frame_shows(rgb, *expected, c.scale, c.bound, std::string("recorded-") + c.name, &largest));
     }
     std::printf("%s: the largest difference of a channel in its frames: %d\n", c.name, largest);
     std::string keys;

@@ -125,9 +125,8 @@ TEST_F(ShotVideo, EveryFrameIsTheScreenAtItsPollAndTheLastIsThePicture) {
     for (int k = 0; k < drawn_frames + held_frames; ++k) {
       ASSERT_TRUE(frames.next(rgb)) << "frame " << k << " is missing";
       const Picture expected = screen_at(poll_of_frame(k));
-      largest = std::max(largest, largest_difference(rgb, expected, c.scale));
       ASSERT_TRUE(frame_shows(rgb, expected, c.scale, c.bound,
-                              std::string("shot-video-") + c.name + "-" + std::to_string(k)))
+                              std::string("shot-video-") + c.name + "-" + std::to_string(k), &largest))
           << "frame " << k << ", poll " << poll_of_frame(k);
     }
     EXPECT_FALSE(frames.next(rgb)) << "more frames than " << drawn_frames + held_frames;

@@ -121,16 +121,8 @@ bool VideoFrameReader::next(std::vector<std::uint8_t>& rgb) {
   return pipe_ && std::fread(rgb.data(), 1, frame_size_, pipe_) == frame_size_;
 }
 
-int largest_difference(const std::vector<std::uint8_t>& rgb, const Picture& picture, int scale) {
-  const std::vector<std::uint8_t> expected = enlarged(picture, scale);
-  if (expected.size() != rgb.size()) return 256;
-  int largest = 0;
-  for (std::size_t i = 0; i < rgb.size(); ++i) largest = std::max(largest, std::abs(rgb[i] - expected[i]));
-  return largest;
-}
-
 ::testing::AssertionResult frame_shows(const std::vector<std::uint8_t>& rgb, const Picture& picture,
-                                       int scale, int bound, const std::string& name) {
+                                       int scale, int bound, const std::string& name, int* largest_seen) {
   const std::vector<std::uint8_t> expected = enlarged(picture, scale);
   const int width = picture.width * scale;
   const int height = picture.height * scale;
@@ -147,6 +139,7 @@ int largest_difference(const std::vector<std::uint8_t>& rgb, const Picture& pict
       worst = i;
     }
   }
+  if (largest_seen) *largest_seen = std::max(*largest_seen, largest);
   if (largest <= bound) return ::testing::AssertionSuccess();
   std::filesystem::create_directories(VORELINT_TEST_OUTPUT);
   const std::string base = std::string(VORELINT_TEST_OUTPUT) + "/" + name;

@@ -46,8 +46,8 @@ class VideoFrameReader {
 // Whether the frame (RGB at scale) shows the picture (640 x 480 colour numbers), each
 // channel of each pixel within `bound` of the picture's colour; on a mismatch writes both
 // as PNG files beside each other (NAME-expected.png, NAME-actual.png) in the test output
-// folder and says where the largest difference is.
+// folder and says where the largest difference is. That difference, where asked, goes
+// into *largest.
 ::testing::AssertionResult frame_shows(const std::vector<std::uint8_t>& rgb, const Picture& picture,
-                                       int scale, int bound, const std::string& name);
-// The largest difference of a channel between the frame and the picture.
-int largest_difference(const std::vector<std::uint8_t>& rgb, const Picture& picture, int scale);
+                                       int scale, int bound, const std::string& name,
+                                       int* largest = nullptr);
