@@ -52,7 +52,11 @@ bool choose_face(const WindowOptions& options) {
   std::string cause;
   if (open_terminal(cause)) return true;
   const char* no_window = display ? "the display gave no window" : no_display;
-  std::fprintf(stderr, "vorelint: %s, and %s\n", no_window, cause.c_str());
+  std::fprintf(stderr,
+               "vorelint: %s, and %s\n"
+               "vorelint: start it on a desktop or in a terminal; without either, vorelint-shot\n"
+               "vorelint: draws its screens into files from keys (vorelint-shot --help)\n",
+               no_window, cause.c_str());
   return false;
 }
 
