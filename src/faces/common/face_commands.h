@@ -26,6 +26,9 @@ std::uint64_t face_note_count();
 // frame of a recording when one is due, and the outcome of a recording once it is
 // written. True when the title has changed since face_title() last gave it.
 bool attend_to_captures(PaceClock::time_point now, bool blink_visible);
+// A recording's size as the title shows it: 0 KB, 57 KB, 1.3 MB, 12 MB, 1.3 GB.
+std::string size_text(std::int64_t bytes);
+
 // When attend_to_captures next has something to do.
 PaceClock::time_point next_capture_time();
 

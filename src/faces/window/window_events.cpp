@@ -33,6 +33,7 @@ void run_command(WindowState& face, WindowCommand command) {
   switch (command) {
     case WindowCommand::none: return;
     case WindowCommand::toggle_fullscreen: toggle_fullscreen(face); return;
+    case WindowCommand::show_keys: return;  // keys_note_after
     case WindowCommand::slower: run_face_command(FaceCommand::slower, now); break;
     case WindowCommand::faster: run_face_command(FaceCommand::faster, now); break;
     case WindowCommand::screenshot: run_face_command(FaceCommand::screenshot, now); break;
@@ -49,13 +50,26 @@ void handle_window_event(WindowState& face, const SDL_WindowEvent& event) {
   face.redraw_needed = true;
 }
 
+// On the closing screen held in the window the keys that act on the drawing or tell of
+// the window's keys are keys like any other, which close it; a screenshot, a recording
+// and the full screen stay the window's.
+bool closes_window(WindowCommand command) {
+  return command == WindowCommand::slower || command == WindowCommand::faster ||
+         command == WindowCommand::pause || command == WindowCommand::show_keys;
+}
+
 // Keys typed while the program is paused never reach it.
 void handle_event(WindowState& face, const SDL_Event& event) {
   if (event.type == SDL_KEYDOWN && face.hint_until != PaceClock::time_point::min()) {
     end_key_hints(face);  // the keys are found: the title names them no longer
     show_title(face);
   }
-  const DecodedEvent decoded = decode_key_event(face.decoder, event);
+  DecodedEvent decoded = decode_key_event(face.decoder, event);
+  if (face.closing && closes_window(decoded.command)) {
+    decoded.command = WindowCommand::none;
+    decoded.keys[decoded.count++] = Key{0, 0};
+  }
+  if (decoded.count > 0 || decoded.command != WindowCommand::none) keys_note_after(face, decoded.command);
   for (int i = 0; i < decoded.count && !paused(); ++i) push_key(decoded.keys[i]);
   run_command(face, decoded.command);
   switch (event.type) {
