@@ -24,42 +24,41 @@ using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 void command(WindowState& face, FaceCommand asked, WindowCommand key, PaceClock::time_point now) {
-  run_face_command(asked, now);
-  note_window_command(face, key, now);
+  note_window_command(face, key, run_face_command(*face.common, asked, now), now);
 }
 
 TEST(WindowOverlay, EachKeyOfTheWindowIsNotedForTwoSecondsAndAPauseWhileItLasts) {
-  set_speed_cap(0);
+    FaceCommon common;
   WindowState face;
+  face.common = &common;
   const PaceClock::time_point now = PaceClock::now();
   command(face, FaceCommand::slower, WindowCommand::slower, now);
   EXPECT_EQ(face.note, "1,000,000 points per second");
   EXPECT_EQ(next_note_change(face), now + seconds(2));
-  attend_to_notes(face, now + milliseconds(1999));
+  attend_to_notes(face, {}, now + milliseconds(1999));
   EXPECT_EQ(face.note, "1,000,000 points per second");
   face.redraw_needed = false;
-  attend_to_notes(face, now + seconds(2));
+  attend_to_notes(face, {}, now + seconds(2));
   EXPECT_EQ(face.note, "");
   EXPECT_TRUE(face.redraw_needed) << "the note's place is drawn again without it";
   command(face, FaceCommand::faster, WindowCommand::faster, now);
   EXPECT_EQ(face.note, "full speed");
 
   command(face, FaceCommand::pause, WindowCommand::pause, now);
-  ASSERT_TRUE(paused());
+  ASSERT_TRUE(common.loop.paused);
   EXPECT_EQ(face.note, "paused (Pause goes on)");
-  attend_to_notes(face, now + seconds(60));
+  attend_to_notes(face, {}, now + seconds(60));
   EXPECT_EQ(face.note, "paused (Pause goes on)") << "a pause is noted while it lasts";
   EXPECT_EQ(next_note_change(face), PaceClock::time_point::max());
   command(face, FaceCommand::slower, WindowCommand::slower, now + seconds(61));
   EXPECT_EQ(face.note, "1,000,000 points per second");
-  attend_to_notes(face, now + seconds(63));
+  attend_to_notes(face, {}, now + seconds(63));
   EXPECT_EQ(face.note, "paused (Pause goes on)") << "the pause's note comes back";
   command(face, FaceCommand::pause, WindowCommand::pause, now + seconds(64));
   EXPECT_EQ(face.note, "going on");
-  attend_to_notes(face, now + seconds(66));
+  attend_to_notes(face, {}, now + seconds(66));
   EXPECT_EQ(face.note, "");
-  set_speed_cap(0);
-}
+  }
 
 TEST(WindowOverlay, WhatTheCapturesSayIsNotedOnceEach) {
   // The screenshot goes into a pictures folder of the test's own.
@@ -69,33 +68,32 @@ TEST(WindowOverlay, WhatTheCapturesSayIsNotedOnceEach) {
   std::ofstream(top / "config" / "user-dirs.dirs")
       << "XDG_PICTURES_DIR=\"" << (top / "Pictures").string() << "\"\n";
   ScopedVariable config("XDG_CONFIG_HOME", (top / "config").c_str());
+  FaceCommon common;
   WindowState face;
+  face.common = &common;
   const PaceClock::time_point now = PaceClock::now();
-  attend_to_notes(face, now);  // the notes before this face's time are taken as seen
-  face.note.clear();
   command(face, FaceCommand::screenshot, WindowCommand::screenshot, now);
-  ASSERT_EQ(face_note().rfind("saved ", 0), 0u) << face_note();
-  EXPECT_EQ(face.note, face_note());
-  attend_to_notes(face, now + seconds(2));
+  ASSERT_EQ(face.note.rfind("saved ", 0), 0u) << face.note;
+  EXPECT_EQ(face.note, common.captures.note);
+  attend_to_notes(face, attend_to_captures(common, now + seconds(2), true), now + seconds(2));
   EXPECT_EQ(face.note, "");
-  attend_to_notes(face, now + seconds(3));
+  attend_to_notes(face, attend_to_captures(common, now + seconds(3), true), now + seconds(3));
   EXPECT_EQ(face.note, "") << "a note already shown is not shown again";
-  attend_to_captures(now + seconds(10), true);
-  face_title();
   fs::remove_all(top);
 }
 
 TEST(WindowOverlay, TheTitleNamesTheKeysKeyForItsFirstSecondsOrUntilAKey) {
-  set_speed_cap(0);
+  FaceCommon common;
   WindowState face;
+  face.common = &common;
   EXPECT_EQ(window_title(face), "VORELINT");
   const PaceClock::time_point now = PaceClock::now();
   start_key_hints(face, now);
   // Short, so that no window manager cuts it: the key that shows the others.
   EXPECT_EQ(window_title(face), "VORELINT - F1 shows the window's keys");
-  EXPECT_FALSE(attend_to_notes(face, now + seconds(9)));
-  EXPECT_TRUE(attend_to_notes(face, now + seconds(10))) << "the title changes once";
-  EXPECT_FALSE(attend_to_notes(face, now + seconds(11)));
+  EXPECT_FALSE(attend_to_notes(face, {}, now + seconds(9)));
+  EXPECT_TRUE(attend_to_notes(face, {}, now + seconds(10))) << "the title changes once";
+  EXPECT_FALSE(attend_to_notes(face, {}, now + seconds(11)));
   EXPECT_EQ(window_title(face), "VORELINT");
 
   start_key_hints(face, PaceClock::now());
@@ -107,7 +105,9 @@ TEST(WindowOverlay, TheTitleNamesTheKeysKeyForItsFirstSecondsOrUntilAKey) {
 // takes the whole screen (1024 x 768) a note over its corner says how to leave, for six
 // seconds, then the key that shows the keys takes its place where there is a margin.
 TEST(WindowOverlay, TheFullScreenIsNotedWithHowToLeaveItWhereTheMarginCannotNameTheKeys) {
+  FaceCommon common;
   WindowState face;
+  face.common = &common;
   const PaceClock::time_point now = PaceClock::now();
   note_full_screen(face, now);
   const NotePlace wide = place_notes(face, 1920, 1080, frame_rect(1920, 1080), now, true);
@@ -121,10 +121,10 @@ TEST(WindowOverlay, TheFullScreenIsNotedWithHowToLeaveItWhereTheMarginCannotName
   EXPECT_EQ(leave.x + leave.width(), full.x + full.width);
   EXPECT_FALSE(leave.dim);
   EXPECT_EQ(next_note_change(face), now + seconds(6));
-  attend_to_notes(face, now + milliseconds(5999));
+  attend_to_notes(face, {}, now + milliseconds(5999));
   EXPECT_TRUE(place_notes(face, 1024, 768, full, now + milliseconds(5999), true).shown);
   face.redraw_needed = false;
-  attend_to_notes(face, now + seconds(6));
+  attend_to_notes(face, {}, now + seconds(6));
   EXPECT_TRUE(face.redraw_needed);
   EXPECT_FALSE(place_notes(face, 1024, 768, full, now + seconds(6), true).shown);
   // A window a little larger than its picture at 1x, with margins too narrow for the
@@ -135,7 +135,9 @@ TEST(WindowOverlay, TheFullScreenIsNotedWithHowToLeaveItWhereTheMarginCannotName
 }
 
 TEST(WindowOverlay, F1ShowsTheKeysNoteUntilF1OrAKeyOfTheProgram) {
+  FaceCommon common;
   WindowState face;
+  face.common = &common;
   keys_note_after(face, WindowCommand::show_keys);
   EXPECT_TRUE(face.keys_shown);
   EXPECT_TRUE(face.redraw_needed);
@@ -161,8 +163,10 @@ TEST(WindowOverlay, F1ShowsTheKeysNoteUntilF1OrAKeyOfTheProgram) {
 }
 
 TEST(WindowOverlay, TheClosingScreenHeldInTheWindowSaysThatAnyKeyClosesIt) {
-  set_speed_cap(10'000);
+  FaceCommon common;
+  set_speed_cap(common.loop.speed, 10'000);
   WindowState face;
+  face.common = &common;
   const PaceClock::time_point now = PaceClock::now();
   start_key_hints(face, now);
   keys_note_after(face, WindowCommand::show_keys);
@@ -170,7 +174,7 @@ TEST(WindowOverlay, TheClosingScreenHeldInTheWindowSaysThatAnyKeyClosesIt) {
   EXPECT_EQ(window_title(face), "VORELINT - any key closes the window");
   EXPECT_FALSE(face.keys_shown);
   EXPECT_EQ(face.note, "any key closes the window");
-  attend_to_notes(face, now + seconds(600));
+  attend_to_notes(face, {}, now + seconds(600));
   EXPECT_EQ(face.note, "any key closes the window") << "for as long as it lasts";
   // Over the picture on the full screen, which has no title; in the window's margin.
   const NotePlace full = place_notes(face, 1024, 768, frame_rect(1024, 768), now, true);
@@ -178,7 +182,6 @@ TEST(WindowOverlay, TheClosingScreenHeldInTheWindowSaysThatAnyKeyClosesIt) {
   EXPECT_EQ(full.lines, std::vector<std::string>{"any key closes the window"});
   EXPECT_FALSE(place_notes(face, 640, 480, frame_rect(640, 480), now, false).shown);
   EXPECT_TRUE(place_notes(face, 1920, 1080, frame_rect(1920, 1080), now, false).shown);
-  set_speed_cap(0);
 }
 
 }  // namespace

@@ -78,6 +78,7 @@ struct PageFace {
   // became of a drawing: its start and its parameters, going on after the prompt,
   // stopped there, or finished.
   enum class Stage { panel, drawing, prompt } stage = Stage::panel;
+  FaceLoop loop;
 };
 
 PageFace page;
@@ -125,10 +126,8 @@ void speak_of_drawing() {
 }
 
 void change_speed(EventKind kind) {
-  if (kind == slower_event) slow_down();
-  else speed_up();
-  restart_pace(PaceClock::now());
-  web_title(speed_title().c_str());
+  step_speed(page.loop, kind == faster_event, PaceClock::now());
+  web_title(speed_title(page.loop.speed).c_str());
 }
 
 // The screen as it stands, as the picture tool writes it for its keys; false where the
@@ -244,6 +243,6 @@ void refuse_address_keys(const std::string& message) { web_keys_refused(message.
 
 void open_web_page() {
   web_palette(palette.data());
-  web_title(speed_title().c_str());
-  start_face_loop(hooks);
+  web_title(speed_title(page.loop.speed).c_str());
+  start_face_loop(page.loop, hooks);
 }
