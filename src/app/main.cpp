@@ -17,6 +17,7 @@
 #include "program/drawing_threads.h"
 #include "faces/terminal/terminal_face.h"
 #include "faces/window/window_face.h"
+#include "faces/window/window_notes.h"
 
 namespace {
 
@@ -90,6 +91,8 @@ int main(int argc, char** argv) {
   if (line.help) {
     std::fputs(synopsis, stdout);
     std::fputs(usage_details, stdout);
+    for (const std::string& line : keys_note_lines()) std::printf("%s\n", line.c_str());
+    std::fputs(usage_end, stdout);
     return close_standard_output("vorelint");
   }
   if (line.version) {
