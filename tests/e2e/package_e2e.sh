@@ -100,9 +100,12 @@ check "without dpkg-shlibdeps: cpack says so, and to install dpkg-dev" \
   grep -qF 'apt-get install --no-install-recommends dpkg-dev' "$work/without-dpkg-dev.log"
 check "without dpkg-shlibdeps: Depends ($unversioned) has no versions" \
   test -n "$unversioned" -a -z "$(grep -F '(' <<<"$unversioned")"
-for owner in $(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//'); do
-  check "without dpkg-shlibdeps: Depends names $owner too" grep -qw -- "$owner" <<<"$unversioned"
-done
+# (The build with the sanitizers loads their runtimes too, which no package ships.)
+if [[ -z "${VORELINT_SANITIZED:-}" ]]; then
+  for owner in $(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//'); do
+    check "without dpkg-shlibdeps: Depends names $owner too" grep -qw -- "$owner" <<<"$unversioned"
+  done
+fi
 
 # The copyright file in Debian's machine-readable format: the project's licence, and the
 # console font compiled into the programs with its origin and licence.
