@@ -1,4 +1,5 @@
 #include "program/drawing_threads.h"
+#include "program/figure_tally.h"
 #include "program/layout.h"
 #include "program/renderer.h"
 #include "screen/services.h"
@@ -32,6 +33,7 @@ Transfer finite_sweep(ProgramState& state) {
       state.angle = state.angle + state.sweep_step;
     }
   }
+  tally_figure_whole();
   state.menu_row = 3;
   locate(4, 1);
   set_text_color(15);

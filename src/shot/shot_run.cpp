@@ -24,8 +24,7 @@
 
 ProgramRun run_scripted(std::vector<ScriptedKey> keys, std::int64_t max_polls,
                         std::int64_t end_after) {
-  reset_screen();
-  random_seed = starting_random_seed;
+  start_as_new();
   start_memory_face(std::move(keys), max_polls, end_after);
   ProgramRun run{ProgramExit{0, exit_reason::end_program}, ProgramState{}, 0};
   try {
@@ -134,7 +133,7 @@ int picture_tool(int argc, char** argv) {
   ProgramRun run = run_scripted(std::move(script.keys), options.max_polls, script.end_after);
   tell_of_run(run, options.max_polls);
   if (!options.gif.empty() && !finish_shot_animation(error)) return write_error(error);
-  if (!write_png(options.out, screen_picture(), error, screen_key_script())) {
+  if (!write_png(options.out, screen_picture(), error, screen_key_script(), screen_description())) {
     return write_error(error);
   }
   if (options.report_state) std::fputs(state_report(run.state, run.random_seed).c_str(), stdout);

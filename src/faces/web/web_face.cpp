@@ -110,7 +110,7 @@ void change_speed(EventKind kind) {
 // The screen as it stands, as the picture tool writes it for its keys; false where the
 // encoding failed.
 bool screen_png(const PictureKeys& keys, std::string& png) {
-  return encode_png_file(screen_picture(), keys, png);
+  return encode_png_file(screen_picture(), keys, png, screen_description());
 }
 
 const char* text_or_null(const PictureKeys& text) { return text ? text->c_str() : nullptr; }
