@@ -74,9 +74,10 @@ struct ScriptedKey {
 // Ends the run for a new one from start-up, as a new process would begin it, which types
 // the keys of the script first as vorelint --keys-from types a picture's (a picture
 // dropped on the face, a link pasted): thrown as a ProgramExit with the reason
-// start_again, which the runner takes for the new run. Returns only where the script is
-// bad, with the error, and then changes nothing.
-std::string start_again(std::string_view script);
+// start_again, which the runner takes for the new run. The script must be good:
+// key_script_error says what is wrong with one, empty where nothing is.
+[[noreturn]] void start_again(std::string_view script);
+std::string key_script_error(std::string_view script);
 
 // The script of the keys that led to the screen as it stands, in the picture tool's
 // language: the keys the program took, and, while it draws, <after N> for the polls

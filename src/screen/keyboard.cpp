@@ -201,12 +201,13 @@ std::optional<std::string> screen_key_script() {
 
 std::int64_t polls_so_far() { return polls_told + polls_not_told(); }
 
-std::string start_again(std::string_view script) {
-  KeyScript keys = parse_key_script(script);
-  if (!keys.error.empty()) return keys.error;
-  next_start = std::move(keys);
+void start_again(std::string_view script) {
+  next_start = parse_key_script(script);
+  if (!next_start.error.empty()) next_start = KeyScript{};
   throw ProgramExit{0, exit_reason::start_again};
 }
+
+std::string key_script_error(std::string_view script) { return parse_key_script(script).error; }
 
 void begin_run_again() {
   key_queue.head = key_queue.tail = 0;

@@ -104,6 +104,11 @@ FaceChange run_face_command(FaceCommon& face, FaceCommand command, PaceClock::ti
   return change;
 }
 
+void tell_in_title(FaceCommon& face, const std::string& note, PaceClock::time_point now) {
+  FaceChange change;
+  show_note(face.captures, note, now, change);
+}
+
 std::string face_title(const FaceCommon& face) {
   std::string title = speed_title(face.loop.speed);
   if (recording(face.captures.recorder)) title += " - recording " + face.captures.shown_size;

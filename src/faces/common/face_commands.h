@@ -47,6 +47,9 @@ FaceChange run_face_command(FaceCommon& face, FaceCommand command, PaceClock::ti
 // is full, so that the pictures from then on carry no keys.
 std::string face_title(const FaceCommon& face);
 
+// A note of the face's own in the title for a few seconds (what came of a picture dropped).
+void tell_in_title(FaceCommon& face, const std::string& note, PaceClock::time_point now);
+
 // Called by the face at every look at the clock, while drawing and while waiting: takes a
 // frame of a recording when one is due, and the outcome of a recording once it is
 // written.

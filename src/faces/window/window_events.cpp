@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <csignal>
 
+#include "faces/common/continue_from.h"
 #include "faces/common/face_commands.h"
 #include "faces/common/face_loop.h"
 #include "faces/window/window_face.h"
@@ -45,6 +46,24 @@ void run_command(WindowState& face, WindowCommand command) {
   show_title(face);
 }
 
+// A picture, recording or video of vorelint's dropped on the window: the program starts
+// again from its keys, as vorelint --keys-from starts; any other file changes nothing.
+// The note says which.
+// A text dropped (a link of the page with #keys=) the same.
+void handle_drop(WindowState& face, SDL_DropEvent& event) {
+  if (event.file == nullptr) return;
+  const std::string dropped = event.file;
+  SDL_free(event.file);
+  event.file = nullptr;
+  const Continuation continuation =
+      event.type == SDL_DROPFILE ? continuation_from_file(dropped) : continuation_from_link(dropped);
+  const PaceClock::time_point now = PaceClock::now();
+  tell_in_title(*face.common, continuation.note, now);
+  note_window_drop(face, continuation.note, now);
+  show_title(face);
+  if (continuation.ready) go_on_from(face.common->loop, continuation);
+}
+
 void handle_window_event(WindowState& face, const SDL_WindowEvent& event) {
   if (event.event == SDL_WINDOWEVENT_CLOSE) throw ProgramExit{0, exit_reason::window_closed};
   if (event.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) read_refresh_rate(face);
@@ -52,7 +71,7 @@ void handle_window_event(WindowState& face, const SDL_WindowEvent& event) {
 }
 
 // Keys typed while the program is paused never reach it.
-void handle_event(WindowState& face, const SDL_Event& event) {
+void handle_event(WindowState& face, SDL_Event& event) {
   if (event.type == SDL_KEYDOWN && face.hint_until != PaceClock::time_point::min()) {
     end_key_hints(face);  // the keys are found: the title names them no longer
     show_title(face);
@@ -63,6 +82,8 @@ void handle_event(WindowState& face, const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT: throw ProgramExit{0, exit_reason::window_closed};
     case SDL_WINDOWEVENT: handle_window_event(face, event.window); break;
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT: handle_drop(face, event.drop); break;
     case SDL_RENDER_TARGETS_RESET: face.upload_needed = true; break;  // its pixels are lost
     case SDL_RENDER_DEVICE_RESET:  // the textures themselves
       forget_note_texture(face);
