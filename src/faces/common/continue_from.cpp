@@ -43,21 +43,16 @@ bool percent_decoded(std::string_view text, std::string& decoded) {
   return true;
 }
 
-// The value of keys= among the fragment's parts (#keys=…, #embed&keys=…).
+// The keys of the link's fragment, as the page reads its own address: all that follows
+// #keys= or #embed&keys=.
 bool keys_of_fragment(std::string_view link, std::string_view& value) {
   const std::size_t hash = link.find('#');
   if (hash == std::string_view::npos) return false;
-  std::string_view parts = link.substr(hash + 1);
-  while (!parts.empty()) {
-    const std::size_t amp = parts.find('&');
-    const std::string_view part = parts.substr(0, amp);
-    if (part.substr(0, 5) == "keys=") {
-      value = part.substr(5);
-      return true;
-    }
-    parts = amp == std::string_view::npos ? std::string_view() : parts.substr(amp + 1);
-  }
-  return false;
+  std::string_view fragment = link.substr(hash + 1);
+  if (fragment.substr(0, 6) == "embed&") fragment.remove_prefix(6);
+  if (fragment.substr(0, 5) != "keys=") return false;
+  value = fragment.substr(5);
+  return true;
 }
 
 }  // namespace
