@@ -10,7 +10,7 @@
 const char* const shot_usage =
     "usage: vorelint-shot [--state] [--max-polls N] [--threads N]\n"
     "                     [--gif OUT.gif [--frame-every N]] (KEYS | --replay PICTURE) OUT.png\n"
-    "                     | --help | --version\n"
+    "                     | --describe PICTURE | --help | --version\n"
     "Runs vorelint from start-up with the keys of KEYS and writes the screen to OUT.png,\n"
     "with KEYS as the program took them inside (the picture's keys).\n"
     "KEYS: each character is one key press (a non-ASCII character gives its code page 437\n"
@@ -22,6 +22,8 @@ const char* const shot_usage =
     "--replay PICTURE  the keys that a PNG or GIF file of vorelint or vorelint-shot\n"
     "              carries: OUT.png is that picture again (the poll limit is then at least\n"
     "              the longest <after N> of its keys)\n"
+    "--describe PICTURE  print what the picture shows, in words (its PNG Description):\n"
+    "              the parameters and how far the figure went, from its keys run again\n"
     "--state       print the program's state after the picture\n"
     "--max-polls N stop with status 3 after more than N polls with no key (default 100000000)\n"
     "--threads N   draw with N threads, 1 to 64 (default: one a processor); the picture and\n"
@@ -57,9 +59,11 @@ std::string take_value(std::string_view option, std::string_view value, ShotOpti
     if (!parse_count(value, options.frame_every) || options.frame_every == 0) {
       return "--frame-every needs a whole number of polls, 1 or more";
     }
-  } else if (option == "--replay") {
-    if (value.empty()) return "--replay needs the name of a PNG or GIF file";
+  } else if (option == "--replay" || option == "--describe") {
+    if (value.empty()) return std::string(option) + " needs the name of a PNG or GIF file";
+    if (!options.replay.empty()) return "--replay and --describe exclude each other, and each comes once";
     options.replay = value;
+    options.describe = option == "--describe";
   } else {
     if (value.empty()) return "--gif needs the name of the GIF file";
     options.gif = value;
@@ -69,7 +73,7 @@ std::string take_value(std::string_view option, std::string_view value, ShotOpti
 
 bool takes_value(std::string_view option) {
   return option == "--max-polls" || option == "--threads" || option == "--frame-every" ||
-         option == "--replay" || option == "--gif";
+         option == "--replay" || option == "--describe" || option == "--gif";
 }
 
 // The options that take no value: true when the option is one.
@@ -82,6 +86,11 @@ bool take_flag(std::string_view option, ShotOptions& options) {
 }
 
 std::string check_operands(const std::vector<std::string>& operands, ShotOptions& options) {
+  if (options.describe) {
+    if (!operands.empty()) return "--describe PICTURE writes no picture: no OUT.png after it";
+    if (!options.gif.empty()) return "--gif is not for --describe";
+    return "";
+  }
   if (!options.replay.empty() && operands.size() != 1) {
     return "expected OUT.png after --replay PICTURE";
   }

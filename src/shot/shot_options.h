@@ -14,7 +14,8 @@ struct ShotOptions {
   int threads = 0;                 // --threads N; 0: one a processor
   std::string gif;                 // --gif OUT.gif, or ""
   std::int64_t frame_every = 0;    // --frame-every N; 0: the default
-  std::string replay;              // --replay PICTURE, or ""
+  std::string replay;              // --replay PICTURE or --describe PICTURE, or ""
+  bool describe = false;           // --describe: the words for the picture, and no OUT.png
   std::string keys;                // KEYS, the script as typed ("" with --replay)
   std::string out;                 // OUT.png
 };

@@ -44,8 +44,8 @@ int usage_error(const std::string& message) {
 }
 
 // A picture to replay that holds no keys, or damaged ones: bad input, as bad KEYS are.
-int keys_error(const std::string& error) {
-  std::fprintf(stderr, "vorelint-shot: --replay: %s\n", error.c_str());
+int keys_error(const ShotOptions& options, const std::string& error) {
+  std::fprintf(stderr, "vorelint-shot: %s: %s\n", options.describe ? "--describe" : "--replay", error.c_str());
   return 2;
 }
 
@@ -70,7 +70,7 @@ bool load_keys(ShotOptions& options, KeyScript& script, int& status) {
   std::string error;
   const bool replay = !options.replay.empty();
   if (replay && !read_picture_keys(options.replay, options.keys, error)) {
-    status = keys_error(error);
+    status = keys_error(options, error);
     return false;
   }
   script = parse_key_script(options.keys);
@@ -80,7 +80,7 @@ bool load_keys(ShotOptions& options, KeyScript& script, int& status) {
     }
     return true;
   }
-  status = replay ? keys_error("bad keys in " + quoted(options.replay, quoted_path_most) +
+  status = replay ? keys_error(options, "bad keys in " + quoted(options.replay, quoted_path_most) +
                                " (its \"" + keys_keyword + "\"): " + script.error)
                   : usage_error("bad KEYS: " + script.error);
   return false;
@@ -128,10 +128,15 @@ int picture_tool(int argc, char** argv) {
   KeyScript script;
   int status = 0;
   if (!load_keys(options, script, status)) return status;
-  if ((status = check_outputs(options)) != 0) return status;
+  if (!options.describe && (status = check_outputs(options)) != 0) return status;
 
   ProgramRun run = run_scripted(std::move(script.keys), options.max_polls, script.end_after);
   tell_of_run(run, options.max_polls);
+  if (options.describe) {
+    std::printf("%s\n", screen_description().c_str());
+    if (options.report_state) std::fputs(state_report(run.state, run.random_seed).c_str(), stdout);
+    return close_standard_output("vorelint-shot") != 0 ? 1 : status_of(run.exit);
+  }
   if (!options.gif.empty() && !finish_shot_animation(error)) return write_error(error);
   if (!write_png(options.out, screen_picture(), error, screen_key_script(), screen_description())) {
     return write_error(error);
