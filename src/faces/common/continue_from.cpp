@@ -1,5 +1,6 @@
 #include "faces/common/continue_from.h"
 
+#include "faces/common/page_link.h"
 #include "files/handed_picture.h"
 #include "screen/face.h"
 #include "screen/quoted.h"
@@ -19,42 +20,6 @@ std::string base_name(const std::string& path) {
 
 Continuation refused(const std::string& error) { return Continuation{false, "", error + nothing_changed}; }
 
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// %XX as its byte; a '+' stays a '+', as the page's addresses have it.
-bool percent_decoded(std::string_view text, std::string& decoded) {
-  decoded.clear();
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '%') {
-      decoded += text[i];
-      continue;
-    }
-    if (i + 2 >= text.size()) return false;
-    const int high = hex_digit(text[i + 1]), low = hex_digit(text[i + 2]);
-    if (high < 0 || low < 0) return false;
-    decoded += static_cast<char>(high << 4 | low);
-    i += 2;
-  }
-  return true;
-}
-
-// The keys of the link's fragment, as the page reads its own address: all that follows
-// #keys= or #embed&keys=.
-bool keys_of_fragment(std::string_view link, std::string_view& value) {
-  const std::size_t hash = link.find('#');
-  if (hash == std::string_view::npos) return false;
-  std::string_view fragment = link.substr(hash + 1);
-  if (fragment.substr(0, 6) == "embed&") fragment.remove_prefix(6);
-  if (fragment.substr(0, 5) != "keys=") return false;
-  value = fragment.substr(5);
-  return true;
-}
-
 }  // namespace
 
 Continuation continuation_from_script(const std::string& script, const std::string& what) {
@@ -68,11 +33,13 @@ Continuation continuation_from_link(const std::string& text) {
   std::string_view link = std::string_view(text).substr(0, text.find_first_of("\r\n"));
   while (!link.empty() && link.back() == ' ') link.remove_suffix(1);
   const std::string shown = quoted(link, quoted_most);
-  std::string_view value;
+  if (link.size() > max_link_keys) return refused("the link " + shown + " is longer than any picture's keys");
   std::string script;
-  if (!keys_of_fragment(link, value)) return refused(shown + " is no link with keys (#keys=…)");
-  if (value.size() > max_link_keys) return refused("the keys of " + shown + " are longer than any picture holds");
-  if (!percent_decoded(value, script)) return refused("the keys of " + shown + " are not URL-encoded");
+  switch (keys_of_link(link, script)) {
+    case LinkKeys::none: return refused(shown + " is no link with keys (#keys=…)");
+    case LinkKeys::bad_escape: return refused("the keys of " + shown + " are not URL-encoded");
+    case LinkKeys::found: break;
+  }
   return continuation_from_script(script, "the link");
 }
 

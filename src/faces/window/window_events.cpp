@@ -8,6 +8,7 @@
 #include "faces/common/continue_from.h"
 #include "faces/common/face_commands.h"
 #include "faces/common/face_loop.h"
+#include "faces/window/window_clipboard.h"
 #include "faces/window/window_face.h"
 #include "faces/window/window_frame.h"
 #include "faces/window/window_overlay.h"
@@ -29,6 +30,14 @@ void stop_on_signal() {
   if (caught_signal != 0) throw ProgramExit{128 + caught_signal, exit_reason::signal};
 }
 
+void copy_to_clipboard(WindowState& face) {
+  const PaceClock::time_point now = PaceClock::now();
+  const std::string note = copy_screen(face);
+  tell_in_title(*face.common, note, now);
+  show_long_note(face, note, now);
+  show_title(face);
+}
+
 void run_command(WindowState& face, WindowCommand command) {
   FaceCommand asked;
   switch (command) {
@@ -39,6 +48,7 @@ void run_command(WindowState& face, WindowCommand command) {
     case WindowCommand::screenshot: asked = FaceCommand::screenshot; break;
     case WindowCommand::record: asked = FaceCommand::record; break;
     case WindowCommand::pause: asked = FaceCommand::pause; break;
+    case WindowCommand::copy: copy_to_clipboard(face); return;
     default: return;
   }
   const PaceClock::time_point now = PaceClock::now();
@@ -59,7 +69,7 @@ void handle_drop(WindowState& face, SDL_DropEvent& event) {
       event.type == SDL_DROPFILE ? continuation_from_file(dropped) : continuation_from_link(dropped);
   const PaceClock::time_point now = PaceClock::now();
   tell_in_title(*face.common, continuation.note, now);
-  note_window_drop(face, continuation.note, now);
+  show_long_note(face, continuation.note, now);
   show_title(face);
   if (continuation.ready) go_on_from(face.common->loop, continuation);
 }

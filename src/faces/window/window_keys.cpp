@@ -60,6 +60,10 @@ WindowCommand window_command(const SDL_Keysym& key) {
     return held(key, KMOD_ALT | KMOD_SHIFT) ? WindowCommand::record : WindowCommand::screenshot;
   }
   if (key.sym == SDLK_PAUSE) return WindowCommand::pause;  // also Alt+Pause
+  // Ctrl+C stays the program's (a key at its prompt); with Shift, as terminals copy.
+  if (key.sym == SDLK_c && held(key, KMOD_CTRL) && held(key, KMOD_SHIFT) && !held(key, KMOD_ALT)) {
+    return WindowCommand::copy;
+  }
   return WindowCommand::none;
 }
 
@@ -75,6 +79,8 @@ bool is_control_letter(const SDL_Keysym& key) {
 DecodedEvent decode_key_down(KeyDecoder& decoder, const SDL_KeyboardEvent& event) {
   DecodedEvent decoded;
   decoded.command = window_command(event.keysym);
+  // A text event behind the copy key, where a platform sends one, is the same press.
+  if (decoded.command == WindowCommand::copy) decoder.ctrl_letter = U'c';
   if (decoded.command != WindowCommand::none) {
     // Held down, the key repeats; the window acts on its first press only.
     if (event.repeat) decoded.command = WindowCommand::none;

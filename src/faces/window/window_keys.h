@@ -13,7 +13,7 @@
 
 #include "screen/face.h"
 
-enum class WindowCommand { none, toggle_fullscreen, slower, faster, screenshot, record, pause };
+enum class WindowCommand { none, toggle_fullscreen, slower, faster, screenshot, record, pause, copy };
 
 // The command and the keys of one event, the keys in the order they were typed.
 struct DecodedEvent {

@@ -80,7 +80,7 @@ void note_window_command(WindowState& face, WindowCommand command, const FaceCha
   if (!change.note.empty()) show_note(face, change.note, now);
 }
 
-void note_window_drop(WindowState& face, const std::string& note, PaceClock::time_point now) {
+void show_long_note(WindowState& face, const std::string& note, PaceClock::time_point now) {
   show_note(face, note, now);
   face.note_until = now + drop_note_lasts;
 }

@@ -13,8 +13,8 @@ void end_key_hints(WindowState& face);
 // and what it changed: its note.
 void note_window_command(WindowState& face, WindowCommand command, const FaceChange& change,
                          PaceClock::time_point now);
-// What came of a picture or a link dropped on the window.
-void note_window_drop(WindowState& face, const std::string& note, PaceClock::time_point now);
+// A note to be read at length: what came of a picture or a link dropped, of a copy.
+void show_long_note(WindowState& face, const std::string& note, PaceClock::time_point now);
 // At every look at the clock: a new note of the captures (a recording saved, lost), and
 // the end of a note or of the title's hints. True when the title is to change.
 bool attend_to_notes(WindowState& face, const FaceChange& captures, PaceClock::time_point now);

@@ -15,6 +15,7 @@ namespace {
 struct X11Watch {
   std::string display;
   int (*finish_captures)(int status) = nullptr;
+  Display* unwatched = nullptr;  // the clipboard's connection
 };
 X11Watch watch;
 
@@ -33,6 +34,7 @@ int on_io_error(Display*) {
 
 // An error no request of SDL's own expected: the window, or the display, is not usable.
 int on_error(Display* connection, XErrorEvent* event) {
+  if (connection == watch.unwatched) return 0;
   char text[256] = "";
   XGetErrorText(connection, event->error_code, text, sizeof text);
   end_with("the window on the X display '" + watch.display + "' was lost: " + text + " (request " +
@@ -54,6 +56,8 @@ void watch_x11_faults(const char* display_name, int (*finish_captures)(int statu
   XSetIOErrorHandler(on_io_error);
   XSetErrorHandler(on_error);
 }
+
+void ignore_x11_errors_of(_XDisplay* connection) { watch.unwatched = connection; }
 
 bool on_x11(SDL_Window* window) { return connection_of(window) != nullptr; }
 

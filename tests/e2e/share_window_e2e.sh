@@ -4,14 +4,16 @@
 # vorelint-shot's dropped while a figure is drawn: the program starts again from its keys,
 # and the window shows vorelint-shot --replay of it, the note and the title saying so; a
 # recording (GIF) the same; a link of the page with #keys=; another program's PNG, a
-# FIFO and a link without keys change nothing, and the note says why. Needs Xvfb,
-# xdotool, ImageMagick and Debian's python3 with python3-xlib.
+# FIFO and a link without keys change nothing, and the note says why. Ctrl+Shift+C puts
+# the screen on the clipboard: read back (xclip), the picture tool's file byte for byte
+# and its link, which dropped again gives the same screen. Needs Xvfb, xdotool,
+# ImageMagick, xclip and Debian's python3 with python3-xlib.
 set -euo pipefail
 : "${VORELINT:?path of the vorelint program}" "${VORELINT_SHOT:?path of vorelint-shot}"
 : "${VORELINT_TEST_OUTPUT:?folder for failing pictures}"
 here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/lib/window.sh"
-need_tools Xvfb xdotool import convert compare
+need_tools Xvfb xdotool import convert compare xclip
 # Debian's python3, which has python3-xlib (a python3 of its own on PATH may not).
 debian_python=/usr/bin/python3
 "$debian_python" -c 'import Xlib' 2>/dev/null || { echo "${0##*/}: python3-xlib is missing"; exit 1; }
@@ -65,6 +67,19 @@ drop --text "https://example.org/vorelint/index.html#keys=26%2B%2B%2B4" || fail 
 check "the title says a link's keys are followed" title_has 'going on from the keys of the link'
 "$VORELINT_SHOT" '26+++4' "$work/link.png"
 check "a link with #keys= dropped: the window shows its keys' screen" shows_replay_of link "$work/link.png"
+
+# --- Ctrl+Shift+C: the picture and its link on the clipboard, one owner for both types.
+press ctrl+shift+c
+check "the title says what was copied" wait_until 5 title_has 'copied the picture and its link'
+clipboard() { timeout 10 xclip -o -selection clipboard "$@"; }
+check "the clipboard offers the picture and the link" \
+  bash -c '[[ "$(timeout 10 xclip -o -selection clipboard -t TARGETS | sort | tr "\n" " ")" == "STRING TARGETS TEXT UTF8_STRING image/png text/plain text/plain;charset=utf-8 " ]]'
+clipboard -t image/png >"$work/copied.png" || true
+cmp -s "$work/copied.png" "$work/link.png" && ok "the clipboard's picture is vorelint-shot's file, keys and words inside" ||
+  { cp "$work/copied.png" "$out/copied-actual.png"; fail "the clipboard's picture is not vorelint-shot's file"; }
+check "the clipboard's text is the link of the screen" [ "$(clipboard -t UTF8_STRING)" == 'index.html#keys=26+++4' ]
+drop --text "$(clipboard -t UTF8_STRING)" || fail "the drop of the copied link did not finish"
+check "the copied link dropped back gives the same screen" shows_replay_of copied-link "$work/link.png"
 
 
 # --- Keys typed afterwards reach the new run: QUIT's closing screen, which a key ends with
