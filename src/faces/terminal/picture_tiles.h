@@ -1,7 +1,9 @@
 #pragma once
 // A pixel picture in tiles, so that only what changed is sent again: bands of the
-// terminal's cell rows (one, or two where cells are less than 11 pixels high), each cut in
-// two where the panel ends (program/layout.h's panel columns), the panel's part on the left.
+// terminal's cell rows (one, or two where cells are less than 11 pixels high), each cut
+// where the panel ends (program/layout.h's panel columns), the panel's part on the left, and
+// the figure's part in pieces of a few thousand pixels, so that over a slow connection no
+// tile takes long.
 // Tiles stand on whole cells, so that each can be an image of its own at a cell of the
 // terminal.
 #include <vector>

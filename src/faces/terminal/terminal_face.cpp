@@ -6,6 +6,9 @@
 #include "faces/terminal/terminal_face.h"
 
 #include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cstdlib>
@@ -26,8 +29,9 @@ namespace {
 constexpr auto read_spacing = std::chrono::milliseconds(2);
 constexpr auto write_spacing = std::chrono::microseconds(250);
 
-// How long the terminal has to answer a round of questions.
+// How long the terminal has to answer a round of questions, or the last status requests.
 constexpr int answer_wait_ms = 1000;
+constexpr auto answer_wait = std::chrono::milliseconds(answer_wait_ms);
 
 TerminalState terminal;
 
@@ -62,8 +66,8 @@ void wait_for_events(PaceClock::time_point deadline) {
     auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - PaceClock::now()).count();
     timeout = static_cast<int>(std::clamp<long long>(left, 0, 60'000));
   }
-  // Keys decoded but not queued: the terminal is not read until they are.
-  const short reading = terminal.inputs.empty() ? POLLIN : 0;
+  // Too many keys decoded but not queued: the terminal is not read until they are.
+  const short reading = reading_terminal(terminal) ? POLLIN : 0;
   const short writing = terminal.output.empty() ? 0 : POLLOUT;
   pollfd watched[] = {{tty_input_fd(), reading, 0},
                       {signal_wake_fd(), POLLIN, 0},
@@ -99,10 +103,26 @@ void sleep(PaceClock::time_point until) { wait_for_events(next_deadline(until));
 
 void wait() { wait_for_events(next_deadline(PaceClock::time_point::max())); }
 
+// The answers to the status requests written, read before the terminal is given back (up
+// to a second), so that none comes to the shell after the program.
+void await_answers() {
+  const PaceClock::time_point until = PaceClock::now() + answer_wait;
+  while (answers_awaited() && PaceClock::now() < until) {
+    terminal.inputs.clear();  // keys typed now are too late for the program
+    wait_for_events(until);
+    char bytes[512];
+    const ssize_t count = read(tty_input_fd(), bytes, sizeof bytes);
+    if (count == 0 || (count < 0 && errno != EAGAIN && errno != EINTR)) break;
+    if (count > 0) decode(terminal, std::string_view(bytes, static_cast<std::size_t>(count)), false);
+  }
+}
+
 int close_terminal(const ProgramExit& exit) {
   // The way out begins by ending whatever picture was being written.
   terminal.output.clear();
   terminal.written = 0;
+  frame_lost();
+  await_answers();
   give_back_terminal();
   // The closing screen stays in the terminal as it stayed on the PC's text screen.
   if (exit.reason == exit_reason::end_program && screen_view.mode == ScreenMode::text) {
@@ -147,7 +167,7 @@ bool open_terminal(std::string& cause) {
   measure_terminal(terminal);
   when_recording_done(wake_session);
   append_title(terminal);
-  start_pacing(PaceClock::now());
+  start_pacing(PaceClock::now(), terminal.answers.status_reports);
   start_face_loop(hooks);
   return true;
 }

@@ -157,6 +157,7 @@ void feed_key_decoder(TerminalKeyDecoder* decoder, std::string_view bytes,
   for (Sequence sequence; at < held.size(); at += sequence.length) {
     sequence = first_sequence(std::string_view(held).substr(at), decoder->utf8);
     if (!sequence.complete) break;
+    if (sequence.status) out.push_back(TerminalInput{InputKind::status_answer, Key{}});
     if (sequence.key) {
       decode_sequence(decoder->termkey, std::string_view(held).substr(at, sequence.length), out);
     }
@@ -171,6 +172,7 @@ bool take_pending_keys(TerminalKeyDecoder* decoder, bool force, std::vector<Term
   for (std::size_t at = 0; at < held.size();) {
     Sequence sequence = first_sequence(std::string_view(held).substr(at), decoder->utf8);
     if (!sequence.complete && sequence.alt_if_cut) sequence = Sequence{2, true, true};
+    if (sequence.status) out.push_back(TerminalInput{InputKind::status_answer, Key{}});
     if (sequence.key) {
       decode_sequence(decoder->termkey, std::string_view(held).substr(at, sequence.length), out);
     }

@@ -21,7 +21,8 @@ struct TerminalKeyDecoder {
 // the program never sees: a step of the points-a-second cap (Ctrl+F11 slower, Ctrl+F12
 // faster), a screenshot (Ctrl+F5), a recording started or stopped (Ctrl+Alt+F5 or
 // Ctrl+Shift+F5), pause (Pause, where the terminal sends it: kitty's keyboard protocol).
-enum class InputKind { key, slower, faster, screenshot, record, pause };
+// The terminal's answer to a status request is an input of its own too (status_answer).
+enum class InputKind { key, slower, faster, screenshot, record, pause, status_answer };
 
 struct TerminalInput {
   InputKind kind = InputKind::key;

@@ -68,7 +68,7 @@ void write_some(TerminalState& face) {
     record_hangup();
   }
   const bool all_out = face.written == face.output.size();
-  output_written(PaceClock::now(), all_out, !all_out);
+  output_written(PaceClock::now(), face.written, all_out, !all_out);
   if (all_out) {
     face.output.clear();
     face.written = 0;
@@ -100,6 +100,7 @@ void start_frame(TerminalState& face, PaceClock::time_point now) {
   face.shown_mode = screen_view.mode;
   face.shown_writes = screen_view.writes;
   face.redraw_needed = false;
+  if (status_requests_used()) face.output += status_request;
   frame_made(now, PaceClock::now() - started, face.output.size(), outcome.more);
   write_some(face);
 }
