@@ -42,7 +42,8 @@ run_line() {
 mkdir -p "$out/quit"
 start quit 160 50 "sh -c '$(run_line quit)'"
 check "the program takes the alternate screen" wait_until 5 alternate_is quit 1
-check "the title is VORELINT" wait_until 2 title_is quit VORELINT
+keys_named="Shift+F8 screenshot, Shift+F9 record, Shift+F11 pause"
+check "the title is VORELINT with the keys" wait_until 2 title_is quit "VORELINT - $keys_named"
 check "the panel's heading is text" wait_until 5 pane_says quit " PARAMETERS :"
 for line in "Color border" "-> 14" "Internal color" "-> 8" "Angle's step" "-> .03" \
     "Focus distance" "-> 200" "Angle revolution" "-> 3.14" "Curve colors" "->RND" \
@@ -60,9 +61,9 @@ check "the endless figure is drawn as it grows" wait_until 5 picture_moves quit
 check "  and the panel says ->YES" pane_says quit "->YES"
 tmx send-keys -t quit C-F11
 check "Ctrl+F11 caps the points, shown in the title" \
-  wait_until 2 title_is quit "VORELINT - 1,000,000 points per second"
+  wait_until 2 title_is quit "VORELINT - 1,000,000 points per second - $keys_named"
 tmx send-keys -t quit C-F12 C-F12
-check "Ctrl+F12 takes the cap off again, and no further" wait_until 2 title_is quit VORELINT
+check "Ctrl+F12 takes the cap off again, and no further" wait_until 2 title_is quit "VORELINT - $keys_named"
 # Had the three cap keys reached the program as keys, x would answer its prompt and n
 # would only ask again: QUIT would never come.
 tmx send-keys -t quit -l x

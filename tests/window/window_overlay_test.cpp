@@ -44,14 +44,14 @@ TEST(WindowOverlay, EachKeyOfTheWindowIsNotedForTwoSecondsAndAPauseWhileItLasts)
 
   command(face, FaceCommand::pause, WindowCommand::pause, now);
   ASSERT_TRUE(paused());
-  EXPECT_EQ(face.note, "paused (Pause goes on)");
+  EXPECT_EQ(face.note, "paused (Shift+F11 goes on)");
   attend_to_notes(face, now + seconds(60));
-  EXPECT_EQ(face.note, "paused (Pause goes on)") << "a pause is noted while it lasts";
+  EXPECT_EQ(face.note, "paused (Shift+F11 goes on)") << "a pause is noted while it lasts";
   EXPECT_EQ(next_note_change(face), PaceClock::time_point::max());
   command(face, FaceCommand::slower, WindowCommand::slower, now + seconds(61));
   EXPECT_EQ(face.note, "1,000,000 points per second");
   attend_to_notes(face, now + seconds(63));
-  EXPECT_EQ(face.note, "paused (Pause goes on)") << "the pause's note comes back";
+  EXPECT_EQ(face.note, "paused (Shift+F11 goes on)") << "the pause's note comes back";
   command(face, FaceCommand::pause, WindowCommand::pause, now + seconds(64));
   EXPECT_EQ(face.note, "going on");
   attend_to_notes(face, now + seconds(66));
@@ -93,7 +93,7 @@ TEST(WindowOverlay, TheTitleNamesTheWindowsKeysForItsFirstSecondsOrUntilAKey) {
   for (const std::string& hint : window_key_hints) {
     EXPECT_NE(named.find(hint), std::string::npos) << named;
   }
-  EXPECT_EQ(named.rfind("VORELINT - Ctrl+F5 screenshot, ", 0), 0u) << named;
+  EXPECT_EQ(named.rfind("VORELINT - Shift+F8 screenshot, ", 0), 0u) << named;
   EXPECT_FALSE(attend_to_notes(face, now + seconds(9)));
   EXPECT_TRUE(attend_to_notes(face, now + seconds(10))) << "the title changes once";
   EXPECT_FALSE(attend_to_notes(face, now + seconds(11)));

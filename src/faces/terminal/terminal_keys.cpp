@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "faces/common/face_keys.h"
 #include "screen/cp437.h"
 #include "faces/terminal/terminal_sequences.h"
 
@@ -31,16 +32,27 @@ void unfold_function_key(int& number, int& modifiers) {
   number = (number - 1) % 12 + 1;
 }
 
+InputKind input_of(FaceCommand command) {
+  switch (command) {
+    case FaceCommand::slower: return InputKind::slower;
+    case FaceCommand::faster: return InputKind::faster;
+    case FaceCommand::screenshot: return InputKind::screenshot;
+    case FaceCommand::record: return InputKind::record;
+    case FaceCommand::pause: return InputKind::pause;
+  }
+  return InputKind::key;
+}
+
+unsigned held_of(int modifiers) {
+  return ((modifiers & shift) ? held_keys::shift : 0u) | ((modifiers & ctrl) ? held_keys::ctrl : 0u) |
+         ((modifiers & alt) ? held_keys::alt : 0u);
+}
+
 void add_function_key(std::vector<TerminalInput>& out, int number, int modifiers) {
   unfold_function_key(number, modifiers);
   if (number < 1 || number > 12) return;
-  if ((modifiers & ctrl) && number >= 11) {
-    out.push_back(TerminalInput{number == 11 ? InputKind::slower : InputKind::faster, Key{}});
-    return;
-  }
-  if ((modifiers & ctrl) && number == 5) {
-    const bool record = (modifiers & (alt | shift)) != 0;
-    out.push_back(TerminalInput{record ? InputKind::record : InputKind::screenshot, Key{}});
+  if (FaceCommand command; face_key_command(number, held_of(modifiers), command)) {
+    out.push_back(TerminalInput{input_of(command), Key{}});
     return;
   }
   const KeyHeld held = (modifiers & ctrl)    ? KeyHeld::ctrl

@@ -4,6 +4,8 @@
 #include <new>
 
 #include "faces/common/face_commands.h"
+#include "faces/common/face_loop.h"
+#include "faces/common/recorder.h"
 #include "faces/terminal/terminal_pacing.h"
 #include "faces/terminal/terminal_session.h"
 
@@ -56,9 +58,16 @@ void measure_terminal(TerminalState& face) {
   face.redraw_needed = face.clear_needed = true;
 }
 
+std::string terminal_title() {
+  std::string title = face_title() + " - ";
+  if (paused()) return title + "Shift+F11 goes on";
+  if (recording()) return title + "Shift+F9 stops";
+  return title + "Shift+F8 screenshot, Shift+F9 record, Shift+F11 pause";
+}
+
 void append_title(TerminalState& face) {
   if (!face.type.title_start.empty()) {
-    face.output += face.type.title_start + face_title() + face.type.title_end;
+    face.output += face.type.title_start + terminal_title() + face.type.title_end;
   }
 }
 

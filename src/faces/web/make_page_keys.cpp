@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "faces/common/face_keys.h"
 #include "faces/web/page_events.h"
 #include "screen/face.h"
 
@@ -39,6 +40,33 @@ std::string object(const PageKey (&keys)[n]) {
   return text + " }";
 }
 
+const char* command_name(FaceCommand command) {
+  switch (command) {
+    case FaceCommand::slower: return "slower";
+    case FaceCommand::faster: return "faster";
+    case FaceCommand::screenshot: return "picture";
+    case FaceCommand::record: return "record";
+    case FaceCommand::pause: return "pause";
+  }
+  return "";
+}
+
+// The faces' keys (faces/common/face_keys.h), but F5's, which reload the page in browsers.
+std::string face_key_list() {
+  std::string text = "[";
+  for (const FaceKey& key : face_keys) {
+    if (key.function_key == 5) continue;
+    text += std::string(text.size() > 1 ? ",\n  " : "\n  ") + "{ key: '" +
+            (key.function_key == 0 ? std::string("Pause") : "F" + std::to_string(key.function_key)) +
+            "', shift: " + ((key.modifiers & held_keys::shift) ? "true" : "false") +
+            ", ctrl: " + ((key.modifiers & held_keys::ctrl) ? "true" : "false") +
+            ", alt: " + ((key.modifiers & held_keys::alt) ? "true" : "false") +
+            ", exactly: " + (key.match == FaceKeyMatch::exactly ? "true" : "false") +
+            ", command: '" + command_name(key.command) + "' }";
+  }
+  return text + "\n]";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,11 +84,13 @@ int main(int argc, char** argv) {
                "// key table (src/screen/pc_keys.h) and the page's events\n"
                "// (src/faces/web/page_events.h). Not to be edited.\n"
                "export const eventKind = { key: %d, character: %d, slower: %d, faster: %d, link: %d,\n"
-               "  picture: %d };\n"
+               "  picture: %d, pause: %d };\n"
                "export const controlCharacters = %s;\n"
-               "export const scanCodes = %s;\n",
+               "export const scanCodes = %s;\n"
+               "export const faceKeys = %s;\n",
                key_event, character_event, slower_event, faster_event, link_event,
-               picture_event,
-               object(control_characters).c_str(), object(keys_without_character).c_str());
+               picture_event, pause_event,
+               object(control_characters).c_str(), object(keys_without_character).c_str(),
+               face_key_list().c_str());
   return std::fclose(out) == 0 ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "faces/window/window_keys.h"
 
+#include "faces/common/face_keys.h"
 #include "screen/cp437.h"
 
 namespace {
@@ -51,15 +52,33 @@ const Key* find_key(const KeyOfSym (&table)[n], SDL_Keycode sym) {
 
 bool held(const SDL_Keysym& key, int modifiers) { return (key.mod & modifiers) != 0; }
 
+WindowCommand command_of(FaceCommand command) {
+  switch (command) {
+    case FaceCommand::slower: return WindowCommand::slower;
+    case FaceCommand::faster: return WindowCommand::faster;
+    case FaceCommand::screenshot: return WindowCommand::screenshot;
+    case FaceCommand::record: return WindowCommand::record;
+    case FaceCommand::pause: return WindowCommand::pause;
+  }
+  return WindowCommand::none;
+}
+
+// F1 to F12 by their number, Pause as 0; -1 for any other key.
+int function_key_number(SDL_Keycode sym) {
+  if (sym == SDLK_PAUSE) return 0;
+  if (sym >= SDLK_F1 && sym <= SDLK_F12) return static_cast<int>(sym - SDLK_F1) + 1;
+  return -1;
+}
+
 WindowCommand window_command(const SDL_Keysym& key) {
   bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
   if (enter && held(key, KMOD_ALT)) return WindowCommand::toggle_fullscreen;
-  if (key.sym == SDLK_F11 && held(key, KMOD_CTRL)) return WindowCommand::slower;
-  if (key.sym == SDLK_F12 && held(key, KMOD_CTRL)) return WindowCommand::faster;
-  if (key.sym == SDLK_F5 && held(key, KMOD_CTRL)) {
-    return held(key, KMOD_ALT | KMOD_SHIFT) ? WindowCommand::record : WindowCommand::screenshot;
-  }
-  if (key.sym == SDLK_PAUSE) return WindowCommand::pause;  // also Alt+Pause
+  const unsigned modifiers = (held(key, KMOD_SHIFT) ? held_keys::shift : 0u) |
+                             (held(key, KMOD_CTRL) ? held_keys::ctrl : 0u) |
+                             (held(key, KMOD_ALT) ? held_keys::alt : 0u);
+  FaceCommand command;
+  const int number = function_key_number(key.sym);
+  if (number >= 0 && face_key_command(number, modifiers, command)) return command_of(command);
   return WindowCommand::none;
 }
 

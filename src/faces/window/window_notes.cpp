@@ -41,8 +41,8 @@ bool zoom_to_fit(NotePlace& place, int width, int height, int largest_zoom) {
 }  // namespace
 
 const std::vector<std::string> window_key_hints = {
-    "Ctrl+F5 screenshot", "Ctrl+Shift+F5 record", "Ctrl+F11/F12 slower/faster",
-    "Pause pause/go on",  "Alt+Enter full screen"};
+    "Shift+F8 screenshot", "Shift+F9 record", "Ctrl+F11/F12 slower/faster",
+    "Shift+F11 pause/go on", "Alt+Enter full screen"};
 
 int NotePlace::width() const { return (text_width(lines) + 2 * padding) * zoom; }
 int NotePlace::height() const {

@@ -14,7 +14,7 @@ namespace {
 constexpr auto hints_last = std::chrono::seconds(10);
 constexpr auto note_lasts = std::chrono::seconds(2);
 
-constexpr char paused_note[] = "paused (Pause goes on)";
+constexpr char paused_note[] = "paused (Shift+F11 goes on)";
 
 constexpr std::uint32_t black = 0xFF000000u;
 constexpr std::uint32_t note_ink = 0xFFFFFFFFu;    // bright white
@@ -75,7 +75,7 @@ void note_window_command(WindowState& face, WindowCommand command, PaceClock::ti
     case WindowCommand::faster: show_note(face, speed_note(speed_cap(), speed_title()), now); break;
     case WindowCommand::pause: show_note(face, paused() ? paused_note : "going on", now); break;
     case WindowCommand::record:
-      if (recording()) show_note(face, "recording (Ctrl+Shift+F5 stops)", now);
+      if (recording()) show_note(face, "recording (Shift+F9 stops)", now);
       break;
     default: break;
   }

@@ -80,7 +80,7 @@ expect_exit() {
 }
 
 # The window's keys as its title names them for the first seconds.
-window_keys_named="Ctrl+F5 screenshot, Ctrl+Shift+F5 record, Ctrl+F11/F12 slower/faster, Pause pause/go on, Alt+Enter full screen"
+window_keys_named="Shift+F8 screenshot, Shift+F9 record, Ctrl+F11/F12 slower/faster, Shift+F11 pause/go on, Alt+Enter full screen"
 
 # Waits for the program's window; its id in window, focused.
 find_window() {
