@@ -63,7 +63,7 @@ void TerminalFrame_Make(benchmark::State& state, const Terminal& terminal) {
   run_scripted(parse_key_script(std::string(endless_go) + "<after 300000>x").keys);
   PictureFormat format;
   format.pixels = mode_of(terminal);
-  format.direct_colors = true;
+  format.colors = TextColors::direct;
   set_picture_format(format);
   set_terminal_size({terminal.columns, terminal.rows, terminal.cell_width, terminal.cell_height, 0, 0});
   std::string frame;

@@ -145,14 +145,14 @@ TEST(TerminalPicture, TheTerminalsAnswersChooseTheFormat) {
 
   EXPECT_EQ(choose_format(xterm, false).pixels, PixelMode::sixels);
   EXPECT_EQ(choose_format(xterm, false).sixel_colors, SixelColors::percent);
-  EXPECT_FALSE(choose_format(xterm, false).direct_colors);
+  EXPECT_NE(choose_format(xterm, false).colors, TextColors::direct);
   EXPECT_EQ(choose_format(kitty, false).pixels, PixelMode::kitty);
-  EXPECT_TRUE(choose_format(kitty, false).direct_colors);
+  EXPECT_EQ(choose_format(kitty, false).colors, TextColors::direct);
   EXPECT_EQ(choose_format(silent, false).pixels, PixelMode::symbols);
-  EXPECT_TRUE(choose_format(silent, true).direct_colors);  // terminfo's RGB
+  EXPECT_EQ(choose_format(silent, true).colors, TextColors::direct);  // terminfo's RGB
   {
     ScopedVariable truecolor("COLORTERM", "truecolor");
-    EXPECT_TRUE(choose_format(silent, false).direct_colors);
+    EXPECT_EQ(choose_format(silent, false).colors, TextColors::direct);
   }
   {
     ScopedVariable version("MLTERM", "3.9.0");
@@ -170,7 +170,7 @@ TEST(TerminalPicture, TheTerminalsAnswersChooseTheFormat) {
     ScopedVariable forced("VORELINT_TERMINAL_PIXELS", "sixels");
     ScopedVariable sixteen("VORELINT_TERMINAL_COLORS", "256");
     EXPECT_EQ(choose_format(kitty, false).pixels, PixelMode::sixels);
-    EXPECT_FALSE(choose_format(kitty, false).direct_colors);
+    EXPECT_NE(choose_format(kitty, false).colors, TextColors::direct);
   }
   {
     ScopedVariable forced("VORELINT_TERMINAL_PIXELS", "symbols");

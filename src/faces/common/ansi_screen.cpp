@@ -23,19 +23,9 @@ std::string black_background(TextColors colors) {
   return colors == TextColors::direct ? "48;2;0;0;0" : "40";
 }
 
-// The PC's colour numbers run blue-green-red, the ANSI ones red-green-blue.
 std::string sgr(int attribute, TextColors colors) {
-  const int color = attribute & 15;
   std::string out = std::string("\x1b[0;") + (attribute >= 16 ? "5;" : "");
-  if (colors == TextColors::direct) {
-    const Rgb& rgb = palette[color];
-    out += "38;2;" + std::to_string(rgb.red) + ";" + std::to_string(rgb.green) + ";" +
-           std::to_string(rgb.blue);
-  } else {
-    constexpr int ansi_of_pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    out += std::to_string((color < 8 ? 30 : 90) + ansi_of_pc[color & 7]);
-  }
-  return out + ";" + black_background(colors) + "m";
+  return out + color_parameters(attribute & 15, false, colors) + ";" + black_background(colors) + "m";
 }
 
 void append_row(std::string& out, const TextCells& cells, int row, TextColors colors, int columns) {
@@ -58,6 +48,27 @@ void append_row(std::string& out, const TextCells& cells, int row, TextColors co
 }
 
 }  // namespace
+
+// The PC's colour numbers run blue-green-red, the ANSI ones red-green-blue.
+std::string color_parameters(int color, bool background, TextColors colors) {
+  constexpr int ansi_of_pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  color &= 15;
+  switch (colors) {
+    case TextColors::direct: {
+      const Rgb& rgb = palette[color];
+      return (background ? "48;2;" : "38;2;") + std::to_string(rgb.red) + ";" +
+             std::to_string(rgb.green) + ";" + std::to_string(rgb.blue);
+    }
+    case TextColors::ansi16:
+      return std::to_string((color < 8 ? 30 : 90) + (background ? 10 : 0) + ansi_of_pc[color & 7]);
+    case TextColors::ansi8:
+      if (!background && color >= 8) return "1;" + std::to_string(30 + ansi_of_pc[color & 7]);
+      [[fallthrough]];
+    case TextColors::ansi8_plain:
+      return std::to_string((background ? 40 : 30) + ansi_of_pc[nearest_of_eight(color)]);
+  }
+  return "";
+}
 
 std::string ansi_text_screen(const TextCells& cells, int cursor_row, int cursor_column,
                              TextColors colors, int columns) {

@@ -142,7 +142,8 @@ void ask_what_terminal_shows() {
   answers = TerminalAnswers{};
   ask_terminal(first_queries(), answers, typed, answer_wait_ms);
   if (answers.sixels && !answers.kitty) ask_terminal(sixel_queries(), answers, typed, answer_wait_ms);
-  terminal.format = choose_format(answers, terminal.type.direct_colors);
+  terminal.format = choose_format(answers, terminal.type.direct_colors, terminal.type.colors,
+                                  terminal.type.bold);
   set_picture_format(terminal.format);
   set_pictures_clear(clear_pictures_text(terminal.format.pixels));
   decode(terminal, typed, false);

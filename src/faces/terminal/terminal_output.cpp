@@ -27,7 +27,7 @@ bool append_graphics(TerminalState& face, bool whole, FrameOutcome& outcome) {
 }  // namespace
 
 TextColors text_colors(const TerminalState& face) {
-  return face.format.direct_colors ? TextColors::direct : TextColors::ansi16;
+  return face.format.colors;
 }
 
 void measure_terminal(TerminalState& face) {

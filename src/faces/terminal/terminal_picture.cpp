@@ -12,6 +12,7 @@
 #include "faces/terminal/picture_tiles.h"
 #include "faces/terminal/pixel_raster.h"
 #include "faces/terminal/symbols_picture.h"
+#include "faces/terminal/terminal_keys.h"
 #include "files/png_file.h"
 #include "screen/picture.h"
 #include "program/layout.h"
@@ -201,17 +202,17 @@ FrameOutcome append_pixels_update(std::string& out, bool whole, std::size_t budg
 }
 
 FrameOutcome append_symbols_update(std::string& out, bool whole, std::size_t budget) {
-  const SymbolCells cells = draw_symbols(symbols_place, screen_view.pixels.data());
+  const SymbolCells cells = draw_symbols(symbols_place, screen_view.pixels.data(), format.glyphs);
   if (whole || shown_cells.size() != cells.size()) shown_cells.assign(cells.size(), SymbolCell{});
   const int columns = symbols_place.columns, rows = symbols_place.rows;
   if (!symbols_place.fits) {
-    append_symbol_changes(out, cells, shown_cells, columns, format.direct_colors);
+    append_symbol_changes(out, cells, shown_cells, columns, format.colors);
     return {};
   }
   const std::size_t start = out.size();
   const int panel_left = symbols_place.panel_left - 1;
   const int panel_right = panel_left + symbols_place.panel_columns;
-  append_symbol_changes(out, cells, shown_cells, columns, format.direct_colors,
+  append_symbol_changes(out, cells, shown_cells, columns, format.colors,
                         {0, panel_left, rows, panel_right});
   // The rest, row by row, from where the last frame left off.
   for (int k = 0; k < rows; ++k) {
@@ -220,9 +221,9 @@ FrameOutcome append_symbols_update(std::string& out, bool whole, std::size_t bud
       next_symbol_row = row;
       return {true, cells != shown_cells};
     }
-    append_symbol_changes(out, cells, shown_cells, columns, format.direct_colors,
+    append_symbol_changes(out, cells, shown_cells, columns, format.colors,
                           {row, 0, row + 1, panel_left});
-    append_symbol_changes(out, cells, shown_cells, columns, format.direct_colors,
+    append_symbol_changes(out, cells, shown_cells, columns, format.colors,
                           {row, panel_right, row + 1, columns});
   }
   next_symbol_row = 0;
@@ -231,12 +232,21 @@ FrameOutcome append_symbols_update(std::string& out, bool whole, std::size_t bud
 
 }  // namespace
 
-PictureFormat choose_format(const TerminalAnswers& answers, bool terminfo_direct_colors) {
+PictureFormat choose_format(const TerminalAnswers& answers, bool terminfo_direct_colors,
+                            int terminfo_colors, bool terminfo_bold) {
   PictureFormat chosen;
   chosen.pixels = answers.kitty ? PixelMode::kitty
                   : answers.sixels ? PixelMode::sixels
                                    : PixelMode::symbols;
-  chosen.direct_colors = terminfo_direct_colors || answers.kitty || environment_says_direct_colors();
+  const TextColors own = terminfo_colors >= 16 ? TextColors::ansi16
+                         : terminfo_bold       ? TextColors::ansi8
+                                               : TextColors::ansi8_plain;
+  chosen.colors = terminfo_direct_colors || answers.kitty || environment_says_direct_colors()
+                      ? TextColors::direct
+                      : own;
+  const char* term = std::getenv("TERM");
+  if (!locale_is_utf8()) chosen.glyphs = SymbolGlyphs::ascii;
+  else if (term && std::string_view(term).starts_with("linux")) chosen.glyphs = SymbolGlyphs::halves;
   chosen.sixel_colors = mlterm() ? SixelColors::bytes : SixelColors::percent;
   if (answers.sixel_registers > 0) chosen.sixel_registers = answers.sixel_registers;
   chosen.sixels_over_sixels = answers.version.starts_with("XTerm(");
@@ -245,9 +255,10 @@ PictureFormat choose_format(const TerminalAnswers& answers, bool terminfo_direct
                                           PixelMode::symbols};
   override_from("VORELINT_TERMINAL_PIXELS", pixel_names, pixel_modes, chosen.pixels);
   // 256 colours hold none of the 16 but black and white: those are the 16 ANSI ones.
-  static const char* const color_names[] = {"truecolor", "256", "16"};
-  static const bool direct[] = {true, false, false};
-  override_from("VORELINT_TERMINAL_COLORS", color_names, direct, chosen.direct_colors);
+  static const char* const color_names[] = {"truecolor", "256", "16", "8"};
+  static const TextColors depths[] = {TextColors::direct, TextColors::ansi16, TextColors::ansi16,
+                                      TextColors::ansi8};
+  override_from("VORELINT_TERMINAL_COLORS", color_names, depths, chosen.colors);
   return chosen;
 }
 

@@ -7,14 +7,19 @@
 #include <cstddef>
 #include <string>
 
+#include "faces/common/ansi_screen.h"
 #include "faces/terminal/sixel_encoder.h"
+#include "faces/terminal/symbols_picture.h"
 #include "faces/terminal/terminal_queries.h"
 
 enum class PixelMode { symbols, sixels, kitty, iterm2 };
 
 struct PictureFormat {
   PixelMode pixels = PixelMode::symbols;
-  bool direct_colors = false;  // text and symbols in 24-bit colours, else the 16 ANSI ones
+  // Text and symbols in 24-bit colours, the 16 ANSI ones, or the 8 of a terminal that has
+  // only those (terminfo's colors#8), in the characters its font has.
+  TextColors colors = TextColors::ansi16;
+  SymbolGlyphs glyphs = SymbolGlyphs::quadrants;
   SixelColors sixel_colors = SixelColors::percent;
   int sixel_registers = 16;  // the colours one sixel image may have (a shrunk picture's)
   // A sixel image may leave pixels as they were, over an older image (xterm): then a
@@ -41,11 +46,14 @@ struct FramePlace {
 };
 
 // What the terminal shows, from its answers and, for colours, its type (terminfo's RGB
-// or Tc) and COLORTERM; VORELINT_TERMINAL_PIXELS (kitty, sixels, iterm2, symbols) and
-// VORELINT_TERMINAL_COLORS (truecolor, 256, 16) override it. Kitty images come first,
-// then sixels; a terminal that answered kitty's query also takes 24-bit colours; xterm,
-// which names itself, draws sixels over sixels.
-PictureFormat choose_format(const TerminalAnswers& answers, bool terminfo_direct_colors);
+// or Tc, its number of colours and whether it has bold) and COLORTERM;
+// VORELINT_TERMINAL_PIXELS (kitty, sixels, iterm2, symbols; or the pixels given, where
+// not empty) and VORELINT_TERMINAL_COLORS (truecolor, 256, 16, 8) override it. Kitty images
+// come first, then sixels; a terminal that answered kitty's query also takes 24-bit
+// colours; xterm, which names itself, draws sixels over sixels. The Linux console
+// (TERM=linux) gets the half blocks its font has, a locale that is not UTF-8 ASCII.
+PictureFormat choose_format(const TerminalAnswers& answers, bool terminfo_direct_colors,
+                            int terminfo_colors = 16, bool terminfo_bold = true);
 
 // The largest picture made, whatever the terminal says of itself: 12 times the screen
 // across, more than any display of today shows.
