@@ -12,41 +12,44 @@ using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 TEST(TerminalPacing, AFrameWaitsForTheLastToBeWrittenAndForItsSpacing) {
+  TerminalPace pace;
   const PaceClock::time_point start{seconds(100)};
-  start_pacing(start);
-  EXPECT_TRUE(frame_due(start, true, true));
-  EXPECT_FALSE(frame_due(start, false, true));  // nothing changed
-  EXPECT_FALSE(frame_due(start, true, false));  // the last one is still being written
+  start_pacing(pace, start);
+  EXPECT_TRUE(frame_due(pace, start, true, true));
+  EXPECT_FALSE(frame_due(pace, start, false, true));  // nothing changed
+  EXPECT_FALSE(frame_due(pace, start, true, false));  // the last one is still being written
   // Made in 2 ms: the next one 33 ms later; made in 10 ms: 50 ms later (a fifth of the time).
   for (auto [work, spacing] : {std::pair{milliseconds(2), milliseconds(33)}, {milliseconds(10), milliseconds(50)}}) {
     const PaceClock::time_point made = start + seconds(1);
-    start_pacing(start);
-    frame_made(made, work, 1000, false);
-    output_written(made, 1000, true, false);
-    EXPECT_FALSE(frame_due(made + spacing - milliseconds(1), true, true)) << spacing.count();
-    EXPECT_TRUE(frame_due(made + spacing, true, true)) << spacing.count();
-    EXPECT_EQ(next_frame_time(made, true), made + spacing);
+    start_pacing(pace, start);
+    frame_made(pace, made, work, 1000, false);
+    output_written(pace, made, 1000, true, false);
+    EXPECT_FALSE(frame_due(pace, made + spacing - milliseconds(1), true, true)) << spacing.count();
+    EXPECT_TRUE(frame_due(pace, made + spacing, true, true)) << spacing.count();
+    EXPECT_EQ(next_frame_time(pace, made, true), made + spacing);
   }
 }
 
 TEST(TerminalPacing, TheRestOfAFrameCutShortFollowsOnceItIsWritten) {
+  TerminalPace pace;
   const PaceClock::time_point start{seconds(100)};
-  start_pacing(start);
-  frame_made(start, milliseconds(2), 5000, true);
-  EXPECT_FALSE(frame_due(start, false, false));
-  output_written(start + milliseconds(100), 5000, true, true);
-  EXPECT_TRUE(frame_due(start + milliseconds(100), false, true));  // whether or not the screen changed
-  EXPECT_EQ(next_frame_time(start + milliseconds(100), false), start + milliseconds(100));
+  start_pacing(pace, start);
+  frame_made(pace, start, milliseconds(2), 5000, true);
+  EXPECT_FALSE(frame_due(pace, start, false, false));
+  output_written(pace, start + milliseconds(100), 5000, true, true);
+  EXPECT_TRUE(frame_due(pace, start + milliseconds(100), false, true));  // whether or not the screen changed
+  EXPECT_EQ(next_frame_time(pace, start + milliseconds(100), false), start + milliseconds(100));
   // Its rest made, nothing more waits: the spacing counts from the frame's start.
-  frame_made(start + milliseconds(100), milliseconds(2), 5000, false);
-  output_written(start + milliseconds(101), 5000, true, false);
-  EXPECT_FALSE(frame_due(start + milliseconds(101), false, true));
-  EXPECT_TRUE(frame_due(start + milliseconds(101), true, true));
+  frame_made(pace, start + milliseconds(100), milliseconds(2), 5000, false);
+  output_written(pace, start + milliseconds(101), 5000, true, false);
+  EXPECT_FALSE(frame_due(pace, start + milliseconds(101), false, true));
+  EXPECT_TRUE(frame_due(pace, start + milliseconds(101), true, true));
 }
 
 TEST(TerminalPacing, FramesAreWhatTheTerminalReadsInAQuarterOfASecond) {
+  TerminalPace pace;
   const PaceClock::time_point start{seconds(100)};
-  EXPECT_EQ((start_pacing(start), frame_budget()), 32768u);  // before the rate is known
+  EXPECT_EQ((start_pacing(pace, start), frame_budget(pace)), first_frame_budget);  // before the rate is known
   // Each case from the start: a frame of `bytes`, of which the terminal took `at_once`
   // before it made us wait, the rest in `took`.
   struct Case {
@@ -67,11 +70,11 @@ TEST(TerminalPacing, FramesAreWhatTheTerminalReadsInAQuarterOfASecond) {
       {11'000, 1'000, std::chrono::microseconds(500), 32'768},
   };
   for (const Case& c : cases) {
-    start_pacing(start);
-    frame_made(start, milliseconds(1), c.bytes, false);
-    output_written(start, c.at_once, c.at_once == c.bytes, c.at_once < c.bytes);
-    if (c.at_once < c.bytes) output_written(start + c.took, c.bytes, true, false);
-    EXPECT_EQ(frame_budget(), c.budget) << c.bytes << " bytes, " << c.at_once << " at once";
+    start_pacing(pace, start);
+    frame_made(pace, start, milliseconds(1), c.bytes, false);
+    output_written(pace, start, c.at_once, c.at_once == c.bytes, c.at_once < c.bytes);
+    if (c.at_once < c.bytes) output_written(pace, start + c.took, c.bytes, true, false);
+    EXPECT_EQ(frame_budget(pace), c.budget) << c.bytes << " bytes, " << c.at_once << " at once";
   }
 }
 
@@ -79,41 +82,42 @@ TEST(TerminalPacing, FramesAreWhatTheTerminalReadsInAQuarterOfASecond) {
 // waits while a quarter second's reading is on its way: the answers say how far it has
 // read, whatever the buffers between took.
 TEST(TerminalPacing, WithAnswersAFrameWaitsForTheTerminalToReadTheLast) {
+  TerminalPace pace;
   const PaceClock::time_point start{seconds(100)};
-  start_pacing(start, true);
-  EXPECT_TRUE(status_requests_used());
+  start_pacing(pace, start, true);
+  EXPECT_TRUE(status_requests_used(pace));
   // 40 KB, all taken at once by the buffers between: nothing more goes out until the
   // terminal says it has read it.
-  frame_made(start, milliseconds(1), 40'000, false);
-  output_written(start, 40'000, true, false);
-  EXPECT_TRUE(answers_awaited());
-  EXPECT_FALSE(frame_due(start + milliseconds(100), true, true));
-  EXPECT_EQ(next_frame_time(start + milliseconds(100), true), start + seconds(10));
+  frame_made(pace, start, milliseconds(1), 40'000, false);
+  output_written(pace, start, 40'000, true, false);
+  EXPECT_TRUE(answers_awaited(pace));
+  EXPECT_FALSE(frame_due(pace, start + milliseconds(100), true, true));
+  EXPECT_EQ(next_frame_time(pace, start + milliseconds(100), true), start + seconds(10));
   // Read in 4 s: 10 KB/s, so 2.5 KB are on their way at most.
-  status_answered(start + seconds(4));
-  EXPECT_FALSE(answers_awaited());
-  EXPECT_TRUE(frame_due(start + seconds(4), true, true));
-  EXPECT_EQ(frame_budget(), 2'500u);
+  status_answered(pace, start + seconds(4));
+  EXPECT_FALSE(answers_awaited(pace));
+  EXPECT_TRUE(frame_due(pace, start + seconds(4), true, true));
+  EXPECT_EQ(frame_budget(pace), 2'500u);
   // 2 KB sent: 500 bytes of room, still a part of the picture at least.
-  frame_made(start + seconds(4), milliseconds(1), 2'000, false);
-  output_written(start + seconds(4), 2'000, true, false);
-  EXPECT_EQ(frame_budget(), 1'024u);
-  EXPECT_TRUE(frame_due(start + seconds(5), true, true));
-  frame_made(start + seconds(5), milliseconds(1), 1'000, false);
-  output_written(start + seconds(5), 1'000, true, false);
-  EXPECT_FALSE(frame_due(start + seconds(5) + milliseconds(100), true, true));
+  frame_made(pace, start + seconds(4), milliseconds(1), 2'000, false);
+  output_written(pace, start + seconds(4), 2'000, true, false);
+  EXPECT_EQ(frame_budget(pace), 1'024u);
+  EXPECT_TRUE(frame_due(pace, start + seconds(5), true, true));
+  frame_made(pace, start + seconds(5), milliseconds(1), 1'000, false);
+  output_written(pace, start + seconds(5), 1'000, true, false);
+  EXPECT_FALSE(frame_due(pace, start + seconds(5) + milliseconds(100), true, true));
   // The answer for the 2 KB: 1 KB on its way, room again.
-  status_answered(start + seconds(5) + milliseconds(200));
-  EXPECT_TRUE(frame_due(start + seconds(5) + milliseconds(200), true, true));
-  status_answered(start + seconds(5) + milliseconds(300));
-  EXPECT_FALSE(answers_awaited());
+  status_answered(pace, start + seconds(5) + milliseconds(200));
+  EXPECT_TRUE(frame_due(pace, start + seconds(5) + milliseconds(200), true, true));
+  status_answered(pace, start + seconds(5) + milliseconds(300));
+  EXPECT_FALSE(answers_awaited(pace));
   // An answer that nobody asked for (a late one, another program's) changes nothing.
-  status_answered(start + seconds(5) + milliseconds(400));
-  frame_made(start + seconds(6), milliseconds(1), 3'000, false);
-  output_written(start + seconds(6), 3'000, true, false);
-  EXPECT_FALSE(frame_due(start + seconds(6) + milliseconds(100), true, true));
+  status_answered(pace, start + seconds(5) + milliseconds(400));
+  frame_made(pace, start + seconds(6), milliseconds(1), 3'000, false);
+  output_written(pace, start + seconds(6), 3'000, true, false);
+  EXPECT_FALSE(frame_due(pace, start + seconds(6) + milliseconds(100), true, true));
   // An answer that does not come in 10 s is not waited for any longer.
-  EXPECT_TRUE(frame_due(start + seconds(16), true, true));
+  EXPECT_TRUE(frame_due(pace, start + seconds(16), true, true));
 }
 
 }  // namespace

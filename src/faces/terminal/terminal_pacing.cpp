@@ -1,20 +1,17 @@
 #include "faces/terminal/terminal_pacing.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <deque>
 
 namespace {
 
 using Clock = PaceClock;
 
-constexpr auto shortest_frame_spacing = std::chrono::milliseconds(33);
 constexpr int frame_work_share = 5;
 // What is on its way is what the terminal reads in about this time; a frame no smaller
 // than a tile or two, and at first (the rate not yet known) half a second of a slow
 // connection.
 constexpr double frame_seconds = 0.25;
-constexpr std::size_t smallest_budget = 4096, first_budget = 32768;
+constexpr std::size_t smallest_budget = 4096;
 constexpr std::size_t largest_budget = std::size_t{64} << 20;
 // With answers, a frame may be as small as a part of the picture: the tiles are small.
 constexpr std::size_t smallest_answered_budget = 1024;
@@ -27,42 +24,11 @@ constexpr auto answer_lost_after = std::chrono::seconds(10);
 // The rate is taken over the last few answers (or waits).
 constexpr std::size_t rate_samples = 8;
 
-struct Sample {
-  double bytes = 0, seconds = 0;
-};
-
-struct Request {
-  std::uint64_t end = 0;  // the bytes written to the terminal up to its end
-  Clock::time_point first_write;  // when its frame began to go out
-};
-
-struct Pace {
-  Clock::time_point last_frame;
-  Clock::duration spacing = shortest_frame_spacing;
-  bool rest_waits = false;
-  std::size_t budget = first_budget;
-  // The frame being written: when it was made, its size, where its bytes begin in all
-  // that was written, and the first time the terminal made us wait.
-  bool writing = false;
-  Clock::time_point made;
-  std::size_t bytes = 0;
-  bool waited = false;
-  Clock::time_point wait_began;
-  std::size_t written_at_wait = 0;
-  // All bytes handed to the terminal, and (with answers) those it has read.
-  std::uint64_t frame_base = 0, sent = 0;
-  bool answers = false;
-  std::uint64_t read = 0;
-  Clock::time_point last_answer;
-  std::deque<Request> requests;  // written or to be written, not yet answered
-  std::deque<Sample> samples;
-} pace;
-
-void add_sample(double bytes, double seconds) {
+void add_sample(TerminalPace& pace, double bytes, double seconds) {
   pace.samples.push_back({bytes, std::max(seconds, 1e-4)});
   if (pace.samples.size() > rate_samples) pace.samples.pop_front();
-  Sample sum;
-  for (const Sample& sample : pace.samples) {
+  TerminalPace::Sample sum;
+  for (const TerminalPace::Sample& sample : pace.samples) {
     sum.bytes += sample.bytes;
     sum.seconds += sample.seconds;
   }
@@ -72,48 +38,49 @@ void add_sample(double bytes, double seconds) {
                  static_cast<double>(largest_budget)));
 }
 
-std::uint64_t on_its_way() { return pace.sent - pace.read; }
+std::uint64_t on_its_way(const TerminalPace& pace) { return pace.sent - pace.read; }
 
 // The oldest request written and unanswered for so long that its answer is not coming.
-bool answer_lost(Clock::time_point now) {
+bool answer_lost(const TerminalPace& pace, Clock::time_point now) {
   return !pace.requests.empty() && pace.requests.front().end <= pace.sent &&
          now - pace.requests.front().first_write >= answer_lost_after;
 }
 
-bool waiting_for_answers(Clock::time_point now) {
-  return pace.answers && on_its_way() >= pace.budget && !answer_lost(now);
+bool waiting_for_answers(const TerminalPace& pace, Clock::time_point now) {
+  return pace.answers && on_its_way(pace) >= pace.budget && !answer_lost(pace, now);
 }
 
 }  // namespace
 
-void start_pacing(Clock::time_point now, bool answers) {
-  pace = Pace{};
+void start_pacing(TerminalPace& pace, Clock::time_point now, bool answers) {
+  pace = TerminalPace{};
   pace.answers = answers;
   pace.last_frame = now - shortest_frame_spacing;
   pace.last_answer = now;
 }
 
-bool status_requests_used() { return pace.answers; }
+bool status_requests_used(const TerminalPace& pace) { return pace.answers; }
 
-bool frame_due(Clock::time_point now, bool changed, bool output_empty) {
-  if (!output_empty || waiting_for_answers(now)) return false;
+bool frame_due(const TerminalPace& pace, Clock::time_point now, bool changed, bool output_empty) {
+  if (!output_empty || waiting_for_answers(pace, now)) return false;
   return pace.rest_waits || (changed && now - pace.last_frame >= pace.spacing);
 }
 
-Clock::time_point next_frame_time(Clock::time_point now, bool changed) {
-  if (waiting_for_answers(now)) return pace.requests.front().first_write + answer_lost_after;
+Clock::time_point next_frame_time(const TerminalPace& pace, Clock::time_point now, bool changed) {
+  if (waiting_for_answers(pace, now)) return pace.requests.front().first_write + answer_lost_after;
   if (pace.rest_waits) return now;
   return changed ? pace.last_frame + pace.spacing : Clock::time_point::max();
 }
 
-std::size_t frame_budget() {
+std::size_t frame_budget(const TerminalPace& pace) {
   if (!pace.answers) return pace.budget;
-  const std::uint64_t room = pace.budget - std::min<std::uint64_t>(on_its_way(), pace.budget);
+  const std::uint64_t room = pace.budget - std::min<std::uint64_t>(on_its_way(pace), pace.budget);
   return std::max<std::size_t>(static_cast<std::size_t>(room), smallest_answered_budget);
 }
 
-void frame_made(Clock::time_point now, Clock::duration work, std::size_t bytes, bool more) {
-  if (answer_lost(now)) {
+void frame_made(TerminalPace& pace, Clock::time_point now, Clock::duration work, std::size_t bytes,
+                bool more) {
+  if (answer_lost(pace, now)) {
     pace.requests.clear();
     pace.read = pace.sent;
   }
@@ -130,7 +97,8 @@ void frame_made(Clock::time_point now, Clock::duration work, std::size_t bytes, 
   if (pace.answers && bytes > 0) pace.requests.push_back({pace.sent + bytes, now});
 }
 
-void output_written(Clock::time_point now, std::size_t written, bool all_out, bool had_to_wait) {
+void output_written(TerminalPace& pace, Clock::time_point now, std::size_t written, bool all_out,
+                    bool had_to_wait) {
   if (!pace.writing) return;
   pace.sent = pace.frame_base + written;
   if (had_to_wait && !pace.waited) {
@@ -143,7 +111,7 @@ void output_written(Clock::time_point now, std::size_t written, bool all_out, bo
   if (pace.answers) return;  // the answers tell the rate
   // The rate at which the terminal took what it was given while it made us wait.
   if (pace.waited && now - pace.wait_began >= shortest_measured_wait) {
-    add_sample(static_cast<double>(pace.bytes - pace.written_at_wait),
+    add_sample(pace, static_cast<double>(pace.bytes - pace.written_at_wait),
                std::chrono::duration<double>(now - pace.wait_began).count());
   } else {
     // The terminal took it all (or all but a moment's worth) at once: it takes twice that
@@ -152,23 +120,23 @@ void output_written(Clock::time_point now, std::size_t written, bool all_out, bo
   }
 }
 
-void status_answered(Clock::time_point now) {
+void status_answered(TerminalPace& pace, Clock::time_point now) {
   if (pace.requests.empty() || pace.requests.front().end > pace.sent) return;  // not ours
-  const Request request = pace.requests.front();
+  const TerminalPace::Request request = pace.requests.front();
   pace.requests.pop_front();
   // It read this frame from when it began to go out, or from when it had read the last.
   const Clock::time_point from = std::max(request.first_write, pace.last_answer);
-  add_sample(static_cast<double>(request.end - pace.read),
+  add_sample(pace, static_cast<double>(request.end - pace.read),
              std::chrono::duration<double>(now - from).count());
   pace.read = request.end;
   pace.last_answer = now;
 }
 
-bool answers_awaited() {
+bool answers_awaited(const TerminalPace& pace) {
   return !pace.requests.empty() && pace.requests.front().end <= pace.sent;
 }
 
-void frame_lost() {
+void frame_lost(TerminalPace& pace) {
   pace.rest_waits = false;
   pace.writing = false;
   // What was not written never goes out; what was is answered or not, as the terminal does.

@@ -74,6 +74,7 @@ struct PageFace {
   std::uint64_t shown_writes = 0;  // the screen's count of writes when it was last shown
   bool shown_once = false;
   std::string spoken;  // what the live region says now
+  FaceLoop loop;
 };
 
 PageFace page;
@@ -102,10 +103,8 @@ void speak() {
 }
 
 void change_speed(EventKind kind) {
-  if (kind == slower_event) slow_down();
-  else speed_up();
-  restart_pace(PaceClock::now());
-  web_title(speed_title().c_str());
+  step_speed(page.loop, kind == faster_event, PaceClock::now());
+  web_title(speed_title(page.loop.speed).c_str());
 }
 
 // The screen as it stands, as the picture tool writes it for its keys; false where the
@@ -136,11 +135,11 @@ void handle_event(int event) {
   const int value = event & 0xFFFFFF;
   switch (kind) {
     case key_event:
-      if (paused()) break;  // typed in a pause: dropped, as in the window
+      if (page.loop.paused) break;  // typed in a pause: dropped, as in the window
       push_key(Key{static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>(value >> 8)});
       break;
     case character_event: {
-      if (paused()) break;
+      if (page.loop.paused) break;
       // A character without a code page 437 byte is a key without a character, as in
       // the window.
       const int byte = unicode_to_cp437(static_cast<char32_t>(value));
@@ -150,8 +149,8 @@ void handle_event(int event) {
     case slower_event:
     case faster_event: change_speed(kind); break;
     case pause_event:
-      toggle_pause(PaceClock::now());
-      web_title((speed_title() + (paused() ? " - paused" : "")).c_str());
+      toggle_pause(page.loop, PaceClock::now());
+      web_title((speed_title(page.loop.speed) + (page.loop.paused ? " - paused" : "")).c_str());
       break;
     case link_event: send_link(); break;
     case picture_event: send_picture(); break;
@@ -226,6 +225,6 @@ void refuse_address_keys(const std::string& message) { web_keys_refused(message.
 
 void open_web_page() {
   web_palette(palette.data());
-  web_title(speed_title().c_str());
-  start_face_loop(hooks);
+  web_title(speed_title(page.loop.speed).c_str());
+  start_face_loop(page.loop, hooks);
 }
