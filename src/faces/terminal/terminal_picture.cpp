@@ -293,12 +293,14 @@ FramePlace place_pixels(const TerminalSize& terminal) {
 
 void set_picture_format(TerminalPicture& picture, const PictureFormat& chosen) {
   picture.format = chosen;
+  picture.in_symbols = chosen.pixels == PixelMode::symbols || pixels_too_small(picture.place);
   lay_picture_tiles(picture);
 }
 
 void set_terminal_size(TerminalPicture& picture, const TerminalSize& terminal) {
   const TerminalSize& size = picture.size = terminal;
   picture.place = place_pixels(size);
+  picture.in_symbols = picture.format.pixels == PixelMode::symbols || pixels_too_small(picture.place);
   picture.symbols_place = place_symbols(size.columns, size.rows, size.cell_width, size.cell_height);
   picture.shown_cells.clear();
   picture.next_symbol_row = 0;
@@ -307,7 +309,7 @@ void set_terminal_size(TerminalPicture& picture, const TerminalSize& terminal) {
 
 FrameOutcome append_graphics_update(TerminalPicture& picture, std::string& out, bool whole,
                                     std::size_t budget) {
-  if (picture.format.pixels == PixelMode::symbols) return append_symbols_update(picture, out, whole, budget);
+  if (picture.in_symbols) return append_symbols_update(picture, out, whole, budget);
   return append_pixels_update(picture, out, whole, budget);
 }
 

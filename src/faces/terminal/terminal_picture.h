@@ -68,12 +68,22 @@ constexpr int largest_picture_width = 7680, largest_picture_height = 7680;
 // shrunk to fit only where 640 x 480 does not fit. Centred, on whole cells.
 FramePlace place_pixels(const TerminalSize& size);
 
+// The smallest a shrunk picture is made: below three fifths of the screen (384 x 288) the
+// font's 8 x 16 glyphs come out under 5 x 10 pixels and the panel cannot be read; there
+// the terminal gets symbols instead, or the line that says it is too small.
+constexpr int smallest_legible_width = 384;
+// Whether the pixels at this place are too small to read, and symbols are shown instead.
+constexpr bool pixels_too_small(const FramePlace& place) {
+  return place.scale == 0 && place.width < smallest_legible_width;
+}
+
 // What the terminal is shown, and how: the format, the places of the picture and of the
 // symbols, and what the terminal shows now, so that a frame sends only what changed.
 struct TerminalPicture {
   PictureFormat format;
   TerminalSize size;
   FramePlace place;
+  bool in_symbols = true;  // symbols shown: the format's, or pixels too small to read
   SymbolsPlace symbols_place;
   SymbolCells shown_cells;  // what the terminal shows in symbols mode
   int next_symbol_row = 0;  // where the figure's rows go on after a frame cut short
