@@ -1,6 +1,8 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <string_view>
 
 #include "faces/common/speed_cap.h"
@@ -12,7 +14,7 @@
 const char* const synopsis =
     "usage: vorelint [--window | --terminal] [--fullscreen] [--scale N] [--speed N]\n"
     "                [--record FILE.gif] [--keys SCRIPT | --keys-from PICTURE] [--threads N]\n"
-    "                | --help | --version\n";
+    "                [--pixels MODE] [--colors N] | --help | --version\n";
 const char* const usage_details =
     "Draws families of bent rays in a window, or in the terminal where there is no display,\n"
     "from a panel of parameters at its left.\n"
@@ -32,16 +34,20 @@ const char* const usage_details =
     "                     the screen it shows\n"
     "  --threads N        draws with N threads, 1 to 64 (default: one a processor); the\n"
     "                     figure is the same with any number\n"
+    "  --pixels MODE      the terminal's pictures: kitty, sixels, iterm2 or symbols\n"
+    "                     (else what the terminal says it shows)\n"
+    "  --colors N         the terminal's colours: truecolor, 256, 16 or 8\n"
     "Panel: 8 / 2 move the selection, 6 opens the item; in an item + / - change it and\n"
     "4 leaves it. While drawing, any key asks CONTINUA (S/N): N stops, any other goes on.\n"
-    "Ctrl+F11 / Ctrl+F12 slower / faster drawing; Ctrl+F5 a screenshot, Ctrl+Alt+F5 (or\n"
-    "Ctrl+Shift+F5) starts and stops a recording, both into the pictures folder; Pause\n"
-    "(or Alt+Pause) pauses and goes on. Window: Alt+Enter full screen and back; the title\n"
-    "names these keys for the first seconds, the margin beside the picture while there is\n"
-    "one, and a note there (or over a corner) tells what they did.\n"
+    "Ctrl+F11 / Ctrl+F12 slower / faster drawing; Shift+F8 (or Ctrl+F5) a screenshot,\n"
+    "Shift+F9 (or Ctrl+Shift+F5, Ctrl+Alt+F5) starts and stops a recording, both into\n"
+    "the pictures folder; Shift+F11 (or Pause) pauses and goes on. Window: Alt+Enter\n"
+    "full screen and back; the title names these keys for the first seconds, the\n"
+    "margin beside the picture while there is one, and a note there (or over a\n"
+    "corner) tells what they did.\n"
     "Each picture carries the keys that made it: vorelint-shot --replay draws it again.\n"
-    "Terminal: VORELINT_TERMINAL_PIXELS=kitty|sixels|iterm2|symbols and\n"
-    "VORELINT_TERMINAL_COLORS=truecolor|256|16 override what it detects.\n";
+    "Terminal: VORELINT_TERMINAL_PIXELS and VORELINT_TERMINAL_COLORS, as --pixels and\n"
+    "--colors, override what it detects.\n";
 
 namespace {
 
@@ -96,6 +102,14 @@ std::string take_value(std::string_view option, std::string_view value, CommandL
       return bad_value(option, value, "a number of points per second from 0.001 to 1,000,000,000");
     }
     line.speed = speed;
+  } else if (option == "--pixels" || option == "--colors") {
+    const bool pixels = option == "--pixels";
+    const std::string_view known[] = {"kitty", "sixels", "iterm2", "symbols", "truecolor", "256", "16", "8"};
+    const auto begin = pixels ? std::begin(known) : std::begin(known) + 4;
+    if (std::find(begin, begin + 4, value) == begin + 4) {
+      return bad_value(option, value, pixels ? "kitty, sixels, iterm2 or symbols" : "truecolor, 256, 16 or 8");
+    }
+    (pixels ? line.pixels : line.colors) = value;
   } else if (option == "--keys") {
     line.keys = parse_key_script(value);
     if (!line.keys.error.empty()) return "--keys: bad keys: " + line.keys.error;
@@ -136,6 +150,9 @@ std::string check_together(const CommandLine& line, bool window_and_terminal) {
   if (line.face == FaceChoice::terminal && line.window.scale != 0) {
     return "--scale is for the window, not --terminal";
   }
+  if (line.face == FaceChoice::window && !(line.pixels.empty() && line.colors.empty())) {
+    return std::string(line.pixels.empty() ? "--colors" : "--pixels") + " is for the terminal, not --window";
+  }
   return "";
 }
 
@@ -150,7 +167,7 @@ bool read_command_line(int argc, char** argv, CommandLine& line, std::string& er
     const std::string_view option = argument.substr(0, equals);
     const bool takes_value = option == "--scale" || option == "--speed" || option == "--record" ||
                              option == "--keys" || option == "--keys-from" ||
-                             option == "--threads";
+                             option == "--threads" || option == "--pixels" || option == "--colors";
     if (takes_value) {
       if (equals == std::string_view::npos && i + 1 == argc) {
         error = std::string(option) + " needs a value";
@@ -175,6 +192,10 @@ bool read_command_line(int argc, char** argv, CommandLine& line, std::string& er
                                              : "unexpected argument " + quoted(argument, quoted_most);
       return false;
     }
+  }
+  // What the terminal is shown means the terminal.
+  if (line.face == FaceChoice::automatic && !(line.pixels.empty() && line.colors.empty())) {
+    line.face = FaceChoice::terminal;
   }
   error = check_together(line, window && terminal);
   return error.empty();

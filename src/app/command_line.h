@@ -17,6 +17,9 @@ struct CommandLine {
   std::string record;  // --record FILE.gif, or ""
   KeyScript keys;      // --keys SCRIPT, or the keys of --keys-from PICTURE
   int threads = 0;     // the threads that draw; 0: one a processor
+  // --pixels and --colors: what the terminal is shown, as VORELINT_TERMINAL_PIXELS and
+  // VORELINT_TERMINAL_COLORS say it; "" to find it out.
+  std::string pixels, colors;
 };
 
 // The usage: the synopsis, then the details.

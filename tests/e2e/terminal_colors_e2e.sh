@@ -4,6 +4,7 @@
 # start-up screen, the default figure and QUIT. What it writes has no SGR parameter that
 # the terminfo entry does not write, and with TERM=linux no character outside the console
 # font's Unicode table (console-data's default8x16.psf.gz, read by lib/terminal_limits.py);
+# --colors 8 asks for the same in a terminal of 256;
 # the cells of the figure, replayed, hold the panel's text, the figure, and the viewport's
 # grey as the light grey of the 8, not black. Needs python3, tput and console-data's font.
 set -euo pipefail
@@ -31,14 +32,16 @@ print(sum(1 for s, fg, bg in cells if s != "20"),
       round(grounds.count("AAAAAA") / len(grounds), 3), round(grounds.count("000000") / len(grounds), 3))' "$1"
 }
 
-for term in linux xterm; do
+# TERM, and the options of the run: the last asks for the 8 colours on the command line.
+for case in linux xterm "xterm-256color --colors 8 --pixels symbols"; do
+  read -r term options <<<"$case"
   run="$out/$term"
   mkdir -p "$run"
   status=0
   env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u COLORTERM -u VORELINT_TERMINAL_COLORS \
     -u VORELINT_TERMINAL_PIXELS TERM=$term LANG=C.UTF-8 python3 "$lib/pty_run.py" --timeout 30 \
     --size 80x30 --attributes 6 --type "$out/figure" --type "$out/quit" --quiet 1 \
-    --output "$run/written" -- "$VORELINT" || status=$?
+    --output "$run/written" -- "$VORELINT" $options || status=$?
   ((status == 0)) || { fail "TERM=$term: the run ended with status $status"; continue; }
   font_check=() checked="the terminfo entry's SGR"
   [[ $term == linux ]] && font_check=("$font") checked+=" and the console font's characters"
