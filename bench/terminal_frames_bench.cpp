@@ -20,6 +20,7 @@
 #include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "faces/terminal/sixel_encoder.h"
 #include "faces/terminal/symbols_picture.h"
@@ -258,13 +259,26 @@ struct SlowReader {
 
 constexpr auto slow_read_spacing = std::chrono::milliseconds(10);
 
-void answer_status_requests(SlowReader& reader, std::string_view read) {
-  constexpr std::string_view request = "\x1b[5n";
-  const std::string seen = reader.tail + std::string(read);
-  for (std::size_t at = seen.find(request); at != std::string::npos; at = seen.find(request, at + 1)) {
-    if (at + request.size() > reader.tail.size()) type(reader.run, "\x1b[0n");
+// The terminal's answers to what it read, in the order it read the questions: the status
+// requests of every terminal, and xterm's answers to the start-up questions where it is
+// xterm. A question may begin in the last read.
+void answer_in_order(SlowReader& reader, std::string_view read) {
+  std::vector<std::pair<std::string_view, std::string_view>> questions = {{"\x1b[5n", "\x1b[0n"}};
+  if (reader.terminal.xterm) {
+    questions.insert(questions.end(), {{"\x1b[?1;1;0S", "\x1b[?1;0;1024S"},
+                                       {"\x1b[>0q", "\x1bP>|XTerm(379)\x1b\\"},
+                                       {"\x1b[c", "\x1b[?63;1;2;4;6;9;15;16;22;28c"}});
   }
-  reader.tail = seen.substr(seen.size() - std::min(seen.size(), request.size() - 1));
+  const std::string seen = reader.tail + std::string(read);
+  std::vector<std::pair<std::size_t, std::string_view>> replies;
+  for (const auto& [question, reply] : questions) {
+    for (std::size_t at = seen.find(question); at != std::string::npos; at = seen.find(question, at + 1)) {
+      if (at + question.size() > reader.tail.size()) replies.emplace_back(at, reply);
+    }
+  }
+  std::sort(replies.begin(), replies.end());
+  for (const auto& [at, reply] : replies) type(reader.run, reply);
+  reader.tail = seen.substr(seen.size() - std::min<std::size_t>(seen.size(), 16));
 }
 
 void read_slowly(SlowReader& reader) {
@@ -278,8 +292,7 @@ void read_slowly(SlowReader& reader) {
   if (room == 0 || poll(&readable, 1, 0) <= 0) return;
   const ssize_t count = read(reader.run.master, buffer, static_cast<std::size_t>(room));
   if (count <= 0) return;
-  answer(reader.run, reader.terminal, std::string_view(buffer, static_cast<std::size_t>(count)));
-  answer_status_requests(reader, std::string_view(buffer, static_cast<std::size_t>(count)));
+  answer_in_order(reader, std::string_view(buffer, static_cast<std::size_t>(count)));
   feed_replay(reader.replay, std::string_view(buffer, static_cast<std::size_t>(count)));
   reader.last_bytes = Clock::now();
   reader.bytes += count;

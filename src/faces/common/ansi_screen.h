@@ -3,8 +3,9 @@
 // whatever the terminal's own colours (each row erased on black first), from row 1 down to
 // the last one written (the last non-blank row, or the row above the cursor when that is
 // further down), each character of code page 437 in UTF-8 in its colour (SGR 5 on colours
-// 16 to 31, which blink), each row cut at the terminal's right edge (a narrower
-// terminal would wrap it and scroll the first rows away) and ended by a reset and CR LF;
+// 16 to 31, which blink), each row wrapped at its blanks where the terminal is narrower
+// (the terminal itself would cut words, and scroll the first rows away) and ended by a
+// reset and CR LF;
 // the cursor is then left where the screen's cursor stands. The text begins wherever the terminal's cursor is; to
 // lay it out at the screen's own rows, home and clear the terminal first.
 #include <array>
