@@ -92,6 +92,8 @@ TEST(TerminalKeys, TheFacesKeysAreCommandsForTheFaceAndNoKeys) {
         {"\x1b[21;2~", "0:93"}, {"\x1b[19;6~", "0:101"}, {"8\x1b[0n2\x1b[3n", "8 status 2 status"},
     });
   }
+  // The Linux console's Shift+F8 and Shift+F9 are its F18 and F19; Shift+F3 its F13.
+  expect_keys("linux", {{"\x1b[32~", "screenshot"}, {"\x1b[33~", "record"}, {"\x1b[25~", "0:86"}});
 }
 
 TEST(TerminalKeys, EnterTabBackspaceEscAndControlCodes) {

@@ -14,6 +14,9 @@ struct TermKey;
 struct TerminalKeyDecoder {
   TermKey* termkey = nullptr;
   bool utf8 = true;
+  // The Linux console sends Shift+F3 to Shift+F10 as F13 to F20 (and Shift+F1 and F2 as
+  // F11 and F12), not as xterm's twelve to a modifier.
+  bool linux_console = false;
   std::string held;
 };
 
