@@ -15,8 +15,7 @@ lib="$(dirname "${BASH_SOURCE[0]}")/lib"
 font=/usr/share/consolefonts/default8x16.psf.gz
 [[ -r $font ]] || { echo "terminal_colors_e2e: $font is missing (console-data)"; exit 1; }
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$lib/verdict.sh"
 printf 886 >"$out/figure"
 printf 86 >"$out/quit"
 
@@ -46,28 +45,24 @@ for case in linux xterm "xterm-256color --colors 8 --pixels symbols"; do
   font_check=() checked="the terminfo entry's SGR"
   [[ $term == linux ]] && font_check=("$font") checked+=" and the console font's characters"
   if python3 "$lib/terminal_limits.py" "$run/written" "$term" "${font_check[@]}" >"$run/limits"; then
-    echo "ok: TERM=$term: only $checked ($(cat "$run/limits"))"
+    ok "TERM=$term: only $checked ($(cat "$run/limits"))"
   else
     fail "TERM=$term: $(head -5 "$run/limits")"
   fi
   "$VORELINT_TERMINAL_REPLAY" "$run/written" 80x30 1x1 "$run/screen" >/dev/null
   if grep -qF 'PARAMETERS :' "$run/screen-1.txt" && grep -qF 'Angle revolution' "$run/screen-1.txt"; then
-    echo "ok: TERM=$term: the panel is text"
+    ok "TERM=$term: the panel is text"
   else
     fail "TERM=$term: no panel text in $run/screen-1.txt"
   fi
   read -r drawn grey black < <(figure_cells "$run/screen-1.cells")
-  ((drawn > 500)) && echo "ok: TERM=$term: the figure shows in $drawn cells" ||
+  ((drawn > 500)) && ok "TERM=$term: the figure shows in $drawn cells" ||
     fail "TERM=$term: the figure shows in only $drawn cells ($run)"
   if python3 -c "import sys; sys.exit(0 if $grey > 0.5 and $black < 0.05 else 1)"; then
-    echo "ok: TERM=$term: the viewport's grey is the light grey of the 8 ($grey of the grounds; $black black)"
+    ok "TERM=$term: the viewport's grey is the light grey of the 8 ($grey of the grounds; $black black)"
   else
     fail "TERM=$term: the viewport's grounds: $grey light grey, $black black ($run)"
   fi
 done
 
-if ((failures > 0)); then
-  echo "terminal_colors_e2e: $failures failed"
-  exit 1
-fi
-echo "terminal_colors_e2e: passed"
+finish
