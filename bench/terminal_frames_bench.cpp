@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <limits>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -162,7 +163,7 @@ long count_frames(const std::string& output, const Terminal& terminal) {
     middle_pixel = (place.top - 1) * place.cell_height + place.height / 2;
   }
   long frames = 0;
-  int last_row = 0;
+  int last_row = 0, last_column = std::numeric_limits<int>::max();
   for (std::size_t at = output.find("\x1b["); at != std::string::npos; at = output.find("\x1b[", at + 1)) {
     int row = 0, column = 0;
     if (!position_at(output, at + 2, row, column)) continue;
@@ -193,8 +194,13 @@ long count_frames(const std::string& output, const Terminal& terminal) {
         for (int k = 20; k < 24; ++k) height = height << 8 | static_cast<unsigned char>(bytes[static_cast<std::size_t>(k)]);
       }
     }
+    // The middle row's band is in pieces, placed left to right: a piece no further right
+    // than the last begins the row again.
     const int top = (row - 1) * terminal.cell_height;
-    frames += top <= middle_pixel && middle_pixel < top + height;
+    if (top <= middle_pixel && middle_pixel < top + height) {
+      frames += column <= last_column;
+      last_column = column;
+    }
   }
   return frames;
 }

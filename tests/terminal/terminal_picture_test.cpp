@@ -436,10 +436,9 @@ TEST(TerminalPicture, KittyTilesAlternateBetweenTwoImagesAndDeleteTheLastOne) {
     EXPECT_LT(shown, deleted);
     ids += update.substr(shown + 12, 4) + " over " + update.substr(deleted + 13, 4) + "; ";
   }
-  // Row 4 is the cells' row 3 at 16 pixels a cell: the sixteenth tile (each row has the
-  // panel's and four of the figure's, 16 cells of 8 x 16 pixels each at most), whose ids
-  // are 7431 and 7432.
-  EXPECT_EQ(ids, "7432 over 7431; 7431 over 7432; 7432 over 7431; ");
+  // Row 4 is the cells' row 3 at 16 pixels a cell: the seventh tile (each row has the
+  // panel's and the figure's), whose ids are 7413 and 7414.
+  EXPECT_EQ(ids, "7414 over 7413; 7413 over 7414; 7414 over 7413; ");
 }
 
 }  // namespace

@@ -66,10 +66,19 @@ int panel_width(const FramePlace& place) {
   return (panel_pixels * place.width + graphics_width - 1) / graphics_width;
 }
 
+// Sixels in pieces of some 4 KB of a busy figure (1.3 bytes a pixel at 1x, 0.7 at 2x: a
+// whole 1x band takes 15 KB, a second and a half at 10 KB/s, the longest the prompt would
+// wait behind it once it is on its way); kitty's PNG files of whole bands are some 5 KB,
+// and cut in pieces they would grow to twice that and take three times as long to make.
+int piece_pixels(const TerminalPicture& p) {
+  if (p.format.pixels != PixelMode::sixels) return 0;
+  return 2048 * std::max(p.place.scale, 1);
+}
+
 void lay_picture_tiles(TerminalPicture& p) {
   const FramePlace& place = p.place;
   p.tiles = lay_tiles(place.width, place.height, place.cell_width, place.cell_height,
-                      panel_width(place), p.format.pixels == PixelMode::iterm2);
+                      panel_width(place), p.format.pixels == PixelMode::iterm2, piece_pixels(p));
   p.kitty_ids.assign(p.tiles.size(), 0);
   p.next_figure_tile = 0;
   p.shown = Raster{};
