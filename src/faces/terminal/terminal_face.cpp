@@ -104,7 +104,8 @@ void sleep(PaceClock::time_point until) { wait_for_events(next_deadline(until));
 void wait() { wait_for_events(next_deadline(PaceClock::time_point::max())); }
 
 // The answers to the status requests written, read before the terminal is given back (up
-// to a second), so that none comes to the shell after the program.
+// to a second), so that none comes to the shell after the program; not on a signal, which
+// ends the program at once.
 void await_answers() {
   const PaceClock::time_point until = PaceClock::now() + answer_wait;
   while (answers_awaited(terminal.pace) && PaceClock::now() < until) {
@@ -122,7 +123,7 @@ int close_terminal(const ProgramExit& exit) {
   terminal.output.clear();
   terminal.written = 0;
   frame_lost(terminal.pace);
-  await_answers();
+  if (exit.reason != exit_reason::signal) await_answers();
   give_back_terminal();
   // The closing screen stays in the terminal as it stayed on the PC's text screen.
   if (exit.reason == exit_reason::end_program && screen_view.mode == ScreenMode::text) {
