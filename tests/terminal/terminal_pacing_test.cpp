@@ -116,6 +116,16 @@ TEST(TerminalPacing, WithAnswersAFrameWaitsForTheTerminalToReadTheLast) {
   frame_made(pace, start + seconds(6), milliseconds(1), 3'000, false);
   output_written(pace, start + seconds(6), 3'000, true, false);
   EXPECT_FALSE(frame_due(pace, start + seconds(6) + milliseconds(100), true, true));
+  // While the terminal is not read (too many keys wait), its answers cannot come in:
+  // nothing waits for them.
+  pace.answers_read = false;
+  EXPECT_TRUE(frame_due(pace, start + seconds(6) + milliseconds(100), true, true));
+  pace.answers_read = true;
+  // After a stop the terminal's answers were flushed: none is waited for.
+  TerminalPace resumed = pace;
+  answers_forgotten(resumed);
+  EXPECT_FALSE(answers_awaited(resumed));
+  EXPECT_TRUE(frame_due(resumed, start + seconds(6) + milliseconds(100), true, true));
   // An answer that does not come in 10 s is not waited for any longer.
   EXPECT_TRUE(frame_due(pace, start + seconds(16), true, true));
 }

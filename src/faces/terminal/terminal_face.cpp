@@ -41,6 +41,7 @@ void handle_session_events() {
     terminal.output.clear();
     terminal.written = 0;
     frame_lost(terminal.pace);
+    answers_forgotten(terminal.pace);
     append_title(terminal);
   }
   if (events.resized || events.resumed) measure_terminal(terminal);
@@ -93,6 +94,7 @@ void pump(PaceClock::time_point now, bool woken) {
 
 // A frame when one is due (terminal_pacing); screenshots, recordings and the title.
 void show(PaceClock::time_point now, bool) {
+  terminal.pace.answers_read = reading_terminal(terminal);
   if (frame_due(terminal.pace, now, screen_changed(terminal), terminal.output.empty())) {
     start_frame(terminal, now);
   }

@@ -47,7 +47,8 @@ bool answer_lost(const TerminalPace& pace, Clock::time_point now) {
 }
 
 bool waiting_for_answers(const TerminalPace& pace, Clock::time_point now) {
-  return pace.answers && on_its_way(pace) >= pace.budget && !answer_lost(pace, now);
+  return pace.answers && pace.answers_read && on_its_way(pace) >= pace.budget &&
+         !answer_lost(pace, now);
 }
 
 }  // namespace
@@ -141,4 +142,9 @@ void frame_lost(TerminalPace& pace) {
   pace.writing = false;
   // What was not written never goes out; what was is answered or not, as the terminal does.
   while (!pace.requests.empty() && pace.requests.back().end > pace.sent) pace.requests.pop_back();
+}
+
+void answers_forgotten(TerminalPace& pace) {
+  pace.requests.clear();
+  pace.read = pace.sent;
 }

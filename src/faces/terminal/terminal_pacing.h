@@ -41,6 +41,9 @@ struct TerminalPace {
   // All bytes handed to the terminal, and (with answers) those it has read.
   std::uint64_t frame_base = 0, sent = 0;
   bool answers = false;
+  // The terminal is read, so that its answers come in; while it is not (too many keys wait
+  // for the key queue), nothing waits for them.
+  bool answers_read = true;
   std::uint64_t read = 0;
   PaceClock::time_point last_answer;
   // The status requests written or to be written, not yet answered: where each ends in all
@@ -88,3 +91,7 @@ void status_answered(TerminalPace& pace, PaceClock::time_point now);
 bool answers_awaited(const TerminalPace& pace);
 // The terminal lost what it showed (resized, resumed): what was left of a frame is forgotten.
 void frame_lost(TerminalPace& pace);
+// The answers on their way were dropped (the terminal given back and taken again after a
+// stop flushes what it had sent): none is waited for, and all that was written counts
+// as read.
+void answers_forgotten(TerminalPace& pace);
