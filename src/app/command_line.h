@@ -22,9 +22,11 @@ struct CommandLine {
   std::string pixels, colors;
 };
 
-// The usage: the synopsis, then the details.
+// The usage: the synopsis, then the details, the keys (keys_note_lines, as the window
+// shows them) and its end.
 extern const char* const synopsis;
 extern const char* const usage_details;
+extern const char* const usage_end;
 
 // Reads the options in order, up to --help or --version; false with the message, which
 // names the option, when one is unknown or its value is bad.
