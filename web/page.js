@@ -1,11 +1,13 @@
 // The page: starts the program in its worker (worker.js), shows its screen, sends it the
 // keys, says the selected item in its live region, and holds the page's own controls: the
-// speed cap, fullscreen, the touch keys, "Link" and "Save picture", and "run again" once
-// the program has ended. The keys of its address (#keys=SCRIPT) are typed at the start.
+// speed cap, fullscreen, the touch keys, "Link", "Save picture", "Save video" (video.js),
+// "Copy picture" and "Embed" (sharing.js), the files and links dropped or pasted on it,
+// and "run again" once the program has ended. The keys of its address (#keys=SCRIPT) are typed at the start.
 import { addressWithKeys, embedded, keysOfAddress } from './address.js';
 import { decodeKeydown, eventKind, programEvent } from './keys.js';
 import { ScreenView, untilBlinkTurns } from './screen.js';
 import { copyPicture, embedSnippet, handedByDrop, handedByPaste } from './sharing.js';
+import { setUpVideo } from './video.js';
 
 const main = document.getElementById('page');
 const box = document.getElementById('screen-box');
@@ -19,6 +21,11 @@ const notice = document.getElementById('notice');
 const note = document.getElementById('note');
 const linkText = document.getElementById('link-text');
 const described = document.getElementById('described');
+const loading = document.getElementById('loading');
+const bar = document.getElementById('bar');
+const speedGroup = document.getElementById('speed-group');
+const keysLine = document.getElementById('keys-line');
+const programKeys = keysLine.innerHTML;
 const view = new ScreenView(canvas);
 
 // What the page is doing, for a person's curiosity and for the tests and benchmarks: the
@@ -30,8 +37,6 @@ const page = (window.vorelint = {
   draws: 0, framesShown: 0, waiting: false, ended: null, title: '', failure: '',
   sentAt: 0, waitingAt: 0, link: '', kept: null, description: '', copied: '',
 });
-// What the next link the program gives is for: Link, or Embed's snippet.
-let linkFor = 'link';
 
 const pageTitle = 'a curve-drawing program of the PC, in the browser';
 let program = null;  // { worker }
@@ -48,6 +53,7 @@ function startProgram() {
   worker.onerror = current((error) => fail(error.message || 'the worker failed'));
   worker.onmessageerror = current(() => fail('a message from the worker could not be read'));
   worker.postMessage({ start: true, keys: address.keys });
+  for (const waiting of keysWanted.splice(0)) waiting('');  // the program asked is gone
   program = { worker };
   page.ended = null;
   page.kept = null;
@@ -55,16 +61,45 @@ function startProgram() {
   page.waiting = false;
   page.framesShown = 0;
   endedText.textContent = '';
-  runAgain.hidden = true;
+  showProgramControls(true);
+  loading.textContent = 'loading …';
+  loading.hidden = false;
+}
+
+// The program's controls while it runs; once it has ended, Run again in their stead, in
+// the same places, and the focus just before it, so that Tab reaches it whatever was
+// clicked last.
+function showProgramControls(shown) {
+  runAgain.classList.toggle('gone', shown);
+  speedGroup.classList.toggle('gone', !shown);
+  touchKeys.classList.toggle('gone', !shown);
+  for (const button of speedGroup.querySelectorAll('button')) button.disabled = !shown;
+  if (shown) {
+    keysLine.innerHTML = programKeys;
+    return;
+  }
+  keysLine.textContent = 'The program has ended: Run again starts it anew.';
+  bar.focus({ preventScroll: true });
+}
+
+// How much of the program's files has come, over the black canvas until its first screen.
+function showLoading(received, total) {
+  const kilobytes = (bytes) => `${Math.round(bytes / 1000)} KB`;
+  loading.textContent = total > 0 && received <= total
+    ? `loading … ${Math.floor((100 * received) / total)} % (${kilobytes(received)} of ${kilobytes(total)})`
+    : `loading … ${kilobytes(received)}`;
 }
 
 function receive(data) {
   if (data.frame) {
+    loading.hidden = true;
     view.show(data.frame);
     drawSoon();
     page.waiting = data.frame.waiting;
     if (page.waiting) page.waitingAt = performance.now();
     page.framesShown += 1;
+  } else if (data.loading) {
+    showLoading(data.loading.received, data.loading.total);
   } else if (data.waiting) {
     page.waiting = true;
     page.waitingAt = performance.now();
@@ -79,10 +114,11 @@ function receive(data) {
     page.ended = data.ended;
     endedText.textContent = data.ended === 0 ? '' : `The program stopped (status ${data.ended}).`;
     spoken.textContent = 'The program has ended. The button Run again starts it anew.';
-    runAgain.hidden = false;
+    showProgramControls(false);
+  } else if (data.link && keysWanted.length) {
+    keysWanted.shift()(data.link.keys);
   } else if (data.link) {
-    if (linkFor === 'embed') giveEmbed(data.link.keys);
-    else giveLink(data.link.keys);
+    giveLink(data.link.keys);
   } else if (data.picture) {
     savePicture(data.picture.png, data.picture.withKeys);
   } else if (data.kept) {
@@ -103,10 +139,15 @@ function receive(data) {
 
 const refusal = (message) => `${message[0].toUpperCase()}${message.slice(1)}. The program started without them.`;
 
-// A line in the bar, for the person (a screen reader says it as it changes).
+// A line below the bar, for the person (a screen reader says it as it changes), cleared
+// after a few seconds; a link shown to be copied stays until the next line.
+const noteLasts = 10000;
+let noteTimer = 0;
 function say(text) {
   note.textContent = text;
   linkText.hidden = true;
+  clearTimeout(noteTimer);
+  if (text) noteTimer = setTimeout(() => { if (linkText.hidden) note.textContent = ''; }, noteLasts);
 }
 
 // Text for the clipboard: copied where the browser lets the page write it, else shown,
@@ -140,7 +181,6 @@ function giveLink(keys) {
 
 // The snippet of an <iframe> that shows this screen inside another page.
 function giveEmbed(keys) {
-  linkFor = 'link';
   if (keys === null) {
     say('The keys of this screen are more than a link holds: it cannot be embedded.');
     return;
@@ -199,11 +239,20 @@ function pictureName(when) {
     + `${two(when.getHours())}${two(when.getMinutes())}${two(when.getSeconds())}.png`;
 }
 
+// Who waits for the keys of the screen (a video of it), answered by the program as it
+// answers Link; once it ended, the page has the last screen's.
+const keysWanted = [];
+function keysOfScreen() {
+  if (!running()) return Promise.resolve(page.kept ? page.kept.keys : '');
+  return new Promise((resolve) => {
+    keysWanted.push(resolve);
+    send(programEvent(eventKind.link));
+  });
+}
+
 // The program answers while it runs; once it ended, the page has the last screen's.
-function askFor(kind, purpose = 'link') {
-  if (kind === eventKind.link) linkFor = purpose;
+function askFor(kind) {
   if (running()) send(programEvent(kind));
-  else if (page.kept && kind === eventKind.link && purpose === 'embed') giveEmbed(page.kept.keys);
   else if (page.kept && kind === eventKind.link) giveLink(page.kept.keys);
   else if (page.kept && kind === eventKind.copy) giveCopy(page.kept.png?.slice(), page.kept.keys);
   else if (page.kept) savePicture(page.kept.png, page.kept.keys !== null);
@@ -223,7 +272,7 @@ function fail(message) {
   }
   endedText.textContent = 'The program stopped with an internal error (the browser\'s console '
     + 'tells more); Run again starts it anew.';
-  runAgain.hidden = false;
+  showProgramControls(false);
 }
 
 function showNotice(text) {
@@ -236,7 +285,7 @@ function showNotice(text) {
 function showTitle(title) {
   page.title = title;
   document.title = `${title} – ${pageTitle}`;
-  const cap = title.split(' - ')[1];
+  const cap = title.split(' - ').slice(1).join(', ');
   speedText.textContent = cap || 'full speed';
 }
 
@@ -274,6 +323,9 @@ function runCommand(command) {
   if (command === 'fullscreen') toggleFullscreen();
   else if (command === 'slower') send(programEvent(eventKind.slower));
   else if (command === 'faster') send(programEvent(eventKind.faster));
+  else if (command === 'pause') send(programEvent(eventKind.pause));
+  else if (command === 'picture') askFor(eventKind.picture);
+  else if (command === 'record') say('Recordings are made by vorelint in a window or a terminal; Save picture keeps the screen.');
 }
 
 // Enter and the space bar on a button that has the focus (reached with Tab) press it.
@@ -283,6 +335,7 @@ const onButton = (key) => (key.key === 'Enter' || key.key === ' ') &&
 // The program's keys while it runs, and the page's own; the rest, and every key once the
 // program has ended, are the browser's.
 document.addEventListener('keydown', (key) => {
+  if (dialogOpen()) return;  // its fields and buttons take the keys
   const decoded = decodeKeydown(key);
   if (!decoded) return;
   if (decoded.command === 'fullscreen') {
@@ -311,8 +364,10 @@ onClick(document.getElementById('faster'), () => runCommand('faster'));
 onClick(document.getElementById('fullscreen'), toggleFullscreen);
 onClick(document.getElementById('link'), () => askFor(eventKind.link));
 onClick(document.getElementById('save-picture'), () => askFor(eventKind.picture));
+const dialogOpen = () => document.getElementById('video-dialog').open;
+setUpVideo({ say, keysOfScreen });
 onClick(document.getElementById('copy-picture'), () => askFor(eventKind.copy));
-onClick(document.getElementById('embed'), () => askFor(eventKind.link, 'embed'));
+onClick(document.getElementById('embed'), () => keysOfScreen().then(giveEmbed));
 // Files and links dropped anywhere on the page, or pasted into it (not into the box of a
 // link to copy).
 const takesDrop = (event) => ['Files', 'text/uri-list', 'text/plain'].some((type) => event.dataTransfer.types.includes(type));
@@ -322,12 +377,13 @@ document.addEventListener('dragover', (event) => {
   event.dataTransfer.dropEffect = 'copy';
 });
 document.addEventListener('drop', (event) => {
-  if (!takesDrop(event)) return;
+  if (!takesDrop(event) || dialogOpen()) return;
   event.preventDefault();
   handedByDrop(event.dataTransfer).then(take);
 });
 document.addEventListener('paste', (event) => {
-  if (event.target === linkText || !event.clipboardData) return;
+  const typing = event.target instanceof HTMLInputElement || event.target instanceof HTMLTextAreaElement;
+  if (typing || dialogOpen() || !event.clipboardData) return;
   event.preventDefault();
   handedByPaste(event.clipboardData).then(take);
 });

@@ -130,6 +130,8 @@ void set_face(const Face& face) {
   begin_keyboard_run();  // a new face is a new run
 }
 
+int polls_not_yet_told() { return polls_not_told(); }
+
 bool push_key(Key key) {
   if (key_room() == 0) return false;
   if (start_keys.typing) {

@@ -8,6 +8,7 @@ enum EventKind : int {
   faster_event = 3,     // and up
   link_event = 4,       // the page asks for the keys of the screen as it stands
   picture_event = 5,    // and for the picture tool's PNG file of it
-  copy_event = 6,       // and for both, for the clipboard
-  handed_event = 7,     // a file or a link dropped or pasted on the page, which the worker holds
+  pause_event = 6,      // pause, or go on
+  copy_event = 7,       // the page asks for the picture and its keys, for the clipboard
+  handed_event = 8,     // a file or a link dropped or pasted on the page, which the worker holds
 };
