@@ -25,8 +25,28 @@ export function handedLink(text) {
   return { name: 'the link', bytes: new TextEncoder().encode(keys), script: true };
 }
 
+// A WebM or MP4 file's keys are in its tags (VORELINT_KEYS), which the muxer of the
+// page's videos reads, whatever the file's size; the program checks them as a link's.
+async function handedVideo(file, name) {
+  try {
+    const { Input, BlobSource, ALL_FORMATS } = await import('./mediabunny.js');
+    const tags = await new Input({ source: new BlobSource(file), formats: ALL_FORMATS }).getMetadataTags();
+    const keys = tags.raw?.VORELINT_KEYS;
+    if (typeof keys !== 'string') {
+      return { refusal: `"${shortened(name)}": a video without keys (no tag VORELINT_KEYS): only the videos of vorelint and vorelint-shot carry them; nothing changed.` };
+    }
+    return { name: `"${shortened(name)}"`, bytes: new TextEncoder().encode(keys), script: true };
+  } catch (error) {
+    return { refusal: `"${shortened(name)}" could not be read as a video (${error.message}); nothing changed.` };
+  }
+}
+
+const isVideo = (start) => (start[0] === 0x1A && start[1] === 0x45 && start[2] === 0xDF && start[3] === 0xA3)
+  || String.fromCharCode(...start.subarray(4, 8)) === 'ftyp';
+
 async function handedFile(file) {
   const name = file.name || 'the pasted picture';
+  if (isVideo(new Uint8Array(await file.slice(0, 8).arrayBuffer()))) return handedVideo(file, name);
   if (file.size > largestHandedFile) {
     return { refusal: `"${shortened(name)}" is larger than any picture of vorelint's (64 MiB); nothing changed.` };
   }

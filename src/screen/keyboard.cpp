@@ -56,13 +56,6 @@ void allow_polls(int polls) { polls_left = polls_since_face = std::max(polls, 1)
 // The polls passed since the last call of the face, which it hears of at the next.
 int polls_not_told() { return polls_since_face - polls_left; }
 
-// Before a call of the face: the polls passed are the run's, counted once also where the
-// call ends the run.
-void count_polls_told() {
-  polls_told += polls_not_told();
-  polls_since_face = polls_left;
-}
-
 // The next call of the face comes no later than `polls` polls from now; at least 1.
 void call_face_within(std::int64_t polls) {
   if (polls >= polls_left) return;
@@ -159,8 +152,10 @@ ShortText read_key() {
       play_start_key(play_at_wait(start_keys.player));
       continue;
     }
-    count_polls_told();
+    // Counted once the call is back: one that ends the run leaves them untold.
+    const int untold = polls_not_told();
     allow_polls(current_face.wait_for_key());
+    polls_told += untold;
   }
   char character = static_cast<char>(take_key(pressed_when_waiting).code);
   call_face_at_next_start_key();
@@ -170,10 +165,10 @@ ShortText read_key() {
 ShortText poll_face() {
   const int polls = polls_since_face;
   polls_since_key += polls;
-  count_polls_told();
   face_called_in_poll = true;
   allow_polls(current_face.poll(polls));
   face_called_in_poll = false;
+  polls_told += polls;
   if (start_keys.typing) play_start_key(play_at_poll(start_keys.player, polls_since_key));
   if (!key_waiting()) {
     call_face_at_next_start_key();

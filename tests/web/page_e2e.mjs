@@ -504,6 +504,12 @@ async function sharingScenario(browser, url) {
   await expectNote(page, '"foreign.png": a PNG file without keys (no text chunk "vorelint keys"): only the '
     + 'pictures of vorelint and vorelint-shot carry them; nothing changed');
   await waitForCanvas(page, 'dropped-kept', endless);
+  // A video of the picture tool's: its keys from its tags.
+  const video = path.join(work, 'rch.webm');
+  execFileSync(shot, ['--video', video, '--speed', '200000', '222226-4226', path.join(work, 'rch.png')]);
+  await dropFile(page, video);
+  await expectNote(page, 'going on from the keys of "rch.webm"');
+  await waitForCanvas(page, 'dropped-video', '222226-4226');
   // Pasted as a file alone (a picture copied from a file manager).
   await page.evaluate((base64) => {
     const transfer = new DataTransfer();
