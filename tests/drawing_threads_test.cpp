@@ -5,10 +5,7 @@
 // every key and poll; and the plot observer, told of the very points the screen got.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstring>
-#include <limits>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -20,6 +17,7 @@
 #include "program/renderer.h"
 #include "screen/screen.h"
 #include "shot/state_report.h"
+#include "support/colour_cases.h"
 #include "support/expected_screen.h"
 #include "support/fuzz_inputs.h"
 #include "support/program_setup.h"
@@ -136,28 +134,6 @@ TEST(RayPlan, CountsOutsideTheFadesCourseAreNotPlanned) {
 
 // ---- The vector colour kernel ----
 
-float any_single(std::mt19937& random) {
-  const std::uint32_t bits = static_cast<std::uint32_t>(random());
-  float v;
-  std::memcpy(&v, &bits, sizeof v);
-  return v;
-}
-
-// Coordinates of every kind: on the screen and off it, halves (which round to even),
-// the edges of the viewport and of the common case's range, huge and not finite.
-float any_coordinate(std::mt19937& random, int size) {
-  switch (random() % 8) {
-    case 0: return any_single(random);
-    case 1: return static_cast<float>(static_cast<int>(random() % (6 * size)) - 2 * size) + 0.5f;
-    case 2: return std::nextafter(static_cast<float>(random() % 2 ? -size - 1 : 2 * size + 1),
-                                  0.0f);
-    case 3: return static_cast<float>(random() % 2 ? -size - 1 : 2 * size + 1);
-    case 4: return random() % 2 ? std::numeric_limits<float>::infinity()
-                                : std::numeric_limits<float>::quiet_NaN();
-    default: return std::uniform_real_distribution<float>(-1.5f * size, 2.5f * size)(random);
-  }
-}
-
 // Every lane as colour_and_code_one_by_one gives it: the codes and the colours bit for
 // bit, for the random colours from any seed and the fade from counts next to its turns,
 // in both sweeps, with the figure's viewport and others, for rays of every length.
@@ -165,31 +141,16 @@ TEST(ColourKernel, GivesTheCodesAndColoursOfThePointsOneByOne) {
   const ColourKernel kernel = colour_kernel();
   if (!kernel) GTEST_SKIP() << "this build or processor has no vector colour kernel";
   std::mt19937 random(7);
-  const Viewport viewports[] = {{150, 1, 638, 478}, {0, 0, 639, 479}, {300, 200, 301, 203}};
-  const float counts[] = {0, 4990, 14995, 134998, 139995, 149995, 150000, 16777216 - 5, 16777216};
-  float x[ray_lanes], y[ray_lanes], colors[2][ray_lanes];
-  PlotCode codes[2][ray_lanes];
-  long lanes = 0;
+  colour_cases::Ray ray;
+  long points = 0;
   for (int round = 0; round < 20000; ++round) {
-    const Colouring how{round % 2 ? FloorRule::endless : FloorRule::finite,
-                        static_cast<float>(round / 2 % 2), viewports[round % 3]};
-    PointColour start{0, counts[random() % 9], static_cast<std::uint32_t>(random() & 0xFFFFFF)};
-    if (!fade_count_planned(start.count, how.rule)) start.count = 149990;
-    const int n = 1 + static_cast<int>(random() % ray_lanes);
-    for (int i = 0; i < ray_lanes; ++i) {
-      x[i] = any_coordinate(random, graphics_width);
-      y[i] = any_coordinate(random, graphics_height);
-    }
-    kernel(how, start, x, y, n, codes[0], colors[0]);
-    colour_and_code_one_by_one(how, start, x, y, n, codes[1], colors[1]);
-    for (int i = 0; i < n; ++i, ++lanes) {
-      ASSERT_EQ(codes[0][i], codes[1][i]) << "round " << round << ", point " << i << " at ("
-                                          << x[i] << ", " << y[i] << ") colour " << colors[1][i];
-      ASSERT_EQ(std::memcmp(&colors[0][i], &colors[1][i], sizeof(float)), 0)
-          << "round " << round << ", point " << i;
-    }
+    colour_cases::draw(random, round, ray);
+    const int i = colour_cases::first_difference(kernel, ray);
+    ASSERT_EQ(i, -1) << "round " << round << ": point " << i << " at (" << ray.x[i] << ", "
+                     << ray.y[i] << "), mode " << ray.how.random_colors;
+    points += ray.points;
   }
-  EXPECT_GT(lanes, 2000000);
+  EXPECT_GT(points, 2000000);
 }
 
 // ---- The sweeps against their rule ----

@@ -27,7 +27,9 @@ void work_out_state(ProgramState& s, const RaySweep& sweep, const PlannedRay& ra
 }
 
 // Plots the points of ray k of the batch in order, each followed by its poll; true at a key.
-bool plot_ray(ProgramState& s, const RaySweep& sweep, const Batch& batch, int k, bool first) {
+// A call of its own for every ray: an engine that compiles a function better once it has
+// been called often (WebAssembly's) never does so for the call that draws all the rays.
+[[gnu::noinline]] bool plot_ray(ProgramState& s, const RaySweep& sweep, const Batch& batch, int k, bool first) {
   const PlannedRay& ray = batch.plan.rays[k];
   const RaySingles* singles = sweep.keep_singles ? &batch.singles[k] : nullptr;
   auto from = [&](int i) {

@@ -52,15 +52,15 @@ PointColour colour_after(PointColour start, const Colouring& how, int points) {
 void compute_ray(const RaySweep& sweep, const PlannedRay& ray, PlotCode* codes,
                  RaySingles* singles) {
   const numeric::RayAim aim = numeric::aim(ray.angle);
-  float x[ray_lanes] = {}, y[ray_lanes] = {}, colors[ray_lanes], radii[numeric::batch_points];
+  float x[ray_lanes], y[ray_lanes], colors[ray_lanes], radii[numeric::batch_points];
   numeric::PointBatch batch;
   for (int done = 0; done < ray.points; done += numeric::batch_points) {
     const int n = std::min(numeric::batch_points, ray.points - done);
     for (int j = 0; j < n; ++j) radii[j] = ray.first_radius + static_cast<float>(done + j);  // exact
     numeric::compute_points(sweep.figure, aim, radii, n, batch);
-    std::copy_n(batch.point_x, n, x + done);
-    std::copy_n(batch.point_y, n, y + done);
+    for (int j = 0; j < n; ++j) x[done + j] = batch.point_x[j], y[done + j] = batch.point_y[j];
   }
+  for (int i = ray.points; i < ray_lanes; ++i) x[i] = y[i] = 0;  // the lanes past the last
   colour_and_code(sweep.colouring, ray.start, x, y, ray.points, codes, colors);
   if (singles) {
     std::copy_n(x, ray.points, singles->x);

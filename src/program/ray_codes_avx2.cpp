@@ -23,6 +23,7 @@ struct Avx2Lanes {
   static I minimum(I a, I b) { return _mm256_min_epi32(a, b); }
   static I select(I mask, I a, I b) { return _mm256_blendv_epi8(b, a, mask); }
   static F select_single(I mask, F a, F b) { return _mm256_blendv_ps(b, a, _mm256_castsi256_ps(mask)); }
+  static F keep(I mask, F v) { return _mm256_and_ps(_mm256_castsi256_ps(mask), v); }
   static I above(F a, F b) { return _mm256_castps_si256(_mm256_cmp_ps(a, b, _CMP_GT_OQ)); }
   static I below(F a, F b) { return _mm256_castps_si256(_mm256_cmp_ps(a, b, _CMP_LT_OQ)); }
   // cvtps2dq rounds by the MXCSR mode, to nearest with halves to even, as round_half_even.
@@ -36,7 +37,6 @@ struct Avx2Lanes {
     return _mm256_set_m128(_mm256_cvtpd_ps(_mm256_div_pd(_mm256_sub_pd(top, high), tenth)),
                            _mm256_cvtpd_ps(_mm256_div_pd(_mm256_sub_pd(top, low), tenth)));
   }
-  static std::int32_t last(I v) { return _mm256_extract_epi32(v, 7); }
 };
 
 void avx2_colours(const Colouring& how, PointColour start, const float* x, const float* y, int n,

@@ -42,13 +42,17 @@ struct Simd128Lanes {
     return {wasm_v128_bitselect(a.low, b.low, mask.low), wasm_v128_bitselect(a.high, b.high, mask.high)};
   }
   static F select_single(I mask, F a, F b) { return select(mask, a, b); }
+  static F keep(I mask, F v) { return each(mask, v, wasm_v128_and); }
   static I above(F a, F b) { return each(a, b, wasm_f32x4_gt); }
   static I below(F a, F b) { return each(a, b, wasm_f32x4_lt); }
-  // The nearest integer, halves to even (f32x4.nearest), is exact as an integer.
-  static I round(F v) {
-    return {wasm_i32x4_trunc_sat_f32x4(wasm_f32x4_nearest(v.low)),
-            wasm_i32x4_trunc_sat_f32x4(wasm_f32x4_nearest(v.high))};
+  // The kernel rounds singles below 2^22 only: their sum with 1.5 * 2^23 lies where the
+  // singles are the integers, so it is rounded to the nearest one, halves to even (as
+  // 1.5 * 2^23 is even), and its bits less those of 1.5 * 2^23 are that integer.
+  static v128_t round4(v128_t v) {
+    const v128_t shifter = wasm_f32x4_splat(0x1.8p23f);
+    return wasm_i32x4_sub(wasm_f32x4_add(v, shifter), shifter);
   }
+  static I round(F v) { return {round4(v.low), round4(v.high)}; }
   static F single(I v) { return {wasm_f32x4_convert_i32x4(v.low), wasm_f32x4_convert_i32x4(v.high)}; }
   static F times(F a, F b) { return each(a, b, wasm_f32x4_mul); }
   static v128_t fade4(v128_t counts) {
@@ -60,7 +64,6 @@ struct Simd128Lanes {
     return wasm_i32x4_shuffle(a, b, 0, 1, 4, 5);
   }
   static F fade(I counts) { return {fade4(counts.low), fade4(counts.high)}; }
-  static std::int32_t last(I v) { return wasm_i32x4_extract_lane(v.high, 3); }
 };
 
 void simd128_colours(const Colouring& how, PointColour start, const float* x, const float* y,

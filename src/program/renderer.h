@@ -1,7 +1,9 @@
 #pragma once
 // The curve renderer: the finite sweep, the endless cycle, and what both share.
+#include <array>
 #include <cstdint>
 
+#include "program/layout.h"
 #include "program/program_state.h"
 #include "numeric/colour_rule.h"
 #include "numeric/point_rule.h"
@@ -60,11 +62,20 @@ struct SeedJump {
   std::uint32_t factor;
   std::uint32_t offset;
 };
-SeedJump seed_jump(int steps);
+constexpr std::array<SeedJump, ray_points + 1> jumps_by_steps() {
+  std::array<SeedJump, ray_points + 1> jumps{};
+  jumps[0] = {1, 0};
+  const std::uint32_t c = next_seed(0), a = next_seed(1) - c;
+  for (int n = 1; n <= ray_points; ++n) {
+    jumps[n] = {(a * jumps[n - 1].factor) & 0xFFFFFFu, (a * jumps[n - 1].offset + c) & 0xFFFFFFu};
+  }
+  return jumps;
+}
+inline constexpr std::array<SeedJump, ray_points + 1> seed_jumps = jumps_by_steps();
 
 // The seed after `steps` steps of the source, 0 to ray_points of them.
 inline std::uint32_t seed_after(std::uint32_t seed, int steps) {
-  const SeedJump j = seed_jump(steps);
+  const SeedJump j = seed_jumps[static_cast<std::size_t>(steps)];
   return (j.factor * seed + j.offset) & 0xFFFFFFu;
 }
 

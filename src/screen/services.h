@@ -122,15 +122,22 @@ inline int plot_coded_points(const CodedPoints& points, int count) {
   if (screen.mode != ScreenMode::graphics) return 0;
   const int most = count < polls_left - 1 ? count : polls_left - 1;
   if (plot_observer) [[unlikely]] return plot_observed_points(points, most);
+  const PlotCode* codes = points.codes;
+  auto draw = [](PlotCode code) {
+    screen.pixels[code & plot_index_mask] = static_cast<std::uint8_t>(code >> plot_colour_shift);
+  };
   int i = 0;
   std::uint64_t drawn = 0;
-  for (; i < most; ++i) {
-    const PlotCode code = points.codes[i];
-    if (code >= checked_plot) break;
-    if (code < clipped_plot) {
-      screen.pixels[code & plot_index_mask] = static_cast<std::uint8_t>(code >> plot_colour_shift);
-      ++drawn;
+  while (i < most) {
+    // Four at a time while all four are drawn (their codes are below clipped_plot).
+    if (i + 4 <= most && (codes[i] | codes[i + 1] | codes[i + 2] | codes[i + 3]) < clipped_plot) {
+      draw(codes[i]), draw(codes[i + 1]), draw(codes[i + 2]), draw(codes[i + 3]);
+      i += 4, drawn += 4;
+      continue;
     }
+    if (codes[i] >= checked_plot) break;
+    if (codes[i] < clipped_plot) draw(codes[i]), ++drawn;
+    ++i;
   }
   screen.writes += drawn;
   polls_left -= i;
