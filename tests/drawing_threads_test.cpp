@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../fuzz/key_stream_harness.h"
 #include "files/key_script.h"
+#include "program/drawing_job.h"
 #include "program/drawing_threads.h"
 #include "program/layout.h"
 #include "program/ray_batches.h"
@@ -229,6 +232,42 @@ TEST(DrawingThreads, PointOnTheFocusTakesTheCheckedPathInOrder) {
     s.angle_revolution = ray.angle;
     expect_as_the_rule_reads(s, "", 100000, 1, "focus", {1, 2, 8});
   }
+}
+
+// Workers put aside in the middle of batches, and between claiming a batch and marking it
+// computing: each stays aside until the program's thread has plotted its batch, which the
+// program's thread then has to compute itself. Runs with one job each (no key before the
+// end), so that every batch set aside is one the run needs.
+std::thread::id program_thread;
+unsigned long long batches_before = 0;
+std::atomic<int> put_aside_times{0};
+
+void put_aside(std::uint64_t batch, int ray) {
+  const bool aside = (batch % 4 == 1 && ray == -1) || (batch % 4 == 3 && ray == 2);
+  if (std::this_thread::get_id() == program_thread || !aside || batch > 40) return;
+  ++put_aside_times;
+  while (drawing_counts().batches <= batches_before + batch) std::this_thread::yield();
+}
+
+TEST(DrawingThreads, BatchesOfWorkersPutAsideAreTakenOverAsTheRuleReads) {
+  program_thread = std::this_thread::get_id();
+  int times = 0;
+  for (int threads : {2, 4, 8}) {
+    for (const ProgramState& s : {starting_state(), state_with(0, true)}) {
+      const std::vector<ScriptedKey> none;
+      const ObservedRun rule = observed_sweep(reference::render_figure, s, none, 90000, 1, 97);
+      batches_before = drawing_counts().batches;
+      const unsigned long long taken_over = drawing_counts().taken_over;
+      put_aside_times = 0;
+      pause_computing_with(put_aside);
+      const ObservedRun drawn = observed_sweep(render_figure, s, none, 90000, threads, 97);
+      pause_computing_with(nullptr);
+      EXPECT_TRUE(same_run(drawn, rule, "put_aside_" + std::to_string(threads)));
+      EXPECT_GE(drawing_counts().taken_over - taken_over, static_cast<unsigned>(put_aside_times));
+      times += put_aside_times;
+    }
+  }
+  EXPECT_GT(times, 0) << "no worker claimed a batch to be put aside";
 }
 
 // A text screen: every point takes the checked path, whose first one stops the program.

@@ -52,9 +52,11 @@ constexpr int spins_before_sleep = 200;
 
 void work_in(Job& job, int index) {
   std::uint64_t n;
+  int buffer;
   for (int idle = 0; idle < spins_before_sleep && index < job.team.load();) {
-    if (job.claim(n)) {
-      if (!job.compute(n)) return;
+    if (job.claim(n, buffer)) {
+      if (!job.compute(n, Job::computing(n, buffer), buffer)) job.give_back(buffer);
+      if (job.stop.load()) return;
       idle = 0;
     } else {
       ++idle;
@@ -167,9 +169,3 @@ void wake_team() {
   std::lock_guard lock(team.mutex);
   team.wake.notify_all();
 }
-
-void sleep_until_done(const std::atomic<std::uint32_t>& done, std::uint32_t seen) {
-  done.wait(seen);
-}
-
-void tell_done(std::atomic<std::uint32_t>& done) { done.notify_one(); }

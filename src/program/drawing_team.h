@@ -1,9 +1,6 @@
 #pragma once
 // The team of worker threads that a job of the drawing has (drawing_job.h), made once and
 // joined when the process ends: worker i takes part in the job while i < job.team.
-#include <atomic>
-#include <cstdint>
-
 struct Job;
 
 // The workers made for the threads set, up to them: fewer where the system makes no more.
@@ -16,6 +13,3 @@ void join_team(Job& job);
 void leave_team();
 // The job has new work, or wants more workers.
 void wake_team();
-// The program's thread, asleep until a worker has written `done` anew; and that worker.
-void sleep_until_done(const std::atomic<std::uint32_t>& done, std::uint32_t seen);
-void tell_done(std::atomic<std::uint32_t>& done);

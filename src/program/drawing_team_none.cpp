@@ -10,5 +10,3 @@ int free_workers() { return 0; }
 void join_team(Job&) {}
 void leave_team() {}
 void wake_team() {}
-void sleep_until_done(const std::atomic<std::uint32_t>&, std::uint32_t) {}
-void tell_done(std::atomic<std::uint32_t>&) {}

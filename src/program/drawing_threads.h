@@ -12,3 +12,11 @@ int drawing_threads();
 // One a processor that the process may use (its affinity, its control group's quota),
 // within 1 to max_drawing_threads; 1 where the build has no threads.
 int processor_threads();
+
+// What the drawing did since the process started, on the program's thread: the batches it
+// plotted, the ones it computed itself, and of those the ones it took over from a late
+// worker (for the tests and the benchmarks).
+struct DrawingCounts {
+  unsigned long long batches = 0, computed_here = 0, taken_over = 0;
+};
+DrawingCounts drawing_counts();
