@@ -1,5 +1,4 @@
-#include "program/drawing_team.h"
-
+// The team of worker threads that drawing jobs have, and the processors it can count on.
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
@@ -19,10 +18,6 @@
 #include "program/drawing_job.h"
 #include "program/drawing_threads.h"
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
-
 namespace {
 
 int threads_set = 1;
@@ -31,107 +26,62 @@ struct Team {
   std::mutex mutex;
   std::condition_variable wake, left;
   std::vector<std::thread> workers;
-  Job* job = nullptr;  // the job being drawn, if any
-  int in_job = 0;      // the workers working on it
+  DrawingJob* job = nullptr;
+  int in_job = 0;  // the workers working on it
   bool quit = false;
 
   ~Team() {
     {
       std::lock_guard lock(mutex);
       quit = true;
-      if (job) job->stop.store(true);
     }
     wake.notify_all();
     for (std::thread& worker : workers) worker.join();
   }
-};
-Team team;
+} team;
 
-// How often a worker finds nothing to compute before it sleeps until the next half ring.
-constexpr int spins_before_sleep = 200;
-
-void work_in(Job& job, int index) {
-  std::uint64_t n;
-  int buffer;
-  for (int idle = 0; idle < spins_before_sleep && index < job.team.load();) {
-    if (job.claim(n, buffer)) {
-      if (!job.compute(n, Job::computing(n, buffer), buffer)) job.give_back(buffer);
-      if (job.stop.load()) return;
-      idle = 0;
-    } else {
-      ++idle;
-#if defined(__x86_64__) || defined(__i386__)
-      _mm_pause();
-#endif
-    }
-  }
-}
-
+// Batches while the job wants the worker, a short spin when it has none, then sleep until
+// the next half ring is planned, or the job wants more workers, or the process ends.
 void worker(int index) {
   std::unique_lock lock(team.mutex);
   for (;;) {
-    team.wake.wait(lock, [&] {
-      return team.quit || (team.job && !team.job->stop.load() && index < team.job->team.load() &&
-                           team.job->claimable());
-    });
+    team.wake.wait(lock, [&] { return team.quit || (team.job && team.job->wants(index)); });
     if (team.quit) return;
-    Job& job = *team.job;
+    DrawingJob& job = *team.job;
     ++team.in_job;
     lock.unlock();
-    work_in(job, index);
+    for (int spins = 0; spins < 200; ++spins) {
+      if (job.wants(index)) job.work(index), spins = 0;
+      spin_pause();
+    }
     lock.lock();
     if (--team.in_job == 0) team.left.notify_all();
   }
 }
 
-// Called with the lock held. The workers take no signal: those are the program's thread's.
-// Where the system makes no more threads (a limit on processes or on address space), the
-// team has the ones made.
-void make_workers(int count) {
-  sigset_t all, before;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &before);
-  try {
-    while (static_cast<int>(team.workers.size()) < count) {
-      team.workers.emplace_back(worker, static_cast<int>(team.workers.size()));
-    }
-  } catch (const std::system_error&) {
-  }
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
-}
-
-// The processors of this process's control group's quota (cgroup v2's cpu.max), if any.
+// The processors of the process's control group's quota (cgroup v2's cpu.max), if it has one.
 int quota_processors() {
   std::ifstream groups("/proc/self/cgroup");
-  std::string line;
+  std::string line, quota;
+  double period = 0;
   while (std::getline(groups, line)) {
     if (line.rfind("0::", 0) != 0) continue;
     std::ifstream limit("/sys/fs/cgroup" + line.substr(3) + "/cpu.max");
-    std::string quota;
-    double period = 0;
-    if (!(limit >> quota >> period) || quota == "max" || !(period > 0)) break;
-    const double processors = std::ceil(std::strtod(quota.c_str(), nullptr) / period);
-    if (processors >= 1 && processors < max_drawing_threads) return static_cast<int>(processors);
+    if (limit >> quota >> period && quota != "max" && period > 0) {
+      return std::clamp(static_cast<int>(std::ceil(std::strtod(quota.c_str(), nullptr) / period)), 1,
+                        max_drawing_threads);
+    }
   }
   return max_drawing_threads;
 }
 
-int allowed_processors() {
-  cpu_set_t allowed;
-  int processors = 0;
-  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) processors = CPU_COUNT(&allowed);
-  if (processors == 0) processors = static_cast<int>(std::thread::hardware_concurrency());
-  static const int quota = quota_processors();
-  return std::clamp(std::min(processors, quota), 1, max_drawing_threads);
-}
-
-// The tasks running on the machine now, beside this thread (/proc/loadavg's running count).
+// The tasks running on the machine now beside this one (the running count of /proc/loadavg).
 int others_running() {
-  std::FILE* file = std::fopen("/proc/loadavg", "r");
-  if (!file) return 0;
-  int running = 0;
-  if (std::fscanf(file, "%*s %*s %*s %d", &running) != 1) running = 1;
-  std::fclose(file);
+  int running = 1;
+  if (std::FILE* file = std::fopen("/proc/loadavg", "r")) {
+    if (std::fscanf(file, "%*s %*s %*s %d", &running) != 1) running = 1;
+    std::fclose(file);
+  }
   return std::max(running - 1, 0);
 }
 
@@ -141,17 +91,34 @@ void set_drawing_threads(int threads) { threads_set = std::clamp(threads, 1, max
 
 int drawing_threads() { return threads_set; }
 
-int processor_threads() { return allowed_processors(); }
+int processor_threads() {
+  cpu_set_t allowed;
+  int processors = 0;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) processors = CPU_COUNT(&allowed);
+  if (processors == 0) processors = static_cast<int>(std::thread::hardware_concurrency());
+  static const int quota = quota_processors();
+  return std::clamp(std::min(processors, quota), 1, max_drawing_threads);
+}
 
 int team_workers() {
   std::lock_guard lock(team.mutex);
-  make_workers(threads_set - 1);
+  // The workers take no signal: those stay the program's thread's.
+  sigset_t all, before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &before);
+  try {
+    while (static_cast<int>(team.workers.size()) < threads_set - 1) {
+      team.workers.emplace_back(worker, static_cast<int>(team.workers.size()));
+    }
+  } catch (const std::system_error&) {  // a limit on processes or on address space
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
   return std::min(threads_set - 1, static_cast<int>(team.workers.size()));
 }
 
-int free_workers() { return std::max(allowed_processors() - others_running() - 1, 0); }
+int free_workers() { return std::max(processor_threads() - others_running() - 1, 0); }
 
-void join_team(Job& job) {
+void join_team(DrawingJob& job) {
   {
     std::lock_guard lock(team.mutex);
     team.job = &job;

@@ -1,5 +1,5 @@
 // A build without threads (WebAssembly): the program's thread computes every batch itself.
-#include "program/drawing_team.h"
+#include "program/drawing_job.h"
 #include "program/drawing_threads.h"
 
 void set_drawing_threads(int) {}
@@ -7,6 +7,6 @@ int drawing_threads() { return 1; }
 int processor_threads() { return 1; }
 int team_workers() { return 0; }
 int free_workers() { return 0; }
-void join_team(Job&) {}
+void join_team(DrawingJob&) {}
 void leave_team() {}
 void wake_team() {}
