@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "../fuzz/key_stream_harness.h"
-#include "files/key_script.h"
 #include "program/drawing_job.h"
 #include "program/drawing_threads.h"
 #include "program/layout.h"
 #include "program/ray_batches.h"
 #include "program/renderer.h"
 #include "screen/screen.h"
+#include "screen/key_script.h"
 #include "shot/state_report.h"
 #include "support/colour_cases.h"
 #include "support/expected_screen.h"

@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "files/key_script.h"
+#include "screen/key_script.h"
 #include "program/console.h"
 #include "program/renderer.h"
 #include "screen/face.h"
 #include "screen/key_log.h"
+#include "screen/keyboard.h"
 #include "screen/picture.h"
 #include "screen/screen.h"
 #include "support/screen_check.h"
@@ -110,7 +111,7 @@ void run_with_person(const Person& p, const std::string& start_keys = "") {
   reset_screen();
   random_seed = starting_random_seed;
   clear_keys();
-  set_port(Port{person_waits, person_polls, true, status_of});
+  set_face(Face{person_waits, person_polls, true, status_of});
   KeyScript start = parse_key_script(start_keys);
   ASSERT_EQ(start.error, "");
   type_at_start(start.keys, start.end_after);

@@ -8,10 +8,11 @@
 
 #include "faces/memory/memory_face.h"
 #include "faces/web/web_face.h"
-#include "files/key_script.h"
+#include "screen/key_script.h"
 #include "program/console.h"
 #include "program/renderer.h"
-#include "screen/port.h"
+#include "screen/keyboard.h"
+#include "screen/current_face.h"
 #include "screen/screen.h"
 
 namespace {
@@ -63,5 +64,5 @@ int main() {
   open_web_page();
   type_address_keys();
   ProgramState state;
-  return port.finish(run(state));
+  return current_face.finish(run(state));
 }

@@ -4,9 +4,9 @@
 // decide. The sweeps compute their rays' points a batch at a time (ray_batches.cpp).
 #include "program/renderer.h"
 
-RayDirection aim_ray(float angle) { return numeric::aim(angle); }
+numeric::RayAim aim_ray(float angle) { return numeric::aim(angle); }
 
-void compute_point(ProgramState& s, const RayDirection& ray) {
+void compute_point(ProgramState& s, const numeric::RayAim& ray) {
   numeric::PointBatch b;
   numeric::compute_points({s.center_x, s.center_y, s.focus_distance}, ray, &s.radius, 1, b);
   s.point_y = b.point_y[0];

@@ -9,11 +9,9 @@
 #include "numeric/point_rule.h"
 #include "screen/services.h"
 
-// The direction of the current ray, taken once at the start of the ray: the sine and
-// cosine of the angle are the same for all of its points.
-using RayDirection = numeric::RayAim;
-
-RayDirection aim_ray(float angle);
+// The aim of the current ray, taken once at the start of the ray: the sine and cosine of
+// the angle are the same for all of its points.
+numeric::RayAim aim_ray(float angle);
 
 // The finite sweep's test before every ray: a negative step runs while the angle is at or
 // above the limit, any other while it is at or below it.
@@ -32,7 +30,7 @@ Transfer render_figure(ProgramState& state);
 void begin_figure(ProgramState& state);
 Transfer finite_sweep(ProgramState& state);
 Transfer endless_sweep(ProgramState& state);
-void compute_point(ProgramState& state, const RayDirection& ray);
+void compute_point(ProgramState& state, const numeric::RayAim& ray);
 
 
 // The last two steps of every point: plot it in its colour, then poll the keyboard; true
