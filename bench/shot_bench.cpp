@@ -12,10 +12,10 @@
 // of the drawing before this one). Targets: one thread at least 1.1 times as fast as the
 // baseline's one thread; 8 threads at least 6.5 times as fast as it, on a free machine.
 //
-// ShotRun_Busy: the same runs with 1, 2, 4, 8 and 15 threads and the default while 15
-// busy loops, which the benchmark starts and ends, compete for the processors. Targets:
-// the default at least as fast as one thread, and at most 15 % slower than the best
-// fixed count.
+// ShotRun_Busy: the same runs with 1, 2, 4, 8 and 15 threads and the default while 15 busy
+// loops, which the benchmark starts and ends, compete for the processors (21 rounds: a
+// busy machine is the noisier). Targets: the default at least as fast as one thread, and
+// at most 15 % slower than the best fixed count.
 //
 // ShotRun_Web: the same run of the web build's picture tool in node (VORELINT_WEB_SHOT,
 // by default web/vorelint-shot.js in the build folder, from scripts/build-web) against
@@ -240,5 +240,5 @@ void ShotRun_Web(benchmark::State& state) {
 
 BENCHMARK(ShotRun_Ratio)->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShotRun_Threads)->Iterations(11)->Unit(benchmark::kMillisecond);
-BENCHMARK(ShotRun_Busy)->Iterations(11)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShotRun_Busy)->Iterations(21)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShotRun_Web)->Iterations(11)->Unit(benchmark::kMillisecond);

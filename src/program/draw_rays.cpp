@@ -69,7 +69,7 @@ bool draw_rays(ProgramState& s, bool endless) {
   sweep.figure = {s.center_x, s.center_y, s.focus_distance};
   sweep.step = endless ? s.angle_step : s.sweep_step;
   sweep.limit = s.sweep_limit;
-  sweep.keep_singles = plot_observer != nullptr;
+  sweep.keep_singles = plots_observed();
   // The endless cycle's next ray is at the next angle; the finite sweep goes on with the
   // current ray, from the radius after the state's (from 1 at its start).
   for (bool at_start = true;; at_start = false) {

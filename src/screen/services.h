@@ -54,6 +54,7 @@ inline PlotCase plot_case(float x, float y, float color, const Viewport& v, int&
 // default.
 extern PlotObserver plot_observer;
 void plot_point_observed(float x, float y, float color);
+inline bool plots_observed() { return plot_observer != nullptr; }
 
 // plot_point as no observer sees it.
 inline void plot_point_unobserved(float x, float y, float color) {
