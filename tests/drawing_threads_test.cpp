@@ -5,8 +5,8 @@
 // every key and poll; and the plot observer, told of the very points the screen got.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
