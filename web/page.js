@@ -17,6 +17,11 @@ const spoken = document.getElementById('spoken');
 const notice = document.getElementById('notice');
 const note = document.getElementById('note');
 const linkText = document.getElementById('link-text');
+const loading = document.getElementById('loading');
+const bar = document.getElementById('bar');
+const speedGroup = document.getElementById('speed-group');
+const keysLine = document.getElementById('keys-line');
+const programKeys = keysLine.innerHTML;
 const view = new ScreenView(canvas);
 
 // What the page is doing, for a person's curiosity and for the tests and benchmarks: the
@@ -51,16 +56,45 @@ function startProgram() {
   page.waiting = false;
   page.framesShown = 0;
   endedText.textContent = '';
-  runAgain.hidden = true;
+  showProgramControls(true);
+  loading.textContent = 'loading …';
+  loading.hidden = false;
+}
+
+// The program's controls while it runs; once it has ended, Run again in their stead, in
+// the same places, and the focus just before it, so that Tab reaches it whatever was
+// clicked last.
+function showProgramControls(shown) {
+  runAgain.classList.toggle('gone', shown);
+  speedGroup.classList.toggle('gone', !shown);
+  touchKeys.classList.toggle('gone', !shown);
+  for (const button of speedGroup.querySelectorAll('button')) button.disabled = !shown;
+  if (shown) {
+    keysLine.innerHTML = programKeys;
+    return;
+  }
+  keysLine.textContent = 'The program has ended: Run again starts it anew.';
+  bar.focus({ preventScroll: true });
+}
+
+// How much of the program's files has come, over the black canvas until its first screen.
+function showLoading(received, total) {
+  const kilobytes = (bytes) => `${Math.round(bytes / 1000)} KB`;
+  loading.textContent = total > 0 && received <= total
+    ? `loading … ${Math.floor((100 * received) / total)} % (${kilobytes(received)} of ${kilobytes(total)})`
+    : `loading … ${kilobytes(received)}`;
 }
 
 function receive(data) {
   if (data.frame) {
+    loading.hidden = true;
     view.show(data.frame);
     drawSoon();
     page.waiting = data.frame.waiting;
     if (page.waiting) page.waitingAt = performance.now();
     page.framesShown += 1;
+  } else if (data.loading) {
+    showLoading(data.loading.received, data.loading.total);
   } else if (data.waiting) {
     page.waiting = true;
     page.waitingAt = performance.now();
@@ -75,7 +109,7 @@ function receive(data) {
     page.ended = data.ended;
     endedText.textContent = data.ended === 0 ? '' : `The program stopped (status ${data.ended}).`;
     spoken.textContent = 'The program has ended. The button Run again starts it anew.';
-    runAgain.hidden = false;
+    showProgramControls(false);
   } else if (data.link) {
     giveLink(data.link.keys);
   } else if (data.picture) {
@@ -91,10 +125,15 @@ function receive(data) {
 
 const refusal = (message) => `${message[0].toUpperCase()}${message.slice(1)}. The program started without them.`;
 
-// A line in the bar, for the person (a screen reader says it as it changes).
+// A line below the bar, for the person (a screen reader says it as it changes), cleared
+// after a few seconds; a link shown to be copied stays until the next line.
+const noteLasts = 10000;
+let noteTimer = 0;
 function say(text) {
   note.textContent = text;
   linkText.hidden = true;
+  clearTimeout(noteTimer);
+  if (text) noteTimer = setTimeout(() => { if (linkText.hidden) note.textContent = ''; }, noteLasts);
 }
 
 // The link of the screen: copied where the browser lets the page write the clipboard,
@@ -163,7 +202,7 @@ function fail(message) {
   }
   endedText.textContent = 'The program stopped with an internal error (the browser\'s console '
     + 'tells more); Run again starts it anew.';
-  runAgain.hidden = false;
+  showProgramControls(false);
 }
 
 function showNotice(text) {

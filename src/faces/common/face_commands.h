@@ -4,6 +4,7 @@
 // a recording started and stopped (Ctrl+Alt+F5), and pause (Pause). None of them reaches
 // the program or changes its state; the title says what they did.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "faces/common/face_loop.h"
@@ -18,6 +19,7 @@ struct Captures {
   std::string note;  // what the last screenshot or recording became, for a few seconds
   PaceClock::time_point note_until = PaceClock::time_point::max();
   bool told_key_log_full = false;
+  std::optional<std::string> pictures_named;  // what xdg-user-dir said, once asked
 };
 
 // What the window and the terminal share: the loop, with the speed cap and pause, and
@@ -49,6 +51,9 @@ std::string face_title(const FaceCommon& face);
 // frame of a recording when one is due, and the outcome of a recording once it is
 // written.
 FaceChange attend_to_captures(FaceCommon& face, PaceClock::time_point now, bool blink_visible);
+// A recording's size as the title shows it: 0 KB, 57 KB, 1.3 MB, 12 MB, 1.3 GB.
+std::string size_text(std::int64_t bytes);
+
 // When attend_to_captures next has something to do.
 PaceClock::time_point next_capture_time(const FaceCommon& face);
 

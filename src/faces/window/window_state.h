@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "faces/common/face_commands.h"
 #include "faces/window/window_keys.h"
@@ -29,6 +30,7 @@ struct WindowState {
   bool upload_needed = true;  // the texture lost its pixels, or is new
   std::uint64_t shown_writes = 0;  // the screen's count of writes when it was last uploaded
   bool shown_blink_visible = true;
+  std::vector<std::uint8_t> text_pixels;  // the text screen's picture, while it is converted
   double desktop_scale = 1;  // the desktop's own scale factor: 2 at 192 dpi
   // Without a window manager the window covers the display itself for the full screen,
   // and goes back to where it was.
@@ -39,6 +41,12 @@ struct WindowState {
   // A short note drawn over the window (never into the screen): what a key of the window did.
   std::string note;
   PaceClock::time_point note_until = PaceClock::time_point::min();
+  // How to leave the full screen, after entering it, where the margin cannot name the keys.
+  PaceClock::time_point leave_note_until = PaceClock::time_point::min();
+  // The keys' note over the picture (F1), until the next key.
+  bool keys_shown = false;
+  // The closing screen, held in the window until a key (started from a launcher).
+  bool closing = false;
   SDL_Texture* note_texture = nullptr;  // the note as last drawn
   std::string note_texture_key;         // what it shows
 };

@@ -49,6 +49,15 @@ end_window_test() {
   rm -rf "$work"
 }
 
+# The script's scratch folder (work) and its folder for failing pictures (out); on the
+# way out, end_window_test.
+begin_window_test() {
+  work=$(mktemp -d)
+  out=$VORELINT_TEST_OUTPUT
+  mkdir -p "$out"
+  trap end_window_test EXIT
+}
+
 # Starts vorelint with the arguments given, its output in $work/stdout and $work/stderr,
 # and waits for its window (see find_window); fails (the script's fail) without one.
 start_program() {
@@ -57,8 +66,8 @@ start_program() {
   find_window || fail "no window: $(cat "$work/stderr")"
 }
 
-# Starts vorelint as start_program does; its title names the window's keys (KEYS, after
-# TITLE) for its first ten seconds, which fails unless a slow machine took most of them
+# Starts vorelint as start_program does; its title names the key of the window's keys
+# (KEYS, after TITLE) for its first ten seconds, which fails unless a slow machine took most of them
 # before the title could be read.
 start_program_naming_keys() {
   local title=$1 keys=$2 started shown
@@ -79,8 +88,8 @@ expect_exit() {
   [[ $status -eq $expected ]] || fail "exit status $status, expected $expected: $(cat "$work/stderr")"
 }
 
-# The window's keys as its title names them for the first seconds.
-window_keys_named="Ctrl+F5 screenshot, Ctrl+Shift+F5 record, Ctrl+F11/F12 slower/faster, Pause pause/go on, Alt+Enter full screen"
+# The key that shows the window's keys, as its title names it for the first seconds.
+window_keys_named="F1 shows the window's keys"
 
 # Waits for the program's window; its id in window, focused.
 find_window() {
@@ -103,6 +112,12 @@ window_picture() {
   [[ -z "$crop" ]] || region=(-crop "$crop" +repage)
   import -window "$window" "$work/window.png" 2>/dev/null &&
     convert "$work/window.png" -sample 640x480! "${region[@]}" "$out"
+}
+
+# The window shows something else while it is looked at: the drawing goes on.
+window_is_not() { window_picture "$work/moving.png" && ! cmp -s "$work/moving.png" "$1"; }
+window_moves() {
+  window_picture "$work/moved-from.png" && wait_until 5 window_is_not "$work/moved-from.png"
 }
 
 # OUT: the picture tool's screen for KEYS at 640 x 480 as the window shows it (the text
