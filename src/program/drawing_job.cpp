@@ -52,7 +52,9 @@ DrawingJob::DrawingJob(const RaySweep& sweep, const PlannedRay& first)
     if (sweep.keep_singles && !buffers[b]->singles) buffers[b]->singles = std::make_unique<RaySingles[]>(batch_rays);
     free_.push_back(b);
   }
-  team_.store(std::min(free_workers(), workers_));
+  const int free = free_workers();
+  team_.store(std::min(free, workers_));
+  spin_long_ = free >= workers_;
   planner_.next = first;
   plan_up_to(places_);
   join_team(*this);

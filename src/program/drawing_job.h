@@ -47,6 +47,7 @@ class DrawingJob {
   // Worker `index`'s part: whether the job wants it now, and batches while it does.
   bool wants(int index) const;
   void work(int index);
+  int idle_spins() const { return spin_long_ ? 4000 : 200; }
 
  private:
   bool claim(std::uint64_t& n, std::uint64_t& word);
@@ -59,6 +60,7 @@ class DrawingJob {
   Planner planner_;
   std::uint64_t taken_ = 0, places_ = 0;
   int workers_ = 0;
+  bool spin_long_ = false;  // the machine had a processor free for every worker
   std::atomic<std::uint64_t>* words_;
   alignas(64) std::atomic<std::uint64_t> planned_{0};
   alignas(64) std::atomic<std::uint64_t> claimed_{0};

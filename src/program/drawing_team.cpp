@@ -40,8 +40,9 @@ struct Team {
   }
 } team;
 
-// Batches while the job wants the worker, a short spin when it has none, then sleep until
-// the next half ring is planned, or the job wants more workers, or the process ends.
+// Batches while the job wants the worker, a spin when it has none (long where the machine
+// has processors free: waking a worker costs the program's thread), then sleep until the
+// next half ring is planned, or the job wants more workers, or the process ends.
 void worker(int index) {
   std::unique_lock lock(team.mutex);
   for (;;) {
@@ -50,7 +51,7 @@ void worker(int index) {
     DrawingJob& job = *team.job;
     ++team.in_job;
     lock.unlock();
-    for (int spins = 0; spins < 200; ++spins) {
+    for (int spins = 0; spins < job.idle_spins(); ++spins) {
       if (job.wants(index)) job.work(index), spins = 0;
       spin_pause();
     }
