@@ -1,10 +1,11 @@
 // The page: starts the program in its worker (worker.js), shows its screen, sends it the
 // keys, says the selected item in its live region, and holds the page's own controls: the
-// speed cap, fullscreen, the touch keys, "Link" and "Save picture", and "run again" once
-// the program has ended. The keys of its address (#keys=SCRIPT) are typed at the start.
+// speed cap, fullscreen, the touch keys, "Link", "Save picture" and "Save video" (video.js),
+// and "run again" once the program has ended. The keys of its address (#keys=SCRIPT) are typed at the start.
 import { addressWithKeys, keysOfAddress } from './address.js';
 import { decodeKeydown, eventKind, programEvent } from './keys.js';
 import { ScreenView, untilBlinkTurns } from './screen.js';
+import { setUpVideo } from './video.js';
 
 const main = document.getElementById('page');
 const box = document.getElementById('screen-box');
@@ -49,6 +50,7 @@ function startProgram() {
   worker.onerror = current((error) => fail(error.message || 'the worker failed'));
   worker.onmessageerror = current(() => fail('a message from the worker could not be read'));
   worker.postMessage({ start: true, keys: address.keys });
+  for (const waiting of keysWanted.splice(0)) waiting('');  // the program asked is gone
   program = { worker };
   page.ended = null;
   page.kept = null;
@@ -110,6 +112,8 @@ function receive(data) {
     endedText.textContent = data.ended === 0 ? '' : `The program stopped (status ${data.ended}).`;
     spoken.textContent = 'The program has ended. The button Run again starts it anew.';
     showProgramControls(false);
+  } else if (data.link && keysWanted.length) {
+    keysWanted.shift()(data.link.keys);
   } else if (data.link) {
     giveLink(data.link.keys);
   } else if (data.picture) {
@@ -179,6 +183,17 @@ function pictureName(when) {
   const two = (n) => String(n).padStart(2, '0');
   return `vorelint-${when.getFullYear()}${two(when.getMonth() + 1)}${two(when.getDate())}-`
     + `${two(when.getHours())}${two(when.getMinutes())}${two(when.getSeconds())}.png`;
+}
+
+// Who waits for the keys of the screen (a video of it), answered by the program as it
+// answers Link; once it ended, the page has the last screen's.
+const keysWanted = [];
+function keysOfScreen() {
+  if (!running()) return Promise.resolve(page.kept ? page.kept.keys : '');
+  return new Promise((resolve) => {
+    keysWanted.push(resolve);
+    send(programEvent(eventKind.link));
+  });
 }
 
 // The program answers while it runs; once it ended, the page has the last screen's.
@@ -262,6 +277,7 @@ const onButton = (key) => (key.key === 'Enter' || key.key === ' ') &&
 // The program's keys while it runs, and the page's own; the rest, and every key once the
 // program has ended, are the browser's.
 document.addEventListener('keydown', (key) => {
+  if (dialogOpen()) return;  // its fields and buttons take the keys
   const decoded = decodeKeydown(key);
   if (!decoded) return;
   if (decoded.command === 'fullscreen') {
@@ -290,6 +306,8 @@ onClick(document.getElementById('faster'), () => runCommand('faster'));
 onClick(document.getElementById('fullscreen'), toggleFullscreen);
 onClick(document.getElementById('link'), () => askFor(eventKind.link));
 onClick(document.getElementById('save-picture'), () => askFor(eventKind.picture));
+const dialogOpen = () => document.getElementById('video-dialog').open;
+setUpVideo({ say, keysOfScreen });
 function restart() {
   program.worker.terminate();
   startProgram();

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "faces/common/recording_file.h"
 #include "faces/common/speed_cap.h"
 #include "files/picture_keys.h"
 #include "program/drawing_threads.h"
@@ -11,8 +12,8 @@
 
 const char* const synopsis =
     "usage: vorelint [--window | --terminal] [--fullscreen] [--scale N] [--speed N]\n"
-    "                [--record FILE.gif] [--keys SCRIPT | --keys-from PICTURE]\n"
-    "                [--threads N]\n"
+    "                [--record FILE] [--record-format FORMAT]\n"
+    "                [--keys SCRIPT | --keys-from PICTURE] [--threads N]\n"
     "       vorelint --help | --version\n";
 const char* const usage_details =
     "Draws families of bent rays in a window, or in the terminal where there is no\n"
@@ -25,13 +26,17 @@ const char* const usage_details =
     "  --speed N            at most N points per second from the start, any N from\n"
     "                       0.001 (Ctrl+F11 / Ctrl+F12 then step through 1,000 to\n"
     "                       1,000,000 and N)\n"
-    "  --record FILE.gif    records the screen from the start as an animated GIF\n"
+    "  --record FILE        records the screen from the start: an animated GIF\n"
+    "                       (.gif) or a video (.webm VP9, .mp4 H.264, .apng)\n"
+    "  --record-format F    gif, webm, mp4 or apng: the recordings Ctrl+Shift+F5\n"
+    "                       starts, and a --record FILE of another extension\n"
+    "                       (default gif)\n"
     "  --keys SCRIPT        types the keys of SCRIPT first, as vorelint-shot does\n"
     "                       (<after N> counted in polls), then the keyboard is\n"
     "                       yours; keys typed meanwhile wait until it is done\n"
     "  --keys-from PICTURE  the same with the keys that a screenshot or recording of\n"
-    "                       vorelint, or a picture of vorelint-shot, carries (PNG or\n"
-    "                       GIF): it goes on from the screen it shows\n"
+    "                       vorelint, or a picture of vorelint-shot, carries (PNG,\n"
+    "                       GIF, WebM or MP4): it goes on from the screen it shows\n"
     "  --threads N          draws with N threads, 1 to 64 (default: one a\n"
     "                       processor); the figure is the same with any number\n"
     "Each picture carries the keys that made it: vorelint-shot --replay draws it\n"
@@ -101,16 +106,21 @@ std::string take_value(std::string_view option, std::string_view value, CommandL
     if (!line.keys.error.empty()) return "--keys: bad keys: " + line.keys.error;
   } else if (option == "--keys-from") {
     std::string keys, error;
-    if (value.empty()) return "--keys-from needs the name of a PNG or GIF file";
+    if (value.empty()) return "--keys-from needs the name of a PNG, GIF, WebM or MP4 file";
     if (!read_picture_keys(std::string(value), keys, error)) return "--keys-from: " + error;
     line.keys = parse_key_script(keys);
     if (!line.keys.error.empty()) {
       return "--keys-from: bad keys in " + quoted(value, quoted_path_most) + " (its \"" +
              keys_keyword + "\"): " + line.keys.error;
     }
+  } else if (option == "--record-format") {
+    if (!is_recording_format(std::string(value))) {
+      return bad_value(option, value, "gif, webm, mp4 or apng");
+    }
+    line.record_format = value;
   } else {
     std::string error;
-    if (value.empty()) return "--record needs the name of a GIF file";
+    if (value.empty()) return "--record needs the name of a file (.gif, .webm, .mp4 or .apng)";
     if (!can_replace(std::string(value), error)) return "--record: " + error;
     line.record = value;
   }
@@ -149,6 +159,7 @@ bool read_command_line(int argc, char** argv, CommandLine& line, std::string& er
     const std::size_t equals = argument.find('=');
     const std::string_view option = argument.substr(0, equals);
     const bool takes_value = option == "--scale" || option == "--speed" || option == "--record" ||
+                             option == "--record-format" ||
                              option == "--keys" || option == "--keys-from" ||
                              option == "--threads";
     if (takes_value) {

@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
   // Past a limit on file sizes a recording's write fails, and the recording is said lost;
   // the run goes on.
   std::signal(SIGXFSZ, SIG_IGN);
+  common.captures.recorder.format = line.record_format;
   if (!line.record.empty() && !record_from_start(common, line.record, error)) {
     std::fprintf(stderr, "vorelint: --record: %s\n", error.c_str());
     return 2;

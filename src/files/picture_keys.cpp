@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "files/png_crc.h"
+#include "files/video_file.h"
 #include "screen/quoted.h"
 #include "screen/key_log.h"
 
@@ -204,9 +205,9 @@ bool read_picture_keys(std::FILE* file, const std::string& name, std::string& ke
   const bool read = read_exactly(in.file, signature, 6);
   if (read && std::memcmp(signature, "GIF89a", 6) == 0) return read_gif_keys(in, keys);
   if (read && std::memcmp(signature, "GIF87a", 6) == 0) return read_gif_keys(in, keys);
-  if (read && read_exactly(in.file, signature + 6, 2) &&
-      std::memcmp(signature, "\x89PNG\r\n\x1a\n", 8) == 0) {
-    return read_png_keys(in, keys);
-  }
-  return fail(in, "neither a PNG nor a GIF file");
+  const bool whole = read && read_exactly(in.file, signature + 6, 2);
+  if (whole && std::memcmp(signature, "\x89PNG\r\n\x1a\n", 8) == 0) return read_png_keys(in, keys);
+  const std::string first(signature, whole ? 8 : 0);
+  if (whole && looks_like_video(first)) return read_video_keys(in.file, first, in.name, keys, error);
+  return fail(in, "neither a PNG nor a GIF file, nor a WebM or MP4 video");
 }

@@ -79,7 +79,8 @@ void start_or_stop_recording(Captures& captures, PaceClock::time_point now, Face
     return;
   }
   std::string error;
-  const std::string path = capture_name(pictures_folder(captures.pictures_named), std::time(nullptr), "gif");
+  const std::string path =
+      capture_name(pictures_folder(captures.pictures_named), std::time(nullptr), captures.recorder.format);
   if (!start_from(captures, path, true, now, error)) show_note(captures, "no recording: " + error, now, change);
 }
 

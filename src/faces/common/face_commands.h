@@ -57,7 +57,8 @@ std::string size_text(std::int64_t bytes);
 // When attend_to_captures next has something to do.
 PaceClock::time_point next_capture_time(const FaceCommon& face);
 
-// vorelint --record FILE.gif: records from the start into the file, replacing it.
+// vorelint --record FILE: records from the start into the file, replacing it: a GIF or a
+// video by the name's extension (see recording_file.h).
 bool record_from_start(FaceCommon& face, const std::string& path, std::string& error);
 // At the end of the run a recording still running is finished and written. One that could
 // not be written is said on standard error, and turns an exit status of 0 into 1.
