@@ -9,8 +9,10 @@
 //
 // ShotRun_Threads: the endless cycle's run of 20,000,000 polls with --threads 1, 2, 4 and 8
 // and the default, and with VORELINT_BASELINE_SHOT --threads 1 where it is set (a build
-// of the drawing before this one). Targets: one thread at least 1.1 times as fast as the
-// baseline's one thread; 8 threads at least 6.5 times as fast as it, on a free machine.
+// of the drawing before this one); the ratios of whole runs, and of the drawing alone (each
+// run less the same run ended at its first poll). Targets: one thread at least 1.1 times as
+// fast as the baseline's one thread; 8 threads at least 6.5 times as fast as it, on a free
+// machine.
 //
 // ShotRun_Busy: the same runs with 1, 2, 4, 8 and 15 threads and the default while 15 busy
 // loops, which the benchmark starts and ends, compete for the processors (21 rounds: a
@@ -155,16 +157,26 @@ void ShotRun_Threads(benchmark::State& state) {
   for (const char* threads : {"1", "2", "4", "8", ""}) {
     forms.push_back({*threads ? threads : "default", VORELINT_SHOT, threads});
   }
-  if (baseline) forms.push_back({"baseline_1", baseline, "1"});
+  forms.push_back({"start", VORELINT_SHOT, "1", "1"});  // the run ended at its first poll
+  if (baseline) {
+    forms.push_back({"baseline_1", baseline, "1"});
+    forms.push_back({"baseline_start", baseline, "1", "1"});
+  }
   const std::vector<double> s = median_times(state, forms, "threads");
   if (s.empty()) return;
-  const double one = baseline ? s[5] : s[0];
-  for (std::size_t form = 0; form < 5; ++form) state.counters["x_" + forms[form].label] = one / s[form];
-  char summary[200];
+  // Whole runs, and the drawing alone (the run less start-up, loading and the PNG file).
+  const double one = baseline ? s[6] : s[0], one_drawing = baseline ? s[6] - s[7] : s[0] - s[5];
+  for (std::size_t form = 0; form < 5; ++form) {
+    state.counters["x_" + forms[form].label] = one / s[form];
+    state.counters["drawing_x_" + forms[form].label] = one_drawing / (s[form] - s[5]);
+  }
+  char summary[300];
   std::snprintf(summary, sizeof summary,
                 "1 thread %.3f s%s: 1 thread %.2f times as fast, 2: %.2f, 4: %.2f, 8: %.2f, "
+                "default: %.2f; the drawing alone (start-up %.3f s less): 1 thread %.2f, 8: %.2f, "
                 "default: %.2f", s[0], baseline ? ", times the baseline's 1 thread" : "",
-                one / s[0], one / s[1], one / s[2], one / s[3], one / s[4]);
+                one / s[0], one / s[1], one / s[2], one / s[3], one / s[4], s[5],
+                one_drawing / (s[0] - s[5]), one_drawing / (s[3] - s[5]), one_drawing / (s[4] - s[5]));
   state.SetLabel(summary);
 }
 
