@@ -230,7 +230,7 @@ function showNotice(text) {
 function showTitle(title) {
   page.title = title;
   document.title = `${title} – ${pageTitle}`;
-  const cap = title.split(' - ')[1];
+  const cap = title.split(' - ').slice(1).join(', ');
   speedText.textContent = cap || 'full speed';
 }
 
@@ -268,6 +268,9 @@ function runCommand(command) {
   if (command === 'fullscreen') toggleFullscreen();
   else if (command === 'slower') send(programEvent(eventKind.slower));
   else if (command === 'faster') send(programEvent(eventKind.faster));
+  else if (command === 'pause') send(programEvent(eventKind.pause));
+  else if (command === 'picture') askFor(eventKind.picture);
+  else if (command === 'record') say('Recordings are made by vorelint in a window or a terminal; Save picture keeps the screen.');
 }
 
 // Enter and the space bar on a button that has the focus (reached with Tab) press it.

@@ -99,6 +99,9 @@ int main(int argc, char** argv) {
     std::puts("vorelint " VORELINT_VERSION);
     return close_standard_output("vorelint");
   }
+  // The terminal's mode as the command line gives it, as its variables would.
+  if (!line.pixels.empty()) setenv("VORELINT_TERMINAL_PIXELS", line.pixels.c_str(), 1);
+  if (!line.colors.empty()) setenv("VORELINT_TERMINAL_COLORS", line.colors.c_str(), 1);
   // The speed cap, pause and the captures, for whichever face opens.
   FaceCommon common;
   set_speed_cap(common.loop.speed, line.speed);

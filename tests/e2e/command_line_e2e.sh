@@ -11,7 +11,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/verdict.sh"
 
 help=$("$VORELINT" --help)
 for option in --window --terminal --fullscreen --scale --speed --record --record-format --keys --keys-from \
-  --threads --help --version Ctrl+F5 Ctrl+Alt+F5 Ctrl+Shift+F5 Ctrl+F11 Ctrl+F12 Pause Alt+Enter; do
+  --threads --help --version Shift+F8 Shift+F9 Shift+F11 Ctrl+F5 Ctrl+Alt+F5 Ctrl+Shift+F5 \
+  Ctrl+F11 Ctrl+F12 Pause Alt+Enter; do
   [[ $help == *"$option"* ]] || fail "--help does not name $option"
 done
 [[ "$("$VORELINT" --version)" == "vorelint "[0-9]* ]] || fail "--version: $("$VORELINT" --version)"
@@ -35,6 +36,9 @@ bad=(
   "--speed|--speed needs a value"
   "--record|--record needs a value"
   "--threads 0|--threads needs a whole number from 1 to 64, not \"0\""
+  "--pixels sixel|--pixels needs kitty, sixels, iterm2 or symbols, not \"sixel\""
+  "--colors 88|--colors needs truecolor, 256, 16 or 8, not \"88\""
+  "--window --pixels kitty|--pixels is for the terminal, not --window"
   "--threads 65|--threads needs a whole number from 1 to 64, not \"65\""
   "--threads=four|--threads needs a whole number"
   "--threads|--threads needs a value"

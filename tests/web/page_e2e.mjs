@@ -370,6 +370,35 @@ async function pictureAndLinkScenario(browser, url) {
   await opened.close();
   await page.close();
 
+  // The faces' keys: Shift+F8 saves the picture as the button does; Shift+F11 pauses
+  // (the bar says so, a key typed meanwhile is dropped) and goes on.
+  const keyed = await loadPage(browser, url);
+  await waitForCanvas(keyed, 'start-up-keys', '');
+  const keyFolder = await downloadsTo();
+  await keyed.keyboard.down('Shift');
+  await keyed.keyboard.press('F8');
+  await keyed.keyboard.up('Shift');
+  const keyPicture = await downloaded(keyFolder);
+  const startUp = path.join(work, 'start-up-keys.png');
+  execFileSync(shot, ['', startUp]);
+  if (!fs.readFileSync(keyPicture).equals(fs.readFileSync(startUp))) {
+    throw new Error(`Shift+F8 saved ${keyPicture}, not the picture tool's ${startUp}`);
+  }
+  const shiftF11 = async () => {
+    await keyed.keyboard.down('Shift');
+    await keyed.keyboard.press('F11');
+    await keyed.keyboard.up('Shift');
+  };
+  await shiftF11();
+  await expectTitle(keyed, 'VORELINT - paused', 'paused');
+  await press(keyed, ['2']);
+  await shiftF11();
+  await expectTitle(keyed, 'VORELINT', 'full speed');
+  await press(keyed, ['2']);
+  await waitForCanvas(keyed, 'after-pause', '2');
+  log('Shift+F8 saves the picture, Shift+F11 pauses (a key meanwhile dropped) and goes on');
+  await keyed.close();
+
   // After QUIT the buttons give the closing screen's: the picture tool's file of the keys.
   const ended = await loadPage(browser, addressOf(url, '86'));
   await until('the end of the program', 10000, async () => (await state(ended)).ended === 0);
