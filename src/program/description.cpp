@@ -29,9 +29,21 @@ std::string points_text(std::int64_t points) {
 
 std::string rays_text(std::int64_t rays) { return grouped(rays) + (rays == 1 ? " ray" : " rays"); }
 
+// The rays of the sweep being described, counted once for its limit and step (a sweep
+// of tens of millions of rays, which the step's editor allows, takes tens of milliseconds
+// to count, and the page describes a drawing every second).
+std::int64_t sweep_rays(float limit, float step) {
+  static struct {
+    float limit = -1, step = 0;
+    std::int64_t rays = 0;
+  } counted;
+  if (limit != counted.limit || step != counted.step) counted = {limit, step, finite_sweep_rays(limit, step)};
+  return counted.rays;
+}
+
 // "ray 51 of 102", or of a sweep without end "ray 51".
 std::string finite_place(const ProgramState& s, const FigureTally& t) {
-  const std::int64_t total = finite_sweep_rays(s.sweep_limit, s.sweep_step);
+  const std::int64_t total = sweep_rays(s.sweep_limit, s.sweep_step);
   const std::string ray = "ray " + grouped(figure_rays(t));
   return total < 0 ? ray + " of a sweep without end" : ray + " of " + grouped(total);
 }

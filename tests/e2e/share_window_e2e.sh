@@ -3,7 +3,7 @@
 # X server's drag-and-drop protocol (XDND) as a file manager drops them. A PNG file of
 # vorelint-shot's dropped while a figure is drawn: the program starts again from its keys,
 # and the window shows vorelint-shot --replay of it, the note and the title saying so; a
-# recording (GIF) the same; a link of the page with #keys=; another program's PNG, a
+# recording (GIF) and a video (MP4) the same; a link of the page with #keys=; another program's PNG, a
 # FIFO and a link without keys change nothing, and the note says why. Ctrl+Shift+C puts
 # the screen on the clipboard: read back (xclip), the picture tool's file byte for byte
 # and its link, which dropped again gives the same screen. Needs Xvfb, xdotool,
@@ -38,6 +38,7 @@ shows_replay_of() {
 endless='222226-426+426<after 30000>x'
 "$VORELINT_SHOT" "$endless" "$work/endless.png"
 "$VORELINT_SHOT" --gif "$work/rch.gif" --frame-every 5000 '222226-4226' "$work/rch.png"
+"$VORELINT_SHOT" --video "$work/other.mp4" --speed 1000000 '26+42222226' "$work/other.png"
 convert -size 64x48 xc:navy "$work/foreign.png"
 mkfifo "$work/fifo.png"
 
@@ -60,9 +61,12 @@ drop --text "just some words" || fail "the drop of a text did not finish"
 check "a text without keys: refused" wait_until 5 title_has 'is no link with keys'
 check "the screen is the endless picture's still" shows_replay_of endless-kept "$work/endless.png"
 
-# --- A recording of vorelint-shot's: its last screen; a link of the page: its keys.
+# --- A recording and a video of vorelint-shot's: their last screen; a link of the page:
+# its keys.
 drop "$work/rch.gif" || fail "the drop of rch.gif did not finish"
 check "a GIF recording dropped: the window shows its last screen" shows_replay_of rch "$work/rch.gif"
+drop "$work/other.mp4" || fail "the drop of other.mp4 did not finish"
+check "an MP4 video dropped: the window shows its last screen" shows_replay_of video "$work/other.mp4"
 drop --text "https://example.org/vorelint/index.html#keys=26%2B%2B%2B4" || fail "the drop of a link did not finish"
 check "the title says a link's keys are followed" title_has 'going on from the keys of the link'
 "$VORELINT_SHOT" '26+++4' "$work/link.png"
@@ -86,6 +90,12 @@ check "the copied link dropped back gives the same screen" shows_replay_of copie
 # status 0 (the window keeps it when the program's output is no terminal).
 press 8 8 6
 check "after the drops the keyboard drives the new run: QUIT" window_shows quit '26+++4886' "" "$out"
+# A drop on the closing screen held in the window goes on from nothing: the program has
+# ended, and a key closes the window.
+drop "$work/endless.png" || fail "the drop on the closing screen did not finish"
+check "a drop on the closing screen is refused: the closing screen stays" \
+  window_shows quit-kept '26+++4886' "" "$out"
+check "... and the program waits for the key that closes it" eval '! ended "$program_pid"'
 press space
 expect_exit 0
 ok "a key ends the closing screen with status 0"

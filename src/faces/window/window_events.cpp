@@ -65,9 +65,15 @@ void handle_drop(WindowState& face, SDL_DropEvent& event) {
   const std::string dropped = event.file;
   SDL_free(event.file);
   event.file = nullptr;
+  const PaceClock::time_point now = PaceClock::now();
+  // Once the program has ended, the closing screen held in the window is the last thing
+  // it shows: a key closes it, and vorelint --keys-from starts anew.
+  if (face.closing) {
+    show_long_note(face, "the program has ended: nothing goes on from a drop (any key closes the window)", now);
+    return;
+  }
   const Continuation continuation =
       event.type == SDL_DROPFILE ? continuation_from_file(dropped) : continuation_from_link(dropped);
-  const PaceClock::time_point now = PaceClock::now();
   tell_in_title(*face.common, continuation.note, now);
   show_long_note(face, continuation.note, now);
   show_title(face);
