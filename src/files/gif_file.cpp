@@ -135,7 +135,9 @@ bool animation_failed(const GifAnimation& animation) {
 bool finish_animation(GifAnimation& animation, std::int64_t end, std::string& error,
                       const PictureKeys& keys) {
   bool written = !animation.broken && (animation.pending_at < 0 || write_pending(animation, end));
-  if (written && keys) written = EGifPutComment(animation.gif, gif_keys_comment(*keys).c_str()) == GIF_OK;
+  // Without its keys (past the key log's bound) the comment still says whose file it is.
+  const std::string comment = keys ? gif_keys_comment(*keys) : std::string(software_name());
+  if (written) written = EGifPutComment(animation.gif, comment.c_str()) == GIF_OK;
   int code = 0;
   written = EGifCloseFile(animation.gif, &code) == GIF_OK && written;
   animation.gif = nullptr;
