@@ -16,7 +16,7 @@
 #include "faces/window/window_face.h"
 #include "faces/window/window_frame.h"
 #include "point_sweeps.h"
-#include "files/key_script.h"
+#include "screen/key_script.h"
 #include "shot/shot_run.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "faces/terminal/symbols_picture.h"
 #include "faces/terminal/terminal_picture.h"
 #include "screen/screen.h"
-#include "files/key_script.h"
+#include "screen/key_script.h"
 #include "shot/shot_run.h"
 #include "support/terminal_replay.h"
 

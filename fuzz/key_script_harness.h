@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/key_script.h"
+#include "screen/key_script.h"
 #include "files/picture_keys.h"
 #include "files/png_crc.h"
 #include "files/png_file.h"

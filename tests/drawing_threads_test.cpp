@@ -12,7 +12,7 @@
 #include "program/ray_plan.h"
 #include "program/renderer.h"
 #include "screen/screen.h"
-#include "files/key_script.h"
+#include "screen/key_script.h"
 #include "shot/state_report.h"
 #include "support/expected_screen.h"
 #include "support/fuzz_inputs.h"

@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "files/key_script.h"
+#include "screen/key_script.h"
 #include "program/console.h"
 #include "program/renderer.h"
 #include "screen/face.h"
 #include "screen/key_log.h"
+#include "screen/keyboard.h"
 #include "screen/picture.h"
 #include "screen/screen.h"
 #include "support/screen_check.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "files/key_script.h"
+#include "screen/key_script.h"
 
 namespace {
 

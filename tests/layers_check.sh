@@ -25,9 +25,10 @@ declare -A below=(
 
 # What a face takes from the core (src/screen, src/program, src/numeric): the seam, the
 # numbers of the layout, and the stateless helpers (the font, code page 437, the picture
-# of the screen in its colours).
+# of the screen in its colours, outside text quoted for a message, the rules by which a
+# key script is played).
 core="screen program numeric"
-faces_take=" screen/face.h program/layout.h screen/font.h screen/cp437.h screen/picture.h "
+faces_take=" screen/face.h program/layout.h screen/font.h screen/cp437.h screen/picture.h screen/quoted.h screen/key_player.h "
 
 # The layer of an include: its first folder, or its first two under faces/; a name
 # without a folder is a header beside the file.

@@ -12,7 +12,7 @@
 #include "support/expected_screen.h"
 #include "support/process_memory.h"
 #include "support/screen_check.h"
-#include "files/key_script.h"
+#include "screen/key_script.h"
 
 namespace {
 

@@ -20,7 +20,9 @@
 
 #include "files/gif_file.h"
 #include "files/png_file.h"
+#include "files/file_destination.h"
 #include "files/replaced_file.h"
+#include "files/temporaries.h"
 #include "support/gif_frames.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "faces/common/speed_cap.h"
 #include "files/picture_keys.h"
 #include "program/drawing_threads.h"
-#include "files/quoted.h"
+#include "screen/quoted.h"
 #include "files/replaced_file.h"
 
 const char* const synopsis =

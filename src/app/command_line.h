@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "faces/window/window_face.h"
-#include "files/key_script.h"
+#include "screen/key_script.h"
 
 enum class FaceChoice { automatic, window, terminal };
 

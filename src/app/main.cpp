@@ -7,7 +7,7 @@
 
 #include "app/command_line.h"
 #include "program/console.h"
-#include "screen/key_log.h"
+#include "screen/keyboard.h"
 #include "screen/port.h"
 #include "screen/program_exit.h"
 #include "screen/screen.h"

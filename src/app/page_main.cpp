@@ -8,9 +8,10 @@
 
 #include "faces/memory/memory_face.h"
 #include "faces/web/web_face.h"
-#include "files/key_script.h"
+#include "screen/key_script.h"
 #include "program/console.h"
 #include "program/renderer.h"
+#include "screen/keyboard.h"
 #include "screen/port.h"
 #include "screen/screen.h"
 

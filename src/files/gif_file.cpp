@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "files/quoted.h"
+#include "screen/quoted.h"
 #include "screen/screen.h"
 
 namespace {

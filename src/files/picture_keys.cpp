@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "files/png_crc.h"
-#include "files/quoted.h"
+#include "screen/quoted.h"
 #include "screen/key_log.h"
 
 namespace {

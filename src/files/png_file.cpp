@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "screen/screen.h"
-#include "files/quoted.h"
+#include "screen/quoted.h"
 #include "files/replaced_file.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "files/png_crc.h"
 #include "files/png_file.h"
-#include "files/quoted.h"
+#include "screen/quoted.h"
 #include "files/replaced_file.h"
 #include "screen/screen.h"
 

@@ -5,7 +5,9 @@
 // everything is written, so that a full disk or an error half-way never leaves a
 // truncated file, and an existing one stays as it was (a link stays a link). Anything
 // else that has the name, a device, a FIFO, standard output (/dev/stdout, /dev/fd/N), is
-// written in place, as `cat >NAME` would: nothing is ever renamed over it.
+// written in place, as `cat >NAME` would: nothing is ever renamed over it. What a name
+// leads to is file_destination's; NAME-2 numbering free_name's; the new files' names
+// kept for the signal handlers temporaries'; what differs between systems file_platform's.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -39,13 +41,3 @@ void abandon_replacing(ReplacedFile& out);
 
 // Whether a file of this name can be written, checked before a long run.
 bool can_replace(const std::string& path, std::string& error);
-// Whether two names given lead to the same file (by name, through links, or the same
-// inode): writing one would lose the other.
-bool same_file_named(const std::string& one, const std::string& other);
-
-// On the signals that end a program (see ending_signals.h), the new files not yet named
-// are removed before the program ends as the signal would. A limit on file sizes makes a
-// write fail (EFBIG, reported) instead of ending the program.
-void remove_temporaries_on_signals();
-// What a signal handler calls for the same: removes every named new file. Safe there.
-void remove_temporaries();

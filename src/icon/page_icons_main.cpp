@@ -9,7 +9,7 @@
 #include "files/png_file.h"
 #include "icon_picture.h"
 #include "screen/picture.h"
-#include "files/key_script.h"
+#include "screen/key_script.h"
 #include "shot/shot_run.h"
 
 namespace {

@@ -1,18 +1,11 @@
 #pragma once
 // The key queue that the faces fill (face.h) and the program reads (read_key, poll_key),
-// and the count of polls before the face is next called.
-#include <array>
+// the count of polls before the face is next called, and the keys typed at the start.
+#include <cstdint>
+#include <vector>
 
 #include "screen/face.h"
 #include "screen/short_text.h"
-
-struct KeyQueue {
-  static constexpr unsigned size = 64;
-  std::array<Key, size> keys{};
-  unsigned head = 0;  // next key to take
-  unsigned tail = 0;  // next free place
-};
-extern KeyQueue key_queue;
 
 // The polls left before the next look at the face and the key queue: the face's answer,
 // or 1 while a key waits in the queue. The poll after every point counts it down.
@@ -20,3 +13,10 @@ extern int polls_left;
 
 // The look once polls_left has run out: the face called, a waiting key taken.
 ShortText poll_face();
+
+// Types these keys from the start of the run, before any a person types (which wait until
+// the script is done), by the rules of a key script played (key_player.h). Called after
+// the face has set its port.
+void type_at_start(std::vector<ScriptedKey> keys, std::int64_t end_after = pressed_when_waiting);
+// Whether the keys given at the start are all typed (also when none were given).
+bool start_keys_typed();

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/quoted.h"
+#include "screen/quoted.h"
 #include "program/drawing_threads.h"
 
 const char* const shot_usage =

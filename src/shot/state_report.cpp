@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "files/quoted.h"
+#include "screen/quoted.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "screen/font.h"
 #include "screen/screen.h"
-#include "files/key_script.h"
+#include "screen/key_script.h"
 #include "files/png_file.h"
 #include "support/threads_check.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "files/gif_file.h"
-#include "files/quoted.h"
+#include "screen/quoted.h"
 #include "screen/picture.h"
 #include "screen/face.h"
 

@@ -5,14 +5,14 @@
 #include <limits>
 #include <utility>
 
+#include "screen/key_player.h"
+
 namespace {
 
 struct ScriptedKeyboard {
-  std::vector<ScriptedKey> script;
-  std::size_t next_key = 0;
+  KeyPlayer script;
   std::int64_t polls_without_key = 0;
   std::int64_t poll_limit = 0;
-  std::int64_t end_after = pressed_when_waiting;  // the polls after the last key, if given
   // The poll count after which the next poll needs more than the count: the last one
   // before the next key, the limit, or the poll before the next observed one.
   std::int64_t next_attention = 0;
@@ -30,7 +30,7 @@ ScriptedKeyboard keyboard;
 void plan_attention() {
   ScriptedKeyboard& k = keyboard;
   k.next_attention = k.poll_limit;
-  const std::int64_t due = k.next_key < k.script.size() ? k.script[k.next_key].after_polls : k.end_after;
+  const std::int64_t due = next_due(k.script);
   if (due != pressed_when_waiting) k.next_attention = std::min(k.next_attention, due);
   if (k.poll_observer) k.next_attention = std::min(k.next_attention, k.next_observed_poll - 1);
 }
@@ -41,10 +41,9 @@ void plan_next_key() {
   plan_attention();
 }
 
-void press_next_key() {
+void press_scripted_key() {
   if (keyboard.key_observer) keyboard.key_observer();
-  push_key(keyboard.script[keyboard.next_key].key);
-  ++keyboard.next_key;
+  push_key(press_next_key(keyboard.script));
   plan_next_key();
 }
 
@@ -56,28 +55,27 @@ int polls_to_attention() {
 
 int memory_wait_for_key() {
   keyboard.wait_depths.push_back(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)));
-  if (keyboard.next_key == keyboard.script.size()) throw ProgramExit{0, exit_reason::keys_used_up};
+  if (play_at_wait(keyboard.script) == KeyPlay::end) throw ProgramExit{0, exit_reason::keys_used_up};
   keyboard.pressed_at_wait = true;
-  press_next_key();
+  press_scripted_key();
   return polls_to_attention();
 }
 
-// The poll that needs attention: an observed one, a key's, or the one past the limit.
+// The poll that needs attention: an observed one, a key's, the script's end, or the one
+// past the limit.
 void attend(ScriptedKeyboard& k) {
   if (k.poll_observer && k.polls_without_key == k.next_observed_poll) {
     k.poll_observer();
     k.next_observed_poll += k.observed_every;
     plan_attention();
   }
-  if (k.next_key < k.script.size() && k.script[k.next_key].after_polls != pressed_when_waiting &&
-      k.polls_without_key > k.script[k.next_key].after_polls) {
-    k.pressed_at_wait = false;
-    press_next_key();
-    return;
-  }
-  if (k.next_key == k.script.size() && k.end_after != pressed_when_waiting &&
-      k.polls_without_key > k.end_after) {
-    throw ProgramExit{0, exit_reason::script_end};
+  switch (play_at_poll(k.script, k.polls_without_key)) {
+    case KeyPlay::press:
+      k.pressed_at_wait = false;
+      press_scripted_key();
+      return;
+    case KeyPlay::end: throw ProgramExit{0, exit_reason::script_end};
+    case KeyPlay::nothing: break;
   }
   if (k.polls_without_key > k.poll_limit) throw ProgramExit{3, exit_reason::poll_limit};
 }
@@ -94,9 +92,7 @@ int memory_finish(const ProgramExit& exit) { return exit.status; }
 
 void start_memory_face(std::vector<ScriptedKey> keys, std::int64_t max_polls,
                           std::int64_t end_after) {
-  keyboard.script = std::move(keys);
-  keyboard.end_after = end_after;
-  keyboard.next_key = 0;
+  keyboard.script = KeyPlayer{std::move(keys), 0, end_after};
   keyboard.poll_limit = max_polls;
   keyboard.wait_depths.clear();
   clear_keys();

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "files/quoted.h"
+#include "screen/quoted.h"
 
 namespace {
 int saved_stderr = -1;

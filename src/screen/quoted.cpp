@@ -1,4 +1,4 @@
-#include "files/quoted.h"
+#include "screen/quoted.h"
 
 #include <cstdio>
 
