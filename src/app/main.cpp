@@ -83,15 +83,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vorelint: %s\n%s(vorelint --help tells more)\n", error.c_str(), synopsis);
     return 2;
   }
-  if (line.help) {
-    std::fputs(synopsis, stdout);
-    std::fputs(usage_details, stdout);
-    return close_standard_output("vorelint");
-  }
-  if (line.version) {
-    std::puts("vorelint " VORELINT_VERSION);
-    return close_standard_output("vorelint");
-  }
+  if (line.help) return write_standard_output("vorelint", std::string(synopsis) + usage_details);
+  if (line.version) return write_standard_output("vorelint", "vorelint " VORELINT_VERSION "\n");
   set_speed_cap(line.speed);
   set_drawing_threads(line.threads != 0 ? line.threads : processor_threads());
   // Past a limit on file sizes a recording's write fails, and the recording is said lost;

@@ -128,6 +128,8 @@ void add_frame(GifAnimation& animation, const std::uint8_t* colors, std::int64_t
   ++animation.frames;
 }
 
+bool animations_made() { return true; }
+
 bool animation_failed(const GifAnimation& animation) {
   return animation.broken || animation.out.write_error != 0;
 }

@@ -1,5 +1,6 @@
 #include "shot/shot_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 #include <vector>
@@ -20,8 +21,9 @@ const char* const shot_usage =
     "<after N> makes the next key a press during drawing, taken by poll N + 1; at the end,\n"
     "it ends the run at poll N + 1 after the last key.\n"
     "--replay PICTURE  the keys that a PNG or GIF file of vorelint or vorelint-shot\n"
-    "              carries: OUT.png is that picture again (the poll limit is then at least\n"
-    "              the longest <after N> of its keys)\n"
+    "              carries (a pipe and /dev/stdin will do): OUT.png is that picture again\n"
+    "              (the poll limit is then the longest <after N> of its keys, from the\n"
+    "              default up to 10000000000; --max-polls sets it)\n"
     "--state       print the program's state after the picture\n"
     "--max-polls N stop with status 3 after more than N polls with no key (default 100000000)\n"
     "--threads N   draw with N threads, 1 to 64 (default: one a processor); the picture and\n"
@@ -30,9 +32,14 @@ const char* const shot_usage =
     "              polls while drawing, and the screen at the end, which OUT.png shows\n"
     "--frame-every N  the polls from one frame to the next while drawing (default 2000);\n"
     "              each frame adds 24 bytes or more: 1 on a long run writes gigabytes\n"
-    "Exit status: 0 done, 1 the program stopped with an error, 2 bad command line or keys\n"
-    "(also a picture without keys or with damaged ones),\n"
-    "3 the poll limit was reached, 4 the picture could not be written.\n";
+    "Exit status: 0 done, 1 the program stopped with \"Illegal function call\", 2 a bad\n"
+    "command line or input (bad keys, a picture without keys or with damaged ones), 3 the\n"
+    "poll limit was reached, 4 an output could not be written (the picture, the GIF,\n"
+    "standard output).\n";
+
+std::int64_t replay_poll_limit(std::int64_t longest) {
+  return std::clamp(longest, default_max_polls, replay_poll_bound);
+}
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "program/renderer.h"
 #include "screen/key_script.h"
 #include "files/picture_keys.h"
+#include "files/gif_file.h"
 #include "files/png_file.h"
 #include "files/file_destination.h"
 #include "files/replaced_file.h"
@@ -44,7 +45,8 @@ int usage_error(const std::string& message) {
   return 2;
 }
 
-// A picture to replay that holds no keys, or damaged ones: bad input, as bad KEYS are.
+// A picture to replay that holds no keys, or damaged ones: bad input, as bad KEYS are;
+// so is what this build cannot make.
 int keys_error(const std::string& error) {
   std::fprintf(stderr, "vorelint-shot: --replay: %s\n", error.c_str());
   return 2;
@@ -76,9 +78,7 @@ bool load_keys(ShotOptions& options, KeyScript& script, int& status) {
   }
   script = parse_key_script(options.keys);
   if (script.error.empty()) {
-    if (replay && !options.max_polls_given) {
-      options.max_polls = std::max(options.max_polls, longest_after(script));
-    }
+    if (replay && !options.max_polls_given) options.max_polls = replay_poll_limit(longest_after(script));
     return true;
   }
   status = replay ? keys_error("bad keys in " + quoted(options.replay, quoted_path_most) +
@@ -93,6 +93,10 @@ int check_outputs(const ShotOptions& options) {
   if (!gif.empty() && same_file_named(gif, options.out)) {
     return usage_error("--gif " + quoted(gif, quoted_path_most) + " and the picture are the same file");
   }
+  if (!gif.empty() && !animations_made()) {
+    std::fprintf(stderr, "vorelint-shot: --gif: animations are made by the native vorelint-shot only\n");
+    return 2;
+  }
   remove_temporaries_on_signals();
   std::string error;
   const std::int64_t frame_every = options.frame_every ? options.frame_every : default_frame_every;
@@ -103,10 +107,17 @@ int check_outputs(const ShotOptions& options) {
   return 0;
 }
 
-void tell_of_run(const ProgramRun& run, std::int64_t max_polls) {
+void tell_of_run(const ProgramRun& run, const ShotOptions& options, std::int64_t longest) {
   if (run.exit.reason == exit_reason::poll_limit) {
     std::fprintf(stderr, "vorelint-shot: more than %lld polls with no key; stopped\n",
-                 static_cast<long long>(max_polls));
+                 static_cast<long long>(options.max_polls));
+    // A replay whose keys wait longer than it waits by itself.
+    if (!options.replay.empty() && !options.max_polls_given && longest > options.max_polls) {
+      std::fprintf(stderr, "vorelint-shot: the keys of %s wait up to %lld polls for a key: "
+                   "--max-polls %lld replays them whole\n",
+                   quoted(options.replay, quoted_path_most).c_str(), static_cast<long long>(longest),
+                   static_cast<long long>(longest));
+    }
   }
   if (key_log_full()) {
     std::fprintf(stderr, "vorelint-shot: the keys are longer than a picture holds (%zu bytes "
@@ -117,13 +128,13 @@ void tell_of_run(const ProgramRun& run, std::int64_t max_polls) {
 }  // namespace
 
 int picture_tool(int argc, char** argv) {
+  hold_closed_standard_output();
   ShotOptions options;
   std::string error;
   if (!read_shot_options(argc, argv, options, error)) return usage_error(error);
   if (options.help || options.version) {
-    if (options.help) std::fputs(shot_usage, stdout);
-    else std::puts("vorelint-shot " VORELINT_VERSION);
-    return close_standard_output("vorelint-shot");
+    return write_standard_output("vorelint-shot",
+                                 options.help ? shot_usage : "vorelint-shot " VORELINT_VERSION "\n");
   }
   set_drawing_threads(options.threads ? options.threads : processor_threads());
   KeyScript script;
@@ -131,13 +142,16 @@ int picture_tool(int argc, char** argv) {
   if (!load_keys(options, script, status)) return status;
   if ((status = check_outputs(options)) != 0) return status;
 
+  const std::int64_t longest = longest_after(script);
   ProgramRun run = run_scripted(std::move(script.keys), options.max_polls, script.end_after);
-  tell_of_run(run, options.max_polls);
+  tell_of_run(run, options, longest);
   if (!options.gif.empty() && !finish_shot_animation(error)) return write_error(error);
   if (!write_png(options.out, screen_picture(), error, screen_key_script())) {
     return write_error(error);
   }
-  if (options.report_state) std::fputs(state_report(run.state, run.random_seed).c_str(), stdout);
-  if (close_standard_output("vorelint-shot") != 0) return 1;
+  if (options.report_state) {
+    status = write_standard_output("vorelint-shot", state_report(run.state, run.random_seed));
+    if (status != 0) return status;
+  }
   return status_of(run.exit);
 }

@@ -22,6 +22,7 @@ std::string key_texts(const std::vector<TerminalInput>& inputs) {
     else if (input.kind == InputKind::screenshot) text += "screenshot";
     else if (input.kind == InputKind::record) text += "record";
     else if (input.kind == InputKind::pause) text += "pause";
+    else if (input.kind == InputKind::drop_script) text += "drop-script";
     else if (input.key.code == 0) text += "0:" + std::to_string(input.key.scan);
     else if (input.key.code > ' ' && input.key.code < 0x7F) text += static_cast<char>(input.key.code);
     else text += "#" + std::to_string(input.key.code);
@@ -78,13 +79,19 @@ TEST(TerminalKeys, CtrlF11AndCtrlF12StepTheCapAndAreNoKeys) {
 }
 
 // Ctrl+F5 a screenshot; with Alt or Shift a recording; Pause as kitty's keyboard protocol
-// sends it. F5 with Alt or Shift alone stays a key.
-TEST(TerminalKeys, CtrlF5AndPauseAreCommandsForTheFaceAndNoKeys) {
+// sends it, and the same private-use code typed or pasted as a character is no Pause (a
+// key without a code page 437 character, as in the window); Ctrl+F8 drops the rest of a
+// script. F5 and F8 with Alt or Shift alone stay keys.
+TEST(TerminalKeys, CtrlF5PauseAndCtrlF8AreCommandsForTheFaceAndNoKeys) {
   for (const char* term : {"xterm", "screen", "tmux-256color", "no-such-terminal"}) {
     expect_keys(term, {
         {"\x1b[15;5~", "screenshot"}, {"\x1b[15;7~", "record"}, {"\x1b[15;6~", "record"},
         {"a\x1b[15;5~b", "a screenshot b"}, {"\x1b[57362u", "pause"}, {"\x1b[57362;3u", "pause"},
         {"\x1b[15;3~", "0:108"}, {"\x1b[15;2~", "0:88"},
+        {"\xee\x80\x92", "0:0"}, {"a\xee\x80\x92\xee\x80\x92" "b", "a 0:0 0:0 b"},
+        {"\x1b\xee\x80\x92", "#27 0:0"},
+        {"\x1b[19;5~", "drop-script"}, {"x\x1b[19;5~y", "x drop-script y"},
+        {"\x1b[19;2~", "0:91"}, {"\x1b[19;3~", "0:111"}, {"\x1b[19;7~", "0:101"},
     });
   }
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "faces/common/capture_names.h"
+#include "faces/common/face_keys.h"
 #include "faces/common/face_loop.h"
 #include "faces/common/recorder.h"
 #include "faces/common/screenshot.h"
@@ -21,6 +22,7 @@ std::uint64_t note_count = 0;
 PaceClock::time_point note_until = PaceClock::time_point::max();
 bool title_changed = false;
 bool told_key_log_full = false;
+bool told_start_keys_typed = true;
 
 void show_note(std::string text, PaceClock::time_point now) {
   note = std::move(text);
@@ -41,6 +43,19 @@ void look_at_key_log(PaceClock::time_point now) {
   if (key_log_full() == told_key_log_full) return;
   told_key_log_full = key_log_full();
   if (told_key_log_full) show_note("the key log is full: pictures from now on carry no keys", now);
+}
+
+// The title says while the keys given at the start are typed.
+void look_at_start_keys() {
+  if (start_keys_typed() == told_start_keys_typed) return;
+  told_start_keys_typed = start_keys_typed();
+  title_changed = true;
+}
+
+void drop_script(PaceClock::time_point now) {
+  if (start_keys_typed()) return;
+  drop_start_keys();
+  show_note("the rest of the script is dropped", now);
 }
 
 // A recording's size as the title shows it: 0.4 MB, 12 MB, 1.3 GB.
@@ -105,12 +120,19 @@ void run_face_command(FaceCommand command, PaceClock::time_point now) {
     case FaceCommand::screenshot: take_screenshot(now); break;
     case FaceCommand::record: start_or_stop_recording(now); break;
     case FaceCommand::pause: toggle_pause(now); break;
+    case FaceCommand::drop_script: drop_script(now); break;
   }
   title_changed = true;
 }
 
+std::string held_keys_notice(const char* drop_key) {
+  return std::string("typing the keys of the script, yours wait: ") + drop_key + " drops the rest";
+}
+
 std::string face_title() {
   std::string title = speed_title();
+  told_start_keys_typed = start_keys_typed();
+  if (!told_start_keys_typed) title += " - " + held_keys_notice(drop_script_key.name);
   if (recording()) title += " - recording " + shown_size;
   if (paused()) title += " - paused";
   if (!note.empty()) title += " - " + note;
@@ -127,6 +149,7 @@ bool attend_to_captures(PaceClock::time_point now, bool blink_visible) {
   while (take_recording_outcome(outcome)) show_note(outcome_text(outcome), now);
   look_at_size(now);
   look_at_key_log(now);
+  look_at_start_keys();
   if (now >= note_until) {
     note.clear();
     note_until = PaceClock::time_point::max();

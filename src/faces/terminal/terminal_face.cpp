@@ -149,5 +149,8 @@ bool open_terminal(std::string& cause) {
   append_title(terminal);
   start_pacing(PaceClock::now());
   start_face_loop(hooks);
+  // The title says that the keys typed while a script is typed wait: without one, they
+  // are taken as they come.
+  hold_keys_behind_script(!terminal.type.title_start.empty());
   return true;
 }

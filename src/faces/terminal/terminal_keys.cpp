@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "faces/common/face_keys.h"
 #include "screen/cp437.h"
 #include "faces/terminal/terminal_sequences.h"
 
@@ -36,6 +37,10 @@ void add_function_key(std::vector<TerminalInput>& out, int number, int modifiers
   if (number < 1 || number > 12) return;
   if ((modifiers & ctrl) && number >= 11) {
     out.push_back(TerminalInput{number == 11 ? InputKind::slower : InputKind::faster, Key{}});
+    return;
+  }
+  if (is_face_key(drop_script_key, number, modifiers & ctrl, modifiers & alt, modifiers & shift)) {
+    out.push_back(TerminalInput{InputKind::drop_script, Key{}});
     return;
   }
   if ((modifiers & ctrl) && number == 5) {
@@ -104,11 +109,16 @@ void add_character_key(std::vector<TerminalInput>& out, long code_point, int mod
   add_key(out, byte < 0 ? 0 : static_cast<std::uint8_t>(byte));
 }
 
-// kitty's keyboard protocol sends Pause as CSI 57362 u, a code of Unicode's private use.
+// kitty's keyboard protocol sends Pause as CSI 57362 u, a code of Unicode's private use,
+// which as a character typed or pasted is no Pause.
 constexpr long pause_code = 57362;
 
-void add_input(std::vector<TerminalInput>& out, const TermKeyKey& key) {
-  if (key.type == TERMKEY_TYPE_UNICODE && key.code.codepoint == pause_code) {
+bool is_key_event(std::string_view sequence) {
+  return sequence.size() > 3 && sequence.substr(0, 2) == "\x1b[" && sequence.back() == 'u';
+}
+
+void add_input(std::vector<TerminalInput>& out, const TermKeyKey& key, bool key_event) {
+  if (key_event && key.type == TERMKEY_TYPE_UNICODE && key.code.codepoint == pause_code) {
     out.push_back(TerminalInput{InputKind::pause, Key{}});
     return;
   }
@@ -128,7 +138,7 @@ void decode_sequence(TermKey* termkey, std::string_view sequence, std::vector<Te
     TermKeyKey key{};
     key.type = unfilled;
     if (termkey_getkey_force(termkey, &key) != TERMKEY_RES_KEY) return;
-    if (key.type != unfilled) add_input(out, key);
+    if (key.type != unfilled) add_input(out, key, is_key_event(sequence));
   }
 }
 

@@ -20,8 +20,9 @@ struct TerminalKeyDecoder {
 // A key press of the terminal: a key for the program, or a command for the face, which
 // the program never sees: a step of the points-a-second cap (Ctrl+F11 slower, Ctrl+F12
 // faster), a screenshot (Ctrl+F5), a recording started or stopped (Ctrl+Alt+F5 or
-// Ctrl+Shift+F5), pause (Pause, where the terminal sends it: kitty's keyboard protocol).
-enum class InputKind { key, slower, faster, screenshot, record, pause };
+// Ctrl+Shift+F5), pause (Pause, where the terminal sends it: kitty's keyboard protocol's
+// key event, never a character), the rest of a script dropped (face_keys.h).
+enum class InputKind { key, slower, faster, screenshot, record, pause, drop_script };
 
 struct TerminalInput {
   InputKind kind = InputKind::key;

@@ -56,11 +56,11 @@ int main(int argc, char** argv) {
                "// key table (src/screen/pc_keys.h) and the page's events\n"
                "// (src/faces/web/page_events.h). Not to be edited.\n"
                "export const eventKind = { key: %d, character: %d, slower: %d, faster: %d, link: %d,\n"
-               "  picture: %d };\n"
+               "  picture: %d, dropScript: %d };\n"
                "export const controlCharacters = %s;\n"
                "export const scanCodes = %s;\n",
                key_event, character_event, slower_event, faster_event, link_event,
-               picture_event,
+               picture_event, drop_script_event,
                object(control_characters).c_str(), object(keys_without_character).c_str());
   return std::fclose(out) == 0 ? 0 : 1;
 }

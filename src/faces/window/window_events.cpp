@@ -38,6 +38,7 @@ void run_command(WindowState& face, WindowCommand command) {
     case WindowCommand::screenshot: run_face_command(FaceCommand::screenshot, now); break;
     case WindowCommand::record: run_face_command(FaceCommand::record, now); break;
     case WindowCommand::pause: run_face_command(FaceCommand::pause, now); break;
+    case WindowCommand::drop_script: run_face_command(FaceCommand::drop_script, now); break;
   }
   note_window_command(face, command, now);
   show_title(face);

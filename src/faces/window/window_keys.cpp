@@ -1,5 +1,6 @@
 #include "faces/window/window_keys.h"
 
+#include "faces/common/face_keys.h"
 #include "screen/cp437.h"
 
 namespace {
@@ -60,6 +61,11 @@ WindowCommand window_command(const SDL_Keysym& key) {
     return held(key, KMOD_ALT | KMOD_SHIFT) ? WindowCommand::record : WindowCommand::screenshot;
   }
   if (key.sym == SDLK_PAUSE) return WindowCommand::pause;  // also Alt+Pause
+  if (key.sym >= SDLK_F1 && key.sym <= SDLK_F12 &&
+      is_face_key(drop_script_key, key.sym - SDLK_F1 + 1, held(key, KMOD_CTRL), held(key, KMOD_ALT),
+                  held(key, KMOD_SHIFT))) {
+    return WindowCommand::drop_script;
+  }
   return WindowCommand::none;
 }
 

@@ -5,7 +5,8 @@
 // gives a key only for the keys that type nothing: Enter, Esc, Backspace, Tab,
 // Ctrl+letter, the cursor and function keys. Alt+Enter, Ctrl+F11, Ctrl+F12, Ctrl+F5,
 // Ctrl+Alt+F5 (also Ctrl+Shift+F5, where the desktop keeps Ctrl+Alt+F5 for switching to a
-// console) and Pause belong to the window and never reach the program.
+// console), Pause and the key that drops the rest of a script (face_keys.h) belong to the
+// window and never reach the program.
 #include <SDL2/SDL_events.h>
 
 #include <array>
@@ -13,7 +14,8 @@
 
 #include "screen/face.h"
 
-enum class WindowCommand { none, toggle_fullscreen, slower, faster, screenshot, record, pause };
+enum class WindowCommand { none, toggle_fullscreen, slower, faster, screenshot, record, pause,
+                           drop_script };
 
 // The command and the keys of one event, the keys in the order they were typed.
 struct DecodedEvent {

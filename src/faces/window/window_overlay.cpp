@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "faces/common/face_commands.h"
+#include "faces/common/face_keys.h"
 #include "faces/common/face_loop.h"
 #include "faces/common/recorder.h"
 #include "faces/window/window_notes.h"
@@ -15,6 +16,11 @@ constexpr auto hints_last = std::chrono::seconds(10);
 constexpr auto note_lasts = std::chrono::seconds(2);
 
 constexpr char paused_note[] = "paused (Pause goes on)";
+// The notes that last as long as what they tell of.
+const std::string& held_keys_note() {
+  static const std::string note = held_keys_notice(drop_script_key.name);
+  return note;
+}
 
 constexpr std::uint32_t black = 0xFF000000u;
 constexpr std::uint32_t note_ink = 0xFFFFFFFFu;    // bright white
@@ -91,6 +97,16 @@ bool attend_to_notes(WindowState& face, PaceClock::time_point now) {
   // A pause is noted for as long as it lasts: on the full screen nothing else tells of it.
   if (face.note.empty() && paused()) {
     face.note = paused_note;
+    face.note_until = PaceClock::time_point::max();
+    face.redraw_needed = true;
+  }
+  // So are the person's keys held while a script is typed.
+  if (face.note == held_keys_note() && start_keys_typed()) {
+    face.note.clear();
+    face.redraw_needed = true;
+  }
+  if (face.note.empty() && !start_keys_typed()) {
+    face.note = held_keys_note();
     face.note_until = PaceClock::time_point::max();
     face.redraw_needed = true;
   }
