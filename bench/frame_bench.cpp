@@ -30,7 +30,8 @@ Port window_port;
 bool window_open(benchmark::State& state) {
   static const bool opened = [] {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    if (!open_window()) return false;
+    static FaceCommon common;  // as long as the benchmark runs
+    if (!open_window(common)) return false;
     window_port = port;
     return true;
   }();

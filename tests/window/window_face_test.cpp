@@ -28,7 +28,8 @@ TEST(WindowFace, KeepsEveryKeyOfABurstLargerThanTheKeyQueue) {
   ScopedVariable driver("SDL_VIDEODRIVER", "dummy");
   reset_screen();
   clear_keys();
-  ASSERT_TRUE(open_window());
+  static FaceCommon common;  // the window's port reaches it after the test
+  ASSERT_TRUE(open_window(common));
   // Ten thousand presses, each of them a text event of one key, and some events of many
   // keys (as an input method gives them): the digits in order, so a lost or doubled key
   // shows.

@@ -77,6 +77,7 @@ struct PageFace {
   bool shown_once = false;
   std::string spoken;  // what the live region says now
   bool told_typing = false;  // what the page was last told of the address's keys
+  FaceLoop loop;
 };
 
 PageFace page;
@@ -105,10 +106,8 @@ void speak() {
 }
 
 void change_speed(EventKind kind) {
-  if (kind == slower_event) slow_down();
-  else speed_up();
-  restart_pace(PaceClock::now());
-  web_title(speed_title().c_str());
+  step_speed(page.loop, kind == faster_event, PaceClock::now());
+  web_title(speed_title(page.loop.speed).c_str());
 }
 
 // The screen as it stands, as the picture tool writes it for its keys; false where the
@@ -235,6 +234,6 @@ void refuse_address_keys(const std::string& message) { web_keys_refused(message.
 
 void open_web_page() {
   web_palette(palette.data());
-  web_title(speed_title().c_str());
-  start_face_loop(hooks);
+  web_title(speed_title(page.loop.speed).c_str());
+  start_face_loop(page.loop, hooks);
 }
