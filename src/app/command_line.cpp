@@ -7,7 +7,6 @@
 #include "files/picture_keys.h"
 #include "program/drawing_threads.h"
 #include "screen/quoted.h"
-#include "files/replaced_file.h"
 
 const char* const synopsis =
     "usage: vorelint [--window | --terminal] [--fullscreen] [--scale N] [--speed N]\n"
@@ -26,7 +25,8 @@ const char* const usage_details =
     "  --record FILE.gif  records the screen from the start as an animated GIF\n"
     "  --keys SCRIPT      types the keys of SCRIPT first, as vorelint-shot does (<after N>\n"
     "                     counted in polls), then the keyboard is yours; keys typed\n"
-    "                     meanwhile wait until the script is done\n"
+    "                     meanwhile wait until the script is done (the title says so),\n"
+    "                     and Ctrl+F8 drops the rest of it\n"
     "  --keys-from PICTURE  the same with the keys that a screenshot or recording of\n"
     "                     vorelint or vorelint-shot carries (PNG or GIF): it goes on from\n"
     "                     the screen it shows\n"
@@ -109,9 +109,8 @@ std::string take_value(std::string_view option, std::string_view value, CommandL
              keys_keyword + "\"): " + line.keys.error;
     }
   } else {
-    std::string error;
+    // Whether the file can be made is found when the recording starts (status 4).
     if (value.empty()) return "--record needs the name of a GIF file";
-    if (!can_replace(std::string(value), error)) return "--record: " + error;
     line.record = value;
   }
   return "";

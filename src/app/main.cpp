@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   if (!line.record.empty() && !record_from_start(common, line.record, error)) {
     std::fprintf(stderr, "vorelint: --record: %s\n", error.c_str());
-    return 2;
+    return 4;
   }
   reset_screen();
   if (!open_face(common, line)) return finish_captures(common, 1);

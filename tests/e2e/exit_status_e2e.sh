@@ -9,6 +9,13 @@ set -euo pipefail
 here=$(dirname "$0")
 source "$here/lib/checks.sh"
 
+# The one table, the same in both manual pages.
+status_table() { sed -n '/^\.SH EXIT STATUS/,/^\.\(SH\|PP\)/p' "$1" | sed '$d'; }
+man_pages=${VORELINT_SOURCE_DIR:-$here/../..}/man
+check "the manual pages give the same table of exit statuses" \
+  eval '[[ -n "$(status_table "$man_pages/vorelint.6")" &&
+    "$(status_table "$man_pages/vorelint.6")" == "$(status_table "$man_pages/vorelint-shot.1")" ]]'
+
 "$VORELINT_SHOT" 886 "$work/886.png"
 # A picture without keys, and one whose keys wait 10^18 polls in the endless cycle.
 python3 - "$work" <<'PYTHON'

@@ -167,7 +167,7 @@ int finish_captures(FaceCommon& face, int status) {
     // A recording that never got a frame (the face did not open) is no loss.
     if (outcome.written || outcome.frames == 0) continue;
     std::fprintf(stderr, "vorelint: the recording was not written: %s\n", outcome.error.c_str());
-    if (status == 0) status = 1;
+    if (status == 0) status = 4;
   }
   return status;
 }

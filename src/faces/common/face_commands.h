@@ -61,5 +61,6 @@ PaceClock::time_point next_capture_time(const FaceCommon& face);
 // vorelint --record FILE.gif: records from the start into the file, replacing it.
 bool record_from_start(FaceCommon& face, const std::string& path, std::string& error);
 // At the end of the run a recording still running is finished and written. One that could
-// not be written is said on standard error, and turns an exit status of 0 into 1.
+// not be written is said on standard error, and turns an exit status of 0 into 4 (an
+// output that could not be written).
 int finish_captures(FaceCommon& face, int status);
