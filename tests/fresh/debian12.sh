@@ -34,6 +34,10 @@ commit=$(git -C "$source" rev-parse --verify HEAD)
 [[ -z "$(git -C "$source" status --porcelain --untracked-files=no)" ]] ||
   echo "fresh: note: the working tree differs from HEAD; testing commit $commit as committed"
 
+path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+# A command in the root, with none of this machine's environment.
+in_root() { env -i HOME=/root PATH=$path chroot "$root" "$@"; }
+
 # --- The root, its mounts (undone on the way out, with whatever still runs in it).
 if [[ -e $root ]]; then
   echo "fresh: $root is there from an earlier run; remove $folder first" >&2
@@ -69,9 +73,6 @@ mount -t proc proc "$root/proc" && mounted+=("$root/proc")
 mount -t sysfs sysfs "$root/sys" && mounted+=("$root/sys")
 mount --rbind /dev "$root/dev" && mount --make-rslave "$root/dev" && mounted+=("$root/dev")
 
-path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
-# A command in the root, with none of this machine's environment.
-in_root() { env -i HOME=/root PATH=$path chroot "$root" "$@"; }
 as_root() { in_root bash -c "cd /root/vorelint && $1"; }
 as_user() { in_root su - "$user" -c "cd vorelint && $1"; }
 packages() { in_root dpkg-query -W -f='${binary:Package} ${Installed-Size}\n' | sort; }
