@@ -17,6 +17,7 @@
 # Needs root (debootstrap, chroot), the Debian mirror and the npm registry, about 10 GB in
 # FOLDER and an hour or two. The environment it is started in stays outside the root
 # (TMPDIR and the like name this machine's folders).
+# VORELINT_JOBS, where set, goes on to scripts/run and scripts/test there.
 #   sudo bash tests/fresh/debian12.sh [FOLDER]      (default: /var/tmp/vorelint-fresh)
 set -euo pipefail
 trap 'echo "fresh: stopped at line $LINENO: $BASH_COMMAND" >&2' ERR
@@ -35,8 +36,9 @@ commit=$(git -C "$source" rev-parse --verify HEAD)
   echo "fresh: note: the working tree differs from HEAD; testing commit $commit as committed"
 
 path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
-# A command in the root, with none of this machine's environment.
-in_root() { env -i HOME=/root PATH=$path chroot "$root" "$@"; }
+# A command in the root, with none of this machine's environment but VORELINT_JOBS.
+jobs=(${VORELINT_JOBS:+VORELINT_JOBS=$VORELINT_JOBS})
+in_root() { env -i HOME=/root PATH=$path "${jobs[@]}" chroot "$root" "$@"; }
 
 # --- The root, its mounts (undone on the way out, with whatever still runs in it).
 if [[ -e $root ]]; then
@@ -56,6 +58,7 @@ cleanup() {
   done
 }
 trap cleanup EXIT
+trap 'exit 1' TERM INT HUP  # the cleanup on these too
 echo "fresh: debootstrap bookworm (minbase, git, ca-certificates) into $root"
 debootstrap --variant=minbase --include=git,ca-certificates bookworm "$root" \
   http://deb.debian.org/debian >"$folder/debootstrap.log" 2>&1 ||
@@ -74,7 +77,7 @@ mount -t sysfs sysfs "$root/sys" && mounted+=("$root/sys")
 mount --rbind /dev "$root/dev" && mount --make-rslave "$root/dev" && mounted+=("$root/dev")
 
 as_root() { in_root bash -c "cd /root/vorelint && $1"; }
-as_user() { in_root su - "$user" -c "cd vorelint && $1"; }
+as_user() { in_root su - "$user" -c "cd vorelint && ${VORELINT_JOBS:+VORELINT_JOBS=$VORELINT_JOBS }$1"; }
 packages() { in_root dpkg-query -W -f='${binary:Package} ${Installed-Size}\n' | sort; }
 # A step that ended otherwise than it should: said at the end, and the status is 1.
 unexpected=()
@@ -106,7 +109,7 @@ grep -q '^install-deps: missing Debian packages' "$folder/1-user-run.log" ||
 
 # --- 2. Root at a terminal: the README's first command.
 status=0
-env -i HOME=/root PATH=$path TERM=xterm-256color python3 "$here/run_in_terminal.py" \
+env -i HOME=/root PATH=$path TERM=xterm-256color "${jobs[@]}" python3 "$here/run_in_terminal.py" \
   --log "$folder/2-run.log" --when PARAMETERS --type 86 --timeout 3600 -- \
   chroot "$root" bash -c "cd /root/vorelint && bash scripts/run" || status=$?
 packages >"$folder/packages.run"
