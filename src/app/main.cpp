@@ -8,7 +8,7 @@
 #include "app/command_line.h"
 #include "program/console.h"
 #include "screen/keyboard.h"
-#include "screen/port.h"
+#include "screen/current_face.h"
 #include "screen/program_exit.h"
 #include "screen/screen.h"
 #include "files/standard_output.h"
@@ -99,5 +99,5 @@ int main(int argc, char** argv) {
   reset_screen();
   if (!open_face(common, line)) return finish_captures(common, 1);
   type_at_start(std::move(line.keys.keys), line.keys.end_after);
-  return port.finish(run());
+  return current_face.finish(run());
 }

@@ -2,7 +2,7 @@
 
 namespace {
 
-// The loop whose face is the port now: the port's plain functions reach it here.
+// The loop whose face is the one in use: the face's plain functions reach it here.
 FaceLoop* running = nullptr;
 
 // While `holding` holds: what the program drew shown, the face waited on, what came
@@ -18,7 +18,7 @@ void wait_on_face(FaceLoop& loop, PaceClock::time_point now, Holding holding) {
   restart_pace(loop.speed, now);
 }
 
-// The port's poll, after `polls` polls while the program draws: the face's input and
+// The face's poll, after `polls` polls while the program draws: the face's input and
 // frames, then under a cap a sleep until the points are due, which ends early for a key,
 // a pause or a new pace.
 int poll_on_face(int polls) {
@@ -51,7 +51,7 @@ int finish_face(const ProgramExit& exit) { return running->hooks.finish(exit); }
 void start_face_loop(FaceLoop& loop, const FaceHooks& hooks) {
   loop.hooks = hooks;
   running = &loop;
-  set_port(Port{wait_for_key_on_face, poll_on_face, true, finish_face});
+  set_face(Face{wait_for_key_on_face, poll_on_face, true, finish_face});
 }
 
 void wait_on_face_for_key(FaceLoop& loop) {

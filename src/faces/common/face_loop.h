@@ -24,7 +24,7 @@ struct FaceHooks {
   // Under a cap, sleeps shorter than this are not taken: the points run ahead until they
   // are that far ahead, then sleep it off, so that the rate holds on average.
   PaceClock::duration shortest_sleep;
-  // What becomes of the last screen once the run has ended (the port's finish).
+  // What becomes of the last screen once the run has ended (the face's finish).
   int (*finish)(const ProgramExit& exit);
 };
 
@@ -37,11 +37,11 @@ struct FaceLoop {
   bool paused = false;
 };
 
-// Makes the face with these hooks the port, with a person at its keyboard. The port's
-// calls carry no record: the loop is the one they reach until another starts, and must
+// Makes the face with these hooks the one in use, with a person at its keyboard. The
+// core's calls carry no record: the loop is the one they reach until another starts, and must
 // last as long.
 void start_face_loop(FaceLoop& loop, const FaceHooks& hooks);
-// Waits on the face until a key waits for the program, as the port's wait for a key.
+// Waits on the face until a key waits for the program, as the face's wait for a key.
 void wait_on_face_for_key(FaceLoop& loop);
 void toggle_pause(FaceLoop& loop, PaceClock::time_point now);
 // Ctrl+F11 and Ctrl+F12: the next cap below or above, the pace started again from now.

@@ -15,7 +15,7 @@ struct WindowOptions {
   bool fullscreen = false;  // starts on the full screen (Alt+Enter goes back to the window)
 };
 
-// Opens the window and makes it the port, with the loop and the captures of `common`
+// Opens the window and makes it the face in use, with the loop and the captures of `common`
 // (which must last until the run has ended); false, with the cause on stderr, when there
 // is no display.
 bool open_window(FaceCommon& common, const WindowOptions& options = {});
