@@ -35,13 +35,15 @@ void end_by_signal(int number) {
   raise(number);  // delivered once the handler that calls this returns, or at once
 }
 
+// The signal is marked held: where a name is being made, its maker ends the program once
+// the name is kept; else the program ends now, and a making that begins meanwhile in
+// another thread sees the mark and makes nothing.
 void on_ending_signal(int number) {
   held_signal = number;
   unsigned state = holding.load();
-  while ((state & ~signal_held) != 0) {  // a name is being made: its maker ends the program
-    if (holding.compare_exchange_weak(state, state | signal_held)) return;
+  while (!holding.compare_exchange_weak(state, state | signal_held)) {
   }
-  end_by_signal(number);
+  if ((state & ~signal_held) == 0) end_by_signal(number);
 }
 
 }  // namespace
@@ -69,7 +71,12 @@ void remove_temporaries() {
   }
 }
 
-void hold_ending_signals() { holding.fetch_add(1); }
+void hold_ending_signals() {
+  if ((holding.fetch_add(1) & signal_held) == 0) return;
+  // An ending signal came: the program is ending, and makes nothing more.
+  release_ending_signals();
+  for (;;) pause();
+}
 
 void release_ending_signals() {
   const unsigned before = holding.fetch_sub(1);

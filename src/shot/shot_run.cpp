@@ -45,8 +45,7 @@ int usage_error(const std::string& message) {
   return 2;
 }
 
-// A picture to replay that holds no keys, or damaged ones: bad input, as bad KEYS are;
-// so is what this build cannot make.
+// A picture to replay that holds no keys, or damaged ones: bad input, as bad KEYS are.
 int keys_error(const std::string& error) {
   std::fprintf(stderr, "vorelint-shot: --replay: %s\n", error.c_str());
   return 2;
@@ -93,6 +92,7 @@ int check_outputs(const ShotOptions& options) {
   if (!gif.empty() && same_file_named(gif, options.out)) {
     return usage_error("--gif " + quoted(gif, quoted_path_most) + " and the picture are the same file");
   }
+  // Asked of a build that cannot make it: as bad a command line as an unknown option.
   if (!gif.empty() && !animations_made()) {
     std::fprintf(stderr, "vorelint-shot: --gif: animations are made by the native vorelint-shot only\n");
     return 2;
