@@ -5,6 +5,7 @@
 // given at the start dropped (drop_script_key, face_keys.h). None of them reaches the
 // program or changes its state; the title says what they did.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "faces/common/face_loop.h"
@@ -20,6 +21,7 @@ struct Captures {
   PaceClock::time_point note_until = PaceClock::time_point::max();
   bool told_key_log_full = false;
   bool told_start_keys_typed = true;  // what the title last said of the keys given at the start
+  std::optional<std::string> pictures_named;  // what xdg-user-dir said, once asked
 };
 
 // What the window and the terminal share: the loop, with the speed cap and pause, and
