@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs a test with a HOME and a TMPDIR of its own, made for it and removed after it, so
 # that what the test and the programs it starts keep there (a browser's profile, a
-# terminal emulator's settings, lintian's caches) never stays in the user's; then ends
+# terminal emulator's settings, lintian's caches, Mesa's shader cache, which looks past
+# HOME to the user's home unless XDG_CACHE_HOME says where, tmux's sockets) never stays
+# in the user's; then ends
 # whatever the test started that still runs (a server, a pane's shell), found by the mark
 # its environment carries, and says so. Ends with the test's status.
 #   scratch_run.sh COMMAND...
@@ -32,7 +34,9 @@ end_left_behind() {
 }
 
 # The mark is the test's alone: none of this script's own commands carry it.
-VORELINT_TEST_SCRATCH=$scratch HOME=$scratch/home TMPDIR=$scratch/tmp "$@" &
+VORELINT_TEST_SCRATCH=$scratch HOME=$scratch/home TMPDIR=$scratch/tmp TMUX_TMPDIR=$scratch/tmp \
+  XDG_CACHE_HOME=$scratch/home/.cache XDG_CONFIG_HOME=$scratch/home/.config \
+  XDG_DATA_HOME=$scratch/home/.local/share "$@" &
 test_pid=$!
 # ctest's own end of a test (its timeout) ends the test's processes too.
 trap 'kill -TERM "$test_pid" 2>/dev/null' TERM INT HUP
