@@ -354,7 +354,7 @@ TEST(FaceCommands, TheTitleTellsOfPauseRecordingAndWhereTheyWent) {
   EXPECT_FALSE(common.loop.paused);
   run_face_command(common, FaceCommand::record, now);
   EXPECT_TRUE(recording(common.captures.recorder));
-  EXPECT_TRUE(begins(face_title(common), "VORELINT - recording 0.0 MB - saved "));  // the screenshot's note
+  EXPECT_TRUE(begins(face_title(common), "VORELINT - recording 0 KB - saved "));  // the screenshot's note
   attend_to_captures(common, now, true);
   run_keys("886");
   run_face_command(common, FaceCommand::record, now + milliseconds(500));
@@ -437,7 +437,7 @@ TEST(FaceCommands, TheTitleShowsTheRecordingsSizeAsItGrows) {
   std::mt19937 random(1);
   const PaceClock::time_point t0 = PaceClock::now();
   run_face_command(common, FaceCommand::record, t0);
-  EXPECT_EQ(face_title(common), "VORELINT - recording 0.0 MB");
+  EXPECT_EQ(face_title(common), "VORELINT - recording 0 KB");  // before its first frame
   for (int frame = 0; frame < 12; ++frame) {
     random_screen(random);
     attend_to_captures(common, t0 + milliseconds(20 * frame), true);
@@ -455,6 +455,17 @@ TEST(FaceCommands, TheTitleShowsTheRecordingsSizeAsItGrows) {
   for (const auto& entry : fs::directory_iterator(pictures())) {
     EXPECT_GE(static_cast<double>(entry.file_size()), megabytes * 1e6 - 50'000) << entry.path();
   }
+}
+
+// In KB below a megabyte, so that the first seconds of a recording do not read "0.0 MB".
+TEST(FaceCommands, TheRecordingsSizeReadsInKilobytesMegabytesOrGigabytes) {
+  const std::pair<std::int64_t, const char*> sizes[] = {
+      {0, "0 KB"},          {800, "1 KB"},          {57'300, "57 KB"},
+      {999'499, "999 KB"},  {999'500, "1.0 MB"},    {9'949'999, "9.9 MB"},
+      {9'950'000, "10 MB"}, {999'499'999, "999 MB"}, {999'500'000, "1.0 GB"},
+      {2'400'000'000, "2.4 GB"},
+  };
+  for (const auto& [bytes, text] : sizes) EXPECT_EQ(size_text(bytes), text) << bytes;
 }
 
 TEST(FaceCommands, ARecordingThatCannotBeWrittenIsSaidLostAtOnce) {

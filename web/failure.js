@@ -6,7 +6,7 @@
 // "Not Found" in its place), is missing; one cut short or changed further on is damaged.
 const causes = [
   ['memory', /\bOOM\b|out of memory|Cannot enlarge memory|Array buffer allocation failed|WebAssembly\.Memory/i],
-  ['missing', /both async and sync fetching|failed to load|NetworkError|importScripts|404|expected magic word/i],
+  ['missing', /both async and sync fetching|failed to load|NetworkError|importScripts|: 4\d\d\b|expected magic word/i],
   ['damaged', /CompileError|LinkError|section|invalid|validat/i],
 ];
 

@@ -20,6 +20,11 @@ const note = document.getElementById('note');
 const linkText = document.getElementById('link-text');
 const typingText = document.getElementById('typing');
 const dropScript = document.getElementById('drop-script');
+const loading = document.getElementById('loading');
+const bar = document.getElementById('bar');
+const speedGroup = document.getElementById('speed-group');
+const keysLine = document.getElementById('keys-line');
+const programKeys = keysLine.innerHTML;
 const view = new ScreenView(canvas);
 
 // What the page is doing, for a person's curiosity and for the tests and benchmarks: the
@@ -56,17 +61,46 @@ function startProgram() {
   page.waiting = false;
   page.framesShown = 0;
   endedText.textContent = '';
-  runAgain.hidden = true;
   showTyping(false);
+  showProgramControls(true);
+  loading.textContent = 'loading …';
+  loading.hidden = false;
+}
+
+// The program's controls while it runs; once it has ended, Run again in their stead, in
+// the same places, and the focus just before it, so that Tab reaches it whatever was
+// clicked last.
+function showProgramControls(shown) {
+  runAgain.classList.toggle('gone', shown);
+  speedGroup.classList.toggle('gone', !shown);
+  touchKeys.classList.toggle('gone', !shown);
+  for (const button of speedGroup.querySelectorAll('button')) button.disabled = !shown;
+  if (shown) {
+    keysLine.innerHTML = programKeys;
+    return;
+  }
+  keysLine.textContent = 'The program has ended: Run again starts it anew.';
+  bar.focus({ preventScroll: true });
+}
+
+// How much of the program's files has come, over the black canvas until its first screen.
+function showLoading(received, total) {
+  const kilobytes = (bytes) => `${Math.round(bytes / 1000)} KB`;
+  loading.textContent = total > 0 && received <= total
+    ? `loading … ${Math.floor((100 * received) / total)} % (${kilobytes(received)} of ${kilobytes(total)})`
+    : `loading … ${kilobytes(received)}`;
 }
 
 function receive(data) {
   if (data.frame) {
+    loading.hidden = true;
     view.show(data.frame);
     drawSoon();
     page.waiting = data.frame.waiting;
     if (page.waiting) page.waitingAt = performance.now();
     page.framesShown += 1;
+  } else if (data.loading) {
+    showLoading(data.loading.received, data.loading.total);
   } else if (data.waiting) {
     page.waiting = true;
     page.waitingAt = performance.now();
@@ -83,7 +117,7 @@ function receive(data) {
     page.ended = data.ended;
     endedText.textContent = data.ended === 0 ? '' : `The program stopped (status ${data.ended}).`;
     spoken.textContent = 'The program has ended. The button Run again starts it anew.';
-    runAgain.hidden = false;
+    showProgramControls(false);
   } else if (data.link) {
     giveLink(data.link.keys);
   } else if (data.picture) {
@@ -99,10 +133,15 @@ function receive(data) {
 
 const refusal = (message) => `${message[0].toUpperCase()}${message.slice(1)}. The program started without them.`;
 
-// A line in the bar, for the person (a screen reader says it as it changes).
+// A line below the bar, for the person (a screen reader says it as it changes), cleared
+// after a few seconds; a link shown to be copied stays until the next line.
+const noteLasts = 10000;
+let noteTimer = 0;
 function say(text) {
   note.textContent = text;
   linkText.hidden = true;
+  clearTimeout(noteTimer);
+  if (text) noteTimer = setTimeout(() => { if (linkText.hidden) note.textContent = ''; }, noteLasts);
 }
 
 // The link of the screen: copied where the browser lets the page write the clipboard,
@@ -169,7 +208,7 @@ function fail(message) {
   }
   endedText.textContent = 'The program stopped with an internal error (the browser\'s console '
     + 'tells more); Run again starts it anew.';
-  runAgain.hidden = false;
+  showProgramControls(false);
 }
 
 function showNotice(text) {
@@ -178,8 +217,8 @@ function showNotice(text) {
   main.hidden = true;
 }
 
-// While the keys of the address are typed, the person's wait behind them: the bar says
-// so, with the button that drops the rest of them.
+// While the keys of the address are typed, the person's wait behind them: the notes'
+// line says so, with the button that drops the rest of them.
 function showTyping(typing) {
   page.typing = typing;
   typingText.hidden = dropScript.hidden = !typing;

@@ -19,9 +19,11 @@ struct CommandLine {
   int threads = 0;     // the threads that draw; 0: one a processor
 };
 
-// The usage: the synopsis, then the details.
+// The usage: the synopsis, then the details, the keys (keys_note_lines, as the window
+// shows them) and its end.
 extern const char* const synopsis;
 extern const char* const usage_details;
+extern const char* const usage_end;
 
 // Reads the options in order, up to --help or --version; false with the message, which
 // names the option, when one is unknown or its value is bad.

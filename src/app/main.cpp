@@ -17,6 +17,7 @@
 #include "program/drawing_threads.h"
 #include "faces/terminal/terminal_face.h"
 #include "faces/window/window_face.h"
+#include "faces/window/window_notes.h"
 
 namespace {
 
@@ -52,7 +53,11 @@ bool choose_face(FaceCommon& common, const WindowOptions& options) {
   std::string cause;
   if (open_terminal(common, cause)) return true;
   const char* no_window = display ? "the display gave no window" : no_display;
-  std::fprintf(stderr, "vorelint: %s, and %s\n", no_window, cause.c_str());
+  std::fprintf(stderr,
+               "vorelint: %s, and %s\n"
+               "vorelint: start it on a desktop or in a terminal; without either, vorelint-shot\n"
+               "vorelint: draws its screens into files from keys (vorelint-shot --help)\n",
+               no_window, cause.c_str());
   return false;
 }
 
@@ -83,7 +88,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vorelint: %s\n%s(vorelint --help tells more)\n", error.c_str(), synopsis);
     return 2;
   }
-  if (line.help) return write_standard_output("vorelint", std::string(synopsis) + usage_details);
+  if (line.help) {
+    std::string usage = std::string(synopsis) + usage_details;
+    for (const std::string& note : keys_note_lines()) usage += note + "\n";
+    return write_standard_output("vorelint", usage + usage_end);
+  }
   if (line.version) return write_standard_output("vorelint", "vorelint " VORELINT_VERSION "\n");
   // The speed cap, pause and the captures, for whichever face opens.
   FaceCommon common;

@@ -12,6 +12,10 @@ readme=$VORELINT_SOURCE_DIR/README.md
 source "$(dirname "$0")/lib/checks.sh"
 mkdir -p "$VORELINT_TEST_OUTPUT"
 
+# A README read in a terminal or an editor: no line of 100 characters or more.
+long=$(perl -CSD -ne 'chomp; print "$.: $_\n" if length($_) >= 100' "$readme" | head -3)
+check "every line of README.md is under 100 characters${long:+; not $long}" test -z "$long"
+
 read_picture_commands "$readme"
 [[ ${#keys_of[@]} -ge 6 ]] || fail "README.md has ${#keys_of[@]} picture commands, expected at least 6"
 

@@ -1,10 +1,12 @@
 // The web page in headless Chromium (Debian's), served by a plain static server that sets
 // no headers of its own (python3 -m http.server), driven by key events: start-up, edits,
 // the speed cap, a finished sweep, the endless cycle interrupted, continued and stopped,
-// QUIT and its closing screen with the blinking line, and "run again" reached from the
-// keyboard. The canvas must hold the very pixels that the native picture tool gives for
+// QUIT and its closing screen with the blinking line, the program's controls gone then,
+// and "run again" reached from the keyboard after a click on a button. The canvas must hold the very pixels that the native picture tool gives for
 // the same keys; where the figure depends on timing, the panel column with the prompt
-// row; the live region must say the selected item. The canvas must be drawn while the
+// row; the live region must say the selected item, and when a drawing starts (with its
+// parameters), goes on, is stopped and ends. The page must say what it is (a heading, its
+// README), and how much has come while it loads. The canvas must be drawn while the
 // program draws at full speed. Then: the keys of the operating system itself (XTEST, in a
 // Chromium with a window under Xvfb), where F5 and Ctrl+R reload the page and the
 // program's keys reach it; another page of the same site after a visit, with a picture
@@ -15,7 +17,8 @@
 // or the rest of the script dropped by its button, "Save picture" of an endless drawing interrupted at a
 // moment of the clock against the native picture tool's replay of the file, and "Link",
 // whose address shows the same canvas, through the clipboard or shown where the page may
-// not write it.
+// not write it, clicked twice in the same place (its note moves no button); notes go
+// after a few seconds.
 //
 // Environment: VORELINT_SHOT (the native picture tool), VORELINT_WEB_BUILD (the output
 // of scripts/build-web), VORELINT_TEST_OUTPUT (where NAME-actual.png and
@@ -163,6 +166,31 @@ async function openPage(browser, url, viewport = { width: 800, height: 600, devi
 async function expectSpoken(page, text) {
   await until(`the live region saying "${text}"`, 5000, () =>
     page.$eval('#spoken', (region, expected) => region.textContent === expected, text));
+}
+
+// Everything the live region says from now, in window.spokenLog, however quickly it
+// changes (a short drawing starts and ends between two looks of a test).
+async function recordSpoken(page) {
+  await page.evaluate(() => {
+    const region = document.getElementById('spoken');
+    window.spokenLog = [];
+    new MutationObserver(() => window.spokenLog.push(region.textContent))
+      .observe(region, { childList: true, characterData: true, subtree: true });
+  });
+}
+
+// Until the live region has said these, in this order (others may come between).
+async function expectSpokenInTurn(page, texts) {
+  try {
+    await until(`the live region saying ${JSON.stringify(texts)} in turn`, 10000, () => page.evaluate((wanted) => {
+      let next = 0;
+      for (const said of window.spokenLog) if (next < wanted.length && said === wanted[next]) next += 1;
+      return next === wanted.length;
+    }, texts));
+  } catch (error) {
+    throw new Error(`${error.message}; it said ${JSON.stringify(await page.evaluate(() => window.spokenLog))}`);
+  }
+  await page.evaluate(() => { window.spokenLog = []; });
 }
 
 const state = (page) => page.evaluate(() => ({ ...window.vorelint }));
@@ -368,6 +396,20 @@ async function pictureAndLinkScenario(browser, url) {
   await expectSpoken(page, 'CONTINUA (S/N)');
   await press(page, ['n']);
   await programWaits(page);
+  // Link clicked twice in the same place with the mouse: the note below the bar moves no
+  // button, so the second click is Link again.
+  const place = await page.$eval('#link', (button) => {
+    const box = button.getBoundingClientRect();
+    return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  });
+  for (const click of ['first', 'second']) {
+    await page.evaluate(() => { window.vorelint.link = ''; });
+    await page.mouse.click(place.x, place.y);
+    await until(`the link of the ${click} click`, 5000, async () => (await state(page)).link !== '');
+    await expectNote(page, 'The link to this screen is copied.');
+    const there = await page.evaluate((p) => document.elementFromPoint(p.x, p.y).id, place);
+    if (there !== 'link') throw new Error(`after the ${click} click on Link, ${there} stands where it was`);
+  }
   await pressButton(page, 'link', ' ');
   await until('the link', 5000, async () => (await state(page)).link !== '');
   const link = (await state(page)).link;
@@ -398,6 +440,8 @@ async function pictureAndLinkScenario(browser, url) {
   }
   await pressButton(ended, 'link', 'Enter');
   await until('the link after QUIT', 5000, async () => (await state(ended)).link === `${url}#keys=86`);
+  // The note goes after a few seconds.
+  await until('the note cleared', 20000, () => ended.$eval('#note', (line) => line.textContent === ''));
   await ended.close();
 
   // Where the page may not write the clipboard, the link is shown, selected; by touch.
@@ -428,6 +472,16 @@ async function scenario(browser, url) {
   await waitForCanvas(page, 'start-up', '');
   await expectScreenshot(page, 'start-up-shown', '');
   await expectSpoken(page, 'Color border, 14');
+  // What the page is: its heading, a sentence, the README it links to.
+  const about = await page.evaluate(async () => {
+    const link = document.querySelector('#about a');
+    const response = await fetch(link.href);
+    return { heading: document.querySelector('h1').textContent, status: response.status,
+      readme: (await response.text()).split('\n')[0] };
+  });
+  if (about.heading !== 'VORELINT' || about.status !== 200 || about.readme !== '# vorelint') {
+    throw new Error(`the page does not say what it is: ${JSON.stringify(about)}`);
+  }
 
   // The page's own keys never reach the program.
   await withControl(page, 'F11', 2);
@@ -452,9 +506,15 @@ async function scenario(browser, url) {
   await waitForCanvas(page, 'edits', edits);
   await expectSpoken(page, 'Internal color, 9');
 
+  // The live region tells of a drawing: its start with its parameters, its end.
+  await recordSpoken(page);
   const sweep = `${edits}2222226`;  // down to GO: the figure is drawn at once
   await press(page, [...'2222226']);
   await waitForCanvas(page, 'finite-sweep', sweep);
+  const parameters = "Color border 13, Internal color 9, Angle's step .03, Focus distance 200, "
+    + 'Angle revolution 3.14, Curve colors RND';
+  await expectSpokenInTurn(page, ['GO', `The drawing starts: ${parameters}, Infinitive cicle NO.`,
+    'The drawing is finished. Color border, 13']);
 
   const endless = `${sweep}2222226+426`;  // Infinitive cicle YES, then GO
   await press(page, [...'2222226', '+', '4', '2', '6']);
@@ -474,17 +534,31 @@ async function scenario(browser, url) {
   await expectSpoken(page, 'CONTINUA (S/N)');
   await press(page, ['s']);
   await waitForCanvas(page, 'continued', `${endless}<after 1000>xs`, panel);
+  await expectSpoken(page, 'The drawing goes on.');
   await press(page, ['x']);
   await waitForCanvas(page, 'prompt-again', `${endless}<after 1000>xs<after 1000>x`, panel);
   await press(page, ['n']);
   const stopped = `${endless}<after 1000>xs<after 1000>xn`;
   await waitForCanvas(page, 'stopped', stopped, panel);
-  await expectSpoken(page, 'Color border, 13');
+  await expectSpokenInTurn(page, [`The drawing starts: ${parameters}, Infinitive cicle YES.`,
+    'CONTINUA (S/N)', 'The drawing goes on.', 'CONTINUA (S/N)', 'The drawing is stopped. Color border, 13']);
 
+  // A button clicked with the mouse before QUIT leaves the focus where Tab then reaches
+  // Run again.
+  await page.click('#faster');
   await press(page, ['8', '6']);
   const closing = `${stopped}86`;
   await waitForCanvas(page, 'closing-screen', closing);
   await until('the end of the program', 5000, async () => (await state(page)).ended === 0);
+  // The program's controls are gone, in their places; the line of keys says it has ended.
+  const ended = await page.evaluate(() => ({
+    speed: [...document.querySelectorAll('#speed-group button')].every((button) => button.disabled),
+    hidden: getComputedStyle(document.getElementById('speed-group')).visibility,
+    keys: document.getElementById('keys-line').textContent,
+  }));
+  if (!ended.speed || ended.hidden !== 'hidden' || !/ended/.test(ended.keys)) {
+    throw new Error(`after QUIT the program's controls stay: ${JSON.stringify(ended)}`);
+  }
   await expectBlinking(page);
   await press(page, ['2', '6']);  // nothing after the end
   await waitForCanvas(page, 'closing-screen-stays', closing);
@@ -530,6 +604,17 @@ async function touchScenario(browser, url) {
   if (await page.$eval('#touch-keys', (keys) => keys.hidden)) throw new Error('no touch keys on a touch screen');
   for (const key of ['2', '6', '-', '4']) await page.tap(`#touch-keys button[data-key="${key}"]`);
   await waitForCanvas(page, 'touch-edits', '26-4');
+  // Upright, the screen as wide as the phone right below the heading, the touch keys in
+  // the height below it; no line of keys names keys that a phone has not.
+  const upright = await page.evaluate(() => {
+    const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+    return { screen: box('screen'), about: box('about'), keys: box('touch-keys'), height: innerHeight,
+      width: innerWidth, keysLine: document.getElementById('keys-line').getClientRects().length };
+  });
+  if (upright.screen.width < upright.width - 1 || upright.screen.top - upright.about.bottom > 2
+      || upright.keys.height < upright.height / 3 || upright.keysLine !== 0) {
+    throw new Error(`upright, the page does not use the height: ${JSON.stringify(upright)}`);
+  }
 
   await page.setViewport({ width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true,
     hasTouch: true, isLandscape: true });
@@ -643,6 +728,25 @@ async function failureScenario(browser, url) {
   }
 }
 
+// Over a slow link the page says how much of the program's files has come, until its
+// first screen.
+async function loadingScenario(browser, url) {
+  const page = await browser.newPage();
+  listen(page);
+  await page.setCacheEnabled(false);
+  await page.emulateNetworkConditions({ download: 100000, upload: 100000, latency: 20 });
+  await page.goto(url, { waitUntil: 'domcontentloaded' });
+  const said = await until('the progress of the loading', 20000, () => page.$eval('#loading', (line) => {
+    const progress = /^loading … (\d+) % \((\d+) KB of (\d+) KB\)$/.exec(line.textContent);
+    return progress && Number(progress[1]) < 100 && !line.hidden && line.textContent;
+  }));
+  log(`loading: "${said}"`);
+  await programWaits(page);
+  if (!(await page.$eval('#loading', (line) => line.hidden))) throw new Error('"loading" stays over the screen');
+  await waitForCanvas(page, 'loaded', '');
+  await page.close();
+}
+
 // Xvfb on a display of its own (it picks a free one and says which).
 function startXServer() {
   const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1024x768x24', '-nolisten', 'tcp',
@@ -716,6 +820,8 @@ try {
     log('another page of the site: passed');
     await failureScenario(browser, url);
     log('failures: passed');
+    await loadingScenario(browser, url);
+    log('loading: passed');
     await addressKeysScenario(browser, url);
     log('the keys of the address: passed');
     await pictureAndLinkScenario(browser, url);

@@ -233,6 +233,9 @@ test('a failure before the first screen is said by its cause', () => {
     ["NetworkError: Failed to execute 'importScripts' on 'WorkerGlobalScope': The script at "
       + "'http://localhost:8000/vorelint.js' failed to load.", 'missing'],
     ['worker.js failed to load', 'missing'],
+    ['Error: http://localhost:8000/vorelint.wasm: 404 File not found', 'missing'],
+    ['Error: http://localhost:8000/vorelint.js: 403 Forbidden', 'missing'],
+    ['Error: http://localhost:8000/vorelint.wasm: 500 Internal Server Error', 'internal'],
     ['CompileError: WebAssembly.instantiate(): expected magic word 00 61 73 6d, found 3c 21 44 4f @+0', 'missing'],
     ['RuntimeError: Aborted(CompileError: WebAssembly.instantiate(): section (code 10, "Code") '
       + 'extends past end of the module (length 245612, remaining bytes 990) @+1000)', 'damaged'],

@@ -57,6 +57,9 @@ std::string held_keys_notice(const char* drop_key);
 // frame of a recording when one is due, and the outcome of a recording once it is
 // written.
 FaceChange attend_to_captures(FaceCommon& face, PaceClock::time_point now, bool blink_visible);
+// A recording's size as the title shows it: 0 KB, 57 KB, 1.3 MB, 12 MB, 1.3 GB.
+std::string size_text(std::int64_t bytes);
+
 // When attend_to_captures next has something to do.
 PaceClock::time_point next_capture_time(const FaceCommon& face);
 

@@ -77,6 +77,10 @@ struct PageFace {
   bool shown_once = false;
   std::string spoken;  // what the live region says now
   bool told_typing = false;  // what the page was last told of the address's keys
+  // Where the program stood when the live region last spoke, so that it can say what
+  // became of a drawing: its start and its parameters, going on after the prompt,
+  // stopped there, or finished.
+  enum class Stage { panel, drawing, prompt } stage = Stage::panel;
   FaceLoop loop;
 };
 
@@ -97,12 +101,31 @@ void show_screen(bool waiting) {
 
 bool screen_changed() { return !page.shown_once || screen_view.writes != page.shown_writes; }
 
-// Says the selected item, its value or the prompt, once each time it changes.
-void speak() {
-  std::string spoken = spoken_panel();
+void say(std::string spoken) {
   if (spoken.empty() || spoken == page.spoken) return;
   page.spoken = std::move(spoken);
   web_spoken(page.spoken.c_str());
+}
+
+// At a wait for a key: the selected item, its value or the prompt, once each time it
+// changes, after what became of the drawing before.
+void speak() {
+  std::string spoken = spoken_panel();
+  if (spoken.empty()) return;
+  const bool prompt = prompt_shown();
+  if (!prompt && page.stage == PageFace::Stage::prompt) spoken = "The drawing is stopped. " + spoken;
+  if (!prompt && page.stage == PageFace::Stage::drawing) spoken = "The drawing is finished. " + spoken;
+  page.stage = prompt ? PageFace::Stage::prompt : PageFace::Stage::panel;
+  say(std::move(spoken));
+}
+
+// At a look while the program draws: that a drawing starts, with its parameters, or goes
+// on after the prompt.
+void speak_of_drawing() {
+  if (page.stage == PageFace::Stage::drawing) return;
+  say(page.stage == PageFace::Stage::prompt ? "The drawing goes on."
+                                            : "The drawing starts: " + spoken_parameters() + ".");
+  page.stage = PageFace::Stage::drawing;
 }
 
 void change_speed(EventKind kind) {
@@ -189,8 +212,9 @@ void show(PaceClock::time_point now, bool waiting) {
     if (screen_changed()) show_screen(true);
     else web_waiting();
     speak();
-  } else if (screen_changed() && now - page.last_show >= show_interval) {
-    show_screen(false);
+  } else {
+    speak_of_drawing();
+    if (screen_changed() && now - page.last_show >= show_interval) show_screen(false);
   }
 }
 

@@ -52,15 +52,43 @@ const Key* find_key(const KeyOfSym (&table)[n], SDL_Keycode sym) {
 
 bool held(const SDL_Keysym& key, int modifiers) { return (key.mod & modifiers) != 0; }
 
+constexpr std::uint16_t ctrl = KMOD_CTRL, alt = KMOD_ALT, shift = KMOD_SHIFT;
+
+// In the order the margin and the keys' note give them. Ctrl+Shift+F5 is there for the
+// desktops that keep Ctrl+Alt+F5 for switching to a console; Pause also with Alt, which
+// some keyboards need for it; F1 alone, since Shift, Ctrl and Alt with it are keys of the
+// program.
+constexpr WindowKey window_key_table[] = {
+    {WindowCommand::screenshot, "Ctrl+F5", "screenshot", "a screenshot, into the pictures folder",
+     {{{SDLK_F5, ctrl, 0, alt | shift}}}},
+    {WindowCommand::record, "Ctrl+Shift+F5", "record", "starts and stops a recording (or Ctrl+Alt+F5)",
+     {{{SDLK_F5, ctrl, alt | shift}}}},
+    {WindowCommand::slower, "Ctrl+F11", "slower", "slower drawing, down to 1,000 points a second",
+     {{{SDLK_F11, ctrl}}}},
+    {WindowCommand::faster, "Ctrl+F12", "faster", "faster drawing, up to full speed",
+     {{{SDLK_F12, ctrl}}}},
+    {WindowCommand::pause, "Pause", "pause", "pauses the program where it stands, and goes on",
+     {{{SDLK_PAUSE}}}},
+    {WindowCommand::toggle_fullscreen, "Alt+Enter", "full screen", "the full screen, and back",
+     {{{SDLK_RETURN, alt}, {SDLK_KP_ENTER, alt}}}},
+    {WindowCommand::show_keys, "F1", "keys", "shows these keys, and hides them",
+     {{{SDLK_F1, 0, 0, ctrl | alt | shift | KMOD_GUI}}}},
+};
+
+bool gives(const KeyChord& chord, const SDL_Keysym& key) {
+  return chord.sym != SDLK_UNKNOWN && chord.sym == key.sym &&
+         (chord.held == 0 || held(key, chord.held)) &&
+         (chord.and_held == 0 || held(key, chord.and_held)) && !held(key, chord.not_held);
+}
+
 WindowCommand window_command(const SDL_Keysym& key) {
-  bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
-  if (enter && held(key, KMOD_ALT)) return WindowCommand::toggle_fullscreen;
-  if (key.sym == SDLK_F11 && held(key, KMOD_CTRL)) return WindowCommand::slower;
-  if (key.sym == SDLK_F12 && held(key, KMOD_CTRL)) return WindowCommand::faster;
-  if (key.sym == SDLK_F5 && held(key, KMOD_CTRL)) {
-    return held(key, KMOD_ALT | KMOD_SHIFT) ? WindowCommand::record : WindowCommand::screenshot;
+  for (const WindowKey& entry : window_key_table) {
+    for (const KeyChord& chord : entry.chords) {
+      if (gives(chord, key)) return entry.command;
+    }
   }
-  if (key.sym == SDLK_PAUSE) return WindowCommand::pause;  // also Alt+Pause
+  // The key that drops the rest of a script being typed (face_keys.h): the title and a
+  // note name it while it does something.
   if (key.sym >= SDLK_F1 && key.sym <= SDLK_F12 &&
       is_face_key(drop_script_key, key.sym - SDLK_F1 + 1, held(key, KMOD_CTRL), held(key, KMOD_ALT),
                   held(key, KMOD_SHIFT))) {
@@ -126,6 +154,15 @@ DecodedEvent decode_text(const char* text) {
 }
 
 }  // namespace
+
+const std::span<const WindowKey> window_keys(window_key_table);
+
+std::string keys_of(WindowCommand command) {
+  for (const WindowKey& entry : window_key_table) {
+    if (entry.command == command) return entry.keys;
+  }
+  return "";
+}
 
 DecodedEvent decode_key_event(KeyDecoder& decoder, const SDL_Event& event) {
   char32_t ctrl_letter = decoder.ctrl_letter;
