@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "files/picture_keys.h"
+#include "files/video_file.h"
 #include "screen/key_log.h"
 
 namespace picture_file {
@@ -103,8 +104,10 @@ inline std::string describe(const Result& r) {
   return r.read ? "keys of " + std::to_string(r.keys.size()) + " bytes" : "\"" + r.error + "\"";
 }
 
-// What is wrong with the readers' answers for the file, or the empty text.
+// What is wrong with the readers' answers for the file, or the empty text. A video (WebM,
+// MP4) is read by libavformat, whose own tests these are not.
 inline std::string fault(const std::string& file) {
+  if (file.size() >= 8 && looks_like_video(file.substr(0, 8))) return "";
   const Result whole = read_as_file(file);
   if (whole.read && !whole.error.empty()) return "keys and an error at once: " + whole.error;
   if (whole.read && whole.keys.size() > key_log_room + 256) return "keys longer than any picture holds";

@@ -1,11 +1,12 @@
 // The page: starts the program in its worker (worker.js), shows its screen, sends it the
 // keys, says the selected item in its live region, and holds the page's own controls: the
-// speed cap, fullscreen, the touch keys, "Link" and "Save picture", and "run again" once
-// the program has ended. The keys of its address (#keys=SCRIPT) are typed at the start.
+// speed cap, fullscreen, the touch keys, "Link", "Save picture" and "Save video" (video.js),
+// and "run again" once the program has ended. The keys of its address (#keys=SCRIPT) are typed at the start.
 import { addressWithKeys, keysOfAddress } from './address.js';
 import { startFailure, startFailureSentence } from './failure.js';
 import { decodeKeydown, eventKind, programEvent } from './keys.js';
 import { ScreenView, untilBlinkTurns } from './screen.js';
+import { setUpVideo } from './video.js';
 
 const main = document.getElementById('page');
 const box = document.getElementById('screen-box');
@@ -54,6 +55,7 @@ function startProgram() {
   worker.onerror = current((error) => fail(error.message || 'worker.js failed to load'));
   worker.onmessageerror = current(() => fail('a message from the worker could not be read'));
   worker.postMessage({ start: true, keys: address.keys });
+  for (const waiting of keysWanted.splice(0)) waiting('');  // the program asked is gone
   program = { worker };
   page.ended = null;
   page.kept = null;
@@ -118,6 +120,8 @@ function receive(data) {
     endedText.textContent = data.ended === 0 ? '' : `The program stopped (status ${data.ended}).`;
     spoken.textContent = 'The program has ended. The button Run again starts it anew.';
     showProgramControls(false);
+  } else if (data.link && keysWanted.length) {
+    keysWanted.shift()(data.link.keys);
   } else if (data.link) {
     giveLink(data.link.keys);
   } else if (data.picture) {
@@ -189,6 +193,17 @@ function pictureName(when) {
     + `${two(when.getHours())}${two(when.getMinutes())}${two(when.getSeconds())}.png`;
 }
 
+// Who waits for the keys of the screen (a video of it), answered by the program as it
+// answers Link; once it ended, the page has the last screen's.
+const keysWanted = [];
+function keysOfScreen() {
+  if (!running()) return Promise.resolve(page.kept ? page.kept.keys : '');
+  return new Promise((resolve) => {
+    keysWanted.push(resolve);
+    send(programEvent(eventKind.link));
+  });
+}
+
 // The program answers while it runs; once it ended, the page has the last screen's.
 function askFor(kind) {
   if (running()) send(programEvent(kind));
@@ -228,7 +243,7 @@ function showTyping(typing) {
 function showTitle(title) {
   page.title = title;
   document.title = `${title} – ${pageTitle}`;
-  const cap = title.split(' - ')[1];
+  const cap = title.split(' - ').slice(1).join(', ');
   speedText.textContent = cap || 'full speed';
 }
 
@@ -266,6 +281,9 @@ function runCommand(command) {
   if (command === 'fullscreen') toggleFullscreen();
   else if (command === 'slower') send(programEvent(eventKind.slower));
   else if (command === 'faster') send(programEvent(eventKind.faster));
+  else if (command === 'pause') send(programEvent(eventKind.pause));
+  else if (command === 'picture') askFor(eventKind.picture);
+  else if (command === 'record') say('Recordings are made by vorelint in a window or a terminal; Save picture keeps the screen.');
 }
 
 // Enter and the space bar on a button that has the focus (reached with Tab) press it.
@@ -275,6 +293,7 @@ const onButton = (key) => (key.key === 'Enter' || key.key === ' ') &&
 // The program's keys while it runs, and the page's own; the rest, and every key once the
 // program has ended, are the browser's.
 document.addEventListener('keydown', (key) => {
+  if (dialogOpen()) return;  // its fields and buttons take the keys
   const decoded = decodeKeydown(key);
   if (!decoded) return;
   if (decoded.command === 'fullscreen') {
@@ -304,6 +323,8 @@ onClick(document.getElementById('fullscreen'), toggleFullscreen);
 onClick(document.getElementById('link'), () => askFor(eventKind.link));
 onClick(document.getElementById('save-picture'), () => askFor(eventKind.picture));
 onClick(dropScript, () => send(programEvent(eventKind.dropScript)));
+const dialogOpen = () => document.getElementById('video-dialog').open;
+setUpVideo({ say, keysOfScreen });
 function restart() {
   program.worker.terminate();
   startProgram();

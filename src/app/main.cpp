@@ -94,6 +94,9 @@ int main(int argc, char** argv) {
     return write_standard_output("vorelint", usage + usage_end);
   }
   if (line.version) return write_standard_output("vorelint", "vorelint " VORELINT_VERSION "\n");
+  // The terminal's mode as the command line gives it, as its variables would.
+  if (!line.pixels.empty()) setenv("VORELINT_TERMINAL_PIXELS", line.pixels.c_str(), 1);
+  if (!line.colors.empty()) setenv("VORELINT_TERMINAL_COLORS", line.colors.c_str(), 1);
   // The speed cap, pause and the captures, for whichever face opens.
   FaceCommon common;
   set_speed_cap(common.loop.speed, line.speed);
@@ -101,6 +104,7 @@ int main(int argc, char** argv) {
   // Past a limit on file sizes a recording's write fails, and the recording is said lost;
   // the run goes on.
   std::signal(SIGXFSZ, SIG_IGN);
+  common.captures.recorder.format = line.record_format;
   if (!line.record.empty() && !record_from_start(common, line.record, error)) {
     std::fprintf(stderr, "vorelint: --record: %s\n", error.c_str());
     return 4;

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "files/png_crc.h"
+#include "files/video_file.h"
 #include "screen/quoted.h"
 #include "screen/key_log.h"
 
@@ -329,7 +330,7 @@ bool read_picture_keys(std::FILE* file, const std::string& name, std::string& ke
   errno = 0;
   constexpr std::string_view png_signature("\x89PNG\r\n\x1a\n", 8);
   char signature[8] = {};
-  // Six bytes tell a GIF file, whose screen follows; eight a PNG file.
+  // Six bytes tell a GIF file, whose screen follows; eight a PNG file or a video.
   std::size_t count = std::fread(signature, 1, 6, in.file);
   const std::string_view gif(signature, count);
   if (count == 6 && (gif == "GIF89a" || gif == "GIF87a")) return read_gif_keys(in, keys);
@@ -340,9 +341,14 @@ bool read_picture_keys(std::FILE* file, const std::string& name, std::string& ke
   }
   const std::string_view start(signature, count);
   if (start == png_signature) return read_png_keys(in, keys);
+  const std::string first(start);
+  if (count == sizeof signature && looks_like_video(first)) {
+    return read_video_keys(in.file, first, in.name, keys, error);
+  }
   if (count < sizeof signature && (starts_signature(start, png_signature) ||
                                    starts_signature(start, "GIF89a") || starts_signature(start, "GIF87a"))) {
     return fail(in, "a picture cut short in its signature");
   }
-  return fail(in, count == 0 ? "an empty file, neither a PNG nor a GIF file" : "neither a PNG nor a GIF file");
+  return fail(in, count == 0 ? "an empty file, neither a picture nor a video"
+                             : "neither a PNG nor a GIF file, nor a WebM or MP4 video");
 }

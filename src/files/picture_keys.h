@@ -22,8 +22,9 @@ bool keys_in_plain_text(const std::string& keys);
 // The comment of a GIF file with these keys.
 std::string gif_keys_comment(const std::string& keys);
 
-// The key script held by the PNG or GIF file at path. False with the message, which names
-// the file and the chunk or extension, when it cannot be read, is no PNG or GIF file, or
+// The key script held by the PNG, GIF, WebM or MP4 file at path (the videos' through
+// video_file.h). False with the message, which names the file and the chunk, extension or
+// tag, when it cannot be read, is none of them, or
 // holds no script, or a damaged one (a CRC that does not match, text cut short).
 bool read_picture_keys(const std::string& path, std::string& keys, std::string& error);
 // The same from a file open for reading at its start; the messages name it by `name`.

@@ -48,6 +48,10 @@ struct Face {
 
 // Makes these the calls the core makes of the face: the next poll calls it.
 void set_face(const Face& face);
+// The polls that passed since the face was last called, which the next call of poll
+// tells it of; a wait for a key tells of none, so that a face that counts every poll
+// (the scripted keyboard's clock of a video) takes them from here as it waits.
+int polls_not_yet_told();
 
 // The face's half of the key queue. push_key is false when the queue is full and the key
 // not queued: a face that can hold keys back asks for room first, so that nothing typed

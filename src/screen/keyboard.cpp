@@ -116,6 +116,8 @@ void set_face(const Face& face) {
   hold_behind_script = true;
 }
 
+int polls_not_yet_told() { return polls_not_told(); }
+
 bool push_key(Key key) {
   if (key_room() == 0) return false;
   if (holding()) {

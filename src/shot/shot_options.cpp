@@ -5,12 +5,15 @@
 #include <string_view>
 #include <vector>
 
+#include "files/video_file.h"
 #include "screen/quoted.h"
 #include "program/drawing_threads.h"
 
 const char* const shot_usage =
     "usage: vorelint-shot [--state] [--max-polls N] [--threads N]\n"
-    "                     [--gif OUT.gif [--frame-every N]] KEYS OUT.png\n"
+    "                     [--gif OUT.gif [--frame-every N]]\n"
+    "                     [--video OUT [--fps N] [--speed N] [--hold SECONDS]\n"
+    "                      [--scale N] [--lossless] [--video-format F]] KEYS OUT.png\n"
     "       vorelint-shot [options] --replay PICTURE OUT.png\n"
     "       vorelint-shot --help | --version\n"
     "Runs vorelint from start-up with the keys of KEYS, on no screen, and writes the\n"
@@ -21,8 +24,8 @@ const char* const shot_usage =
     "character N; <scan N> the key without a character of scan code N; <after N>\n"
     "makes the next key a press during drawing, taken by poll N + 1; at the end, it\n"
     "ends the run at poll N + 1 after the last key.\n"
-    "  --replay PICTURE  the keys that a PNG or GIF file of vorelint or of\n"
-    "                    vorelint-shot carries (a pipe or /dev/stdin will do):\n"
+    "  --replay PICTURE  the keys that a PNG, GIF, WebM or MP4 file of vorelint or\n"
+    "                    of vorelint-shot carries (a pipe or /dev/stdin will do):\n"
     "                    OUT.png is that picture again (the poll limit then the\n"
     "                    longest <after N> of its keys, from the default up to\n"
     "                    10000000000; --max-polls sets it)\n"
@@ -36,10 +39,24 @@ const char* const shot_usage =
     "  --frame-every N   the polls from one frame to the next while drawing (default\n"
     "                    2000); each frame adds 24 bytes or more: 1 on a long run\n"
     "                    writes gigabytes\n"
+    "  --video OUT       also write the run as a video, by OUT's extension: .webm\n"
+    "                    (VP9), .mp4 (H.264), .apng or .png (animated PNG); the\n"
+    "                    drawing at --speed, a wait for a key taking no time, then\n"
+    "                    the last screen, which OUT.png shows\n"
+    "  --fps N           frames a second, 1 to 240 (default 30)\n"
+    "  --speed N         points drawn a second of video, 0.001 to 1000000000\n"
+    "                    (default 10000)\n"
+    "  --hold SECONDS    how long the last screen shows, 0 to 3600 (default 2)\n"
+    "  --scale N         each screen pixel N x N pixels, 1 to 8 (default 2 for .mp4\n"
+    "                    and .webm, whose colours are kept for 2 x 2 pixels; 1 for\n"
+    "                    --lossless and .apng)\n"
+    "  --lossless        a .webm video in VP9's lossless RGB\n"
+    "  --video-format F  webm, mp4 or apng: the format of a video whose name has no\n"
+    "                    such extension (/dev/stdout, a FIFO)\n"
     "Exit status: 0 done, 1 the program stopped with \"Illegal function call\", 2 a\n"
     "bad command line or input (bad keys, a picture without keys or with damaged\n"
     "ones), 3 the poll limit was reached, 4 an output could not be written (the\n"
-    "picture, the GIF, standard output).\n"
+    "picture, the GIF, the video, standard output).\n"
     "More: man vorelint-shot, or in the source folder\n"
     "man -l build/man/vorelint-shot.1.\n";
 
@@ -48,6 +65,25 @@ std::int64_t replay_poll_limit(std::int64_t longest) {
 }
 
 namespace {
+
+// A number with at most three decimals, in thousandths: "12.5" is 12500.
+bool parse_thousandths(std::string_view text, std::int64_t& thousandths) {
+  const std::size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction = point == std::string_view::npos ? "" : text.substr(point + 1);
+  if (whole.empty() || whole.size() > 12 || fraction.size() > 3 ||
+      (point != std::string_view::npos && fraction.empty()) ||
+      whole.find_first_not_of("0123456789") != std::string_view::npos ||
+      fraction.find_first_not_of("0123456789") != std::string_view::npos) {
+    return false;
+  }
+  thousandths = 0;
+  for (char digit : whole) thousandths = thousandths * 10 + (digit - '0');
+  for (std::size_t i = 0; i < 3; ++i) {
+    thousandths = thousandths * 10 + (i < fraction.size() ? fraction[i] - '0' : 0);
+  }
+  return true;
+}
 
 bool parse_count(std::string_view text, std::int64_t& count) {
   if (text.empty() || text.size() > 18) return false;
@@ -70,8 +106,36 @@ std::string take_value(std::string_view option, std::string_view value, ShotOpti
     if (!parse_count(value, options.frame_every) || options.frame_every == 0) {
       return "--frame-every needs a whole number of polls, 1 or more";
     }
+  } else if (option == "--fps") {
+    std::int64_t fps = 0;
+    if (!parse_count(value, fps) || fps < 1 || fps > 240) return "--fps needs a whole number from 1 to 240";
+    options.fps = static_cast<int>(fps);
+  } else if (option == "--speed") {
+    if (!parse_thousandths(value, options.speed_milli) || options.speed_milli < 1 ||
+        options.speed_milli > 1000000000000) {
+      return "--speed needs a number of points a second from 0.001 to 1000000000";
+    }
+  } else if (option == "--hold") {
+    if (!parse_thousandths(value, options.hold_ms) || options.hold_ms > 3600000) {
+      return "--hold needs a number of seconds from 0 to 3600";
+    }
+  } else if (option == "--scale") {
+    std::int64_t scale = 0;
+    if (!parse_count(value, scale) || scale < 1 || scale > most_video_scale) {
+      return "--scale needs a whole number from 1 to 8";
+    }
+    options.scale = static_cast<int>(scale);
+  } else if (option == "--video") {
+    if (value.empty()) return "--video needs the name of the video file";
+    options.video = value;
+  } else if (option == "--video-format") {
+    VideoFormat format;
+    if (value.find('.') != std::string_view::npos || !video_format_of("." + std::string(value), format)) {
+      return "--video-format needs webm, mp4 or apng";
+    }
+    options.video_format = value;
   } else if (option == "--replay") {
-    if (value.empty()) return "--replay needs the name of a PNG or GIF file";
+    if (value.empty()) return "--replay needs the name of a PNG, GIF, WebM or MP4 file";
     options.replay = value;
   } else {
     if (value.empty()) return "--gif needs the name of the GIF file";
@@ -82,7 +146,9 @@ std::string take_value(std::string_view option, std::string_view value, ShotOpti
 
 bool takes_value(std::string_view option) {
   return option == "--max-polls" || option == "--threads" || option == "--frame-every" ||
-         option == "--replay" || option == "--gif";
+         option == "--replay" || option == "--gif" || option == "--video" || option == "--fps" ||
+         option == "--speed" || option == "--hold" || option == "--scale" ||
+         option == "--video-format";
 }
 
 // The options that take no value: true when the option is one.
@@ -90,6 +156,7 @@ bool take_flag(std::string_view option, ShotOptions& options) {
   if (option == "--help") options.help = true;
   else if (option == "--version") options.version = true;
   else if (option == "--state") options.report_state = true;
+  else if (option == "--lossless") options.lossless = true;
   else return false;
   return true;
 }
@@ -100,6 +167,23 @@ std::string check_operands(const std::vector<std::string>& operands, ShotOptions
   }
   if (options.replay.empty() && operands.size() != 2) return "expected KEYS and OUT.png";
   if (options.frame_every != 0 && options.gif.empty()) return "--frame-every is for --gif";
+  if (options.video.empty()) {
+    if (!options.video_format.empty()) return "--video-format is for --video";
+    if (options.fps != 0) return "--fps is for --video";
+    if (options.speed_milli != 0) return "--speed is for --video";
+    if (options.hold_ms >= 0) return "--hold is for --video";
+    if (options.scale != 0) return "--scale is for --video";
+    if (options.lossless) return "--lossless is for --video";
+  }
+  VideoFormat format = VideoFormat::webm;
+  if (!options.video.empty() && options.video_format.empty() && !video_format_of(options.video, format)) {
+    return "--video: " + quoted(options.video, quoted_path_most) +
+           " has no extension of a video (.webm, .mp4, .apng or .png): name one, or give --video-format";
+  }
+  if (!options.video_format.empty()) video_format_of("." + options.video_format, format);
+  if (options.lossless && format == VideoFormat::mp4) {
+    return "--lossless: an MP4 video is never lossless (.webm and .apng can be)";
+  }
   if (operands.size() == 2) options.keys = operands[0];
   options.out = operands.back();
   return "";

@@ -19,8 +19,12 @@
 #include "files/file_destination.h"
 #include "files/replaced_file.h"
 #include "files/temporaries.h"
+#include "files/video_file.h"
+#include "faces/memory/memory_face.h"
 #include "shot/shot_animation.h"
 #include "shot/shot_options.h"
+#include "shot/shot_progress.h"
+#include "shot/shot_video.h"
 #include "shot/state_report.h"
 
 ProgramRun run_scripted(std::vector<ScriptedKey> keys, std::int64_t max_polls,
@@ -86,22 +90,90 @@ bool load_keys(ShotOptions& options, KeyScript& script, int& status) {
   return false;
 }
 
+ShotVideoOptions video_options(const ShotOptions& options) {
+  ShotVideoOptions video;
+  video.path = options.video;
+  if (options.video_format.empty()) video_format_of(options.video, video.settings.format);
+  else video_format_of("." + options.video_format, video.settings.format);
+  video.settings.scale = options.scale;
+  video.settings.lossless = options.lossless;
+  video.timing.fps = options.fps ? options.fps : default_video_fps;
+  // A number of its own, not the processors', so that a video is the same on any machine.
+  video.settings.threads = std::min(options.threads ? options.threads : 4, 4);
+  if (options.speed_milli) video.timing.speed_milli = options.speed_milli;
+  if (options.hold_ms >= 0) video.timing.hold_ms = options.hold_ms;
+  return video;
+}
+
+// Two outputs of one name would write over each other.
+std::string same_files(const ShotOptions& options) {
+  const std::string& gif = options.gif;
+  const std::string& video = options.video;
+  if (!gif.empty() && same_file_named(gif, options.out)) {
+    return "--gif " + quoted(gif, quoted_path_most) + " and the picture are the same file";
+  }
+  if (!video.empty() && same_file_named(video, options.out)) {
+    return "--video " + quoted(video, quoted_path_most) + " and the picture are the same file";
+  }
+  if (!video.empty() && !gif.empty() && same_file_named(video, gif)) {
+    return "--video " + quoted(video, quoted_path_most) + " and --gif are the same file";
+  }
+  return "";
+}
+
 // Found out before the run, not after a long one: outputs that cannot be written.
 int check_outputs(const ShotOptions& options) {
-  const std::string& gif = options.gif;
-  if (!gif.empty() && same_file_named(gif, options.out)) {
-    return usage_error("--gif " + quoted(gif, quoted_path_most) + " and the picture are the same file");
-  }
+  const std::string same = same_files(options);
+  if (!same.empty()) return usage_error(same);
   // Asked of a build that cannot make it: as bad a command line as an unknown option.
-  if (!gif.empty() && !animations_made()) {
-    std::fprintf(stderr, "vorelint-shot: --gif: animations are made by the native vorelint-shot only\n");
+  const char* unmade = !options.gif.empty() && !animations_made() ? "--gif: animations"
+                       : !options.video.empty() && !videos_made() ? "--video: videos"
+                                                                   : nullptr;
+  if (unmade) {
+    std::fprintf(stderr, "vorelint-shot: %s are made by the native vorelint-shot only\n", unmade);
     return 2;
   }
   remove_temporaries_on_signals();
   std::string error;
+  if (!can_replace(options.out, error) || (!options.gif.empty() && !can_replace(options.gif, error)) ||
+      (!options.video.empty() && !can_replace(options.video, error))) {
+    return write_error(error);
+  }
+  return 0;
+}
+
+// The animations begin to take their frames of the run about to start.
+int begin_outputs(const ShotOptions& options) {
+  std::string error;
   const std::int64_t frame_every = options.frame_every ? options.frame_every : default_frame_every;
-  if (!can_replace(options.out, error) ||
-      (!gif.empty() && !begin_shot_animation(gif, frame_every, error))) {
+  if (!options.gif.empty() && !begin_shot_animation(options.gif, frame_every, error)) {
+    return write_error(error);
+  }
+  if (!options.video.empty() && !begin_shot_video(video_options(options), error)) {
+    if (!options.gif.empty()) abandon_shot_animation();
+    return write_error(error);
+  }
+  return 0;
+}
+
+// Where a person watches standard error, the bar of a video's frames needs their number:
+// a run without them first counts the polls (the drawing is quick beside the encoding).
+void start_video_progress(const ShotOptions& options, const KeyScript& script) {
+  if (options.video.empty() || !progress_seen()) return;
+  run_scripted(script.keys, options.max_polls, script.end_after);
+  start_progress(quoted(options.video, quoted_path_most),
+                 video_frame_count(memory_polls(), video_options(options).timing));
+}
+
+// The animations, then the picture; 0 or the status of a failure.
+int write_outputs(const ShotOptions& options) {
+  std::string error;
+  if (!options.gif.empty() && !finish_shot_animation(error)) {
+    if (!options.video.empty()) abandon_shot_video();
+    return write_error(error);
+  }
+  if (!options.video.empty() && !finish_shot_video(error)) return write_error(error);
+  if (!write_png(options.out, screen_picture(), error, screen_key_script())) {
     return write_error(error);
   }
   return 0;
@@ -141,14 +213,15 @@ int picture_tool(int argc, char** argv) {
   int status = 0;
   if (!load_keys(options, script, status)) return status;
   if ((status = check_outputs(options)) != 0) return status;
+  start_video_progress(options, script);
+  if ((status = begin_outputs(options)) != 0) return status;
 
   const std::int64_t longest = longest_after(script);
   ProgramRun run = run_scripted(std::move(script.keys), options.max_polls, script.end_after);
+  const int written = write_outputs(options);
+  end_progress();
   tell_of_run(run, options, longest);
-  if (!options.gif.empty() && !finish_shot_animation(error)) return write_error(error);
-  if (!write_png(options.out, screen_picture(), error, screen_key_script())) {
-    return write_error(error);
-  }
+  if (written != 0) return written;
   if (options.report_state) {
     status = write_standard_output("vorelint-shot", state_report(run.state, run.random_seed));
     if (status != 0) return status;

@@ -86,7 +86,7 @@ man_check() {
     test -z "$examples"
 }
 man_check "$prefix/share/man/man1/vorelint-shot.1.gz" vorelint-shot \
-  "vorelint-shot [--state] [--max-polls N] [--threads N]" "[--gif OUT.gif [--frame-every N]] KEYS OUT.png" \
+  "vorelint-shot [--state] [--max-polls N] [--threads N]" "[--gif OUT.gif [--frame-every N]]" "[--lossless]] KEYS OUT.png" "--video-format FORMAT" \
   "--threads N" "<after N>" "<lt>" "<f10>" \
   "CONTINUA (S/N)" "Illegal function call" "vorelint-shot 886 default.png" \
   "vorelint-shot '222226-4226' rch.png" "vorelint-shot 86 closing.png" \

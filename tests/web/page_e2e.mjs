@@ -18,7 +18,9 @@
 // moment of the clock against the native picture tool's replay of the file, and "Link",
 // whose address shows the same canvas, through the clipboard or shown where the page may
 // not write it, clicked twice in the same place (its note moves no button); notes go
-// after a few seconds.
+// after a few seconds. "Save video" of the drawing so far, clicked and typed, as WebM
+// and MP4: the file decodes (ffmpeg), its last frame is the canvas and its keys the
+// picture tool's; a bad script refused; without WebCodecs the button says why.
 //
 // Environment: VORELINT_SHOT (the native picture tool), VORELINT_WEB_BUILD (the output
 // of scripts/build-web), VORELINT_TEST_OUTPUT (where NAME-actual.png and
@@ -425,6 +427,35 @@ async function pictureAndLinkScenario(browser, url) {
   await opened.close();
   await page.close();
 
+  // The faces' keys: Shift+F8 saves the picture as the button does; Shift+F11 pauses
+  // (the bar says so, a key typed meanwhile is dropped) and goes on.
+  const keyed = await loadPage(browser, url);
+  await waitForCanvas(keyed, 'start-up-keys', '');
+  const keyFolder = await downloadsTo();
+  await keyed.keyboard.down('Shift');
+  await keyed.keyboard.press('F8');
+  await keyed.keyboard.up('Shift');
+  const keyPicture = await downloaded(keyFolder);
+  const startUp = path.join(work, 'start-up-keys.png');
+  execFileSync(shot, ['', startUp]);
+  if (!fs.readFileSync(keyPicture).equals(fs.readFileSync(startUp))) {
+    throw new Error(`Shift+F8 saved ${keyPicture}, not the picture tool's ${startUp}`);
+  }
+  const shiftF11 = async () => {
+    await keyed.keyboard.down('Shift');
+    await keyed.keyboard.press('F11');
+    await keyed.keyboard.up('Shift');
+  };
+  await shiftF11();
+  await expectTitle(keyed, 'VORELINT - paused', 'paused');
+  await press(keyed, ['2']);
+  await shiftF11();
+  await expectTitle(keyed, 'VORELINT', 'full speed');
+  await press(keyed, ['2']);
+  await waitForCanvas(keyed, 'after-pause', '2');
+  log('Shift+F8 saves the picture, Shift+F11 pauses (a key meanwhile dropped) and goes on');
+  await keyed.close();
+
   // After QUIT the buttons give the closing screen's: the picture tool's file of the keys.
   const ended = await loadPage(browser, addressOf(url, '86'));
   await until('the end of the program', 10000, async () => (await state(ended)).ended === 0);
@@ -805,6 +836,127 @@ async function systemKeysScenario(url) {
   }
 }
 
+// The palette's colour nearest to an RGB colour, as [r, g, b].
+const paletteColors = [[0, 0, 0], [0, 0, 170], [0, 170, 0], [0, 170, 170], [170, 0, 0], [170, 0, 170],
+  [170, 85, 0], [170, 170, 170], [85, 85, 85], [85, 85, 255], [85, 255, 85], [85, 255, 255],
+  [255, 85, 85], [255, 85, 255], [255, 255, 85], [255, 255, 255]];
+function nearestColor(r, g, b) {
+  let best = paletteColors[0];
+  let distance = Infinity;
+  for (const c of paletteColors) {
+    const d = (c[0] - r) ** 2 + (c[1] - g) ** 2 + (c[2] - b) ** 2;
+    if (d < distance) [best, distance] = [c, d];
+  }
+  return best;
+}
+
+// The frames of a video (ffprobe's count) and its last frame as ffmpeg decodes it, RGB.
+function videoFrames(video, width, height) {
+  const count = Number(execFileSync('ffprobe', ['-v', 'error', '-count_frames', '-select_streams', 'v',
+    '-show_entries', 'stream=nb_read_frames', '-of', 'csv=p=0', video]).toString().trim());
+  const last = execFileSync('ffmpeg', ['-v', 'error', '-i', video, '-vf', `select=eq(n\\,${count - 1})`,
+    '-vframes', '1', '-f', 'rawvideo', '-pix_fmt', 'rgb24', '-'], { maxBuffer: 1 << 26 });
+  if (last.length !== width * height * 3) throw new Error(`${video}: a last frame of ${last.length} bytes`);
+  return { count, last };
+}
+
+// The canvas against a frame twice its size: every pixel nearer to the canvas's colour
+// than to any other of the 16, and the largest difference of a channel, which is
+// returned; on a mismatch the frame and the canvas are written as NAME-actual.png and
+// NAME-expected.png.
+function frameShowsCanvas(frame, canvas, name) {
+  let largest = 0;
+  let wrong = 0;
+  for (let y = 0; y < 960; y += 1) {
+    for (let x = 0; x < 1280; x += 1) {
+      const at = (y * 1280 + x) * 3;
+      const shown = (((y >> 1) * 640) + (x >> 1)) * 4;
+      const nearest = nearestColor(frame[at], frame[at + 1], frame[at + 2]);
+      for (let c = 0; c < 3; c += 1) {
+        largest = Math.max(largest, Math.abs(frame[at + c] - canvas[shown + c]));
+        if (nearest[c] !== canvas[shown + c]) wrong += 1;
+      }
+    }
+  }
+  if (wrong > 0) {
+    execFileSync('convert', ['-size', '1280x960', '-depth', '8', 'rgb:-', path.join(output, `${name}-actual.png`)], { input: frame });
+    execFileSync('convert', ['-size', '640x480', '-depth', '8', 'rgba:-', path.join(output, `${name}-expected.png`)],
+      { input: Buffer.from(canvas) });
+    throw new Error(`${name}: ${wrong} channels of the video's last frame are nearer another colour than the canvas's (see ${output}/${name}-actual.png)`);
+  }
+  return largest;
+}
+
+// "Save video" with real clicks and typing: the drawing so far of an endless drawing
+// stopped at its prompt, at 100,000 points a second; the file decodes, its last frame is
+// the canvas, its keys replay to the picture tool's picture of the same keys; MP4 too;
+// a bad key script is refused naming the place; without WebCodecs the button says why.
+async function videoScenario(browser, url) {
+  const cdp = await browser.target().createCDPSession();
+  const keys = '2222226+426<after 30000>x';
+  const page = await loadPage(browser, addressOf(url, keys));
+  await expectSpoken(page, 'CONTINUA (S/N)');
+  const canvas = await page.evaluate(() => [...document.getElementById('screen').getContext('2d')
+    .getImageData(0, 0, 640, 480).data]);
+  const picture = path.join(work, 'video-keys.png');
+  execFileSync(shot, [keys, picture]);
+  for (const format of ['webm', 'mp4']) {
+    const folder = fs.mkdtempSync(path.join(work, 'videos-'));
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+    await page.click('#save-video');
+    await page.waitForSelector('#video-dialog[open]');
+    await page.select('#video-format', format);
+    await page.click('#video-speed', { clickCount: 3 });
+    await page.keyboard.type('100000');
+    await page.click('#video-make');
+    await until(`the ${format} video`, 60000, () => page.evaluate(() => window.vorelint.video.saved !== ''));
+    const made = await page.evaluate(() => ({ ...window.vorelint.video }));
+    const video = await until(`the downloaded ${format} video`, 15000, () => {
+      const names = fs.readdirSync(folder).filter((name) => name.endsWith(`.${format}`));
+      return names.length === 1 && path.join(folder, names[0]);
+    });
+    const bar = await page.$eval('#video-progress', (progress) => [progress.max, progress.value]);
+    // 30,001 points at 100,000 a second, 30 frames a second: 10 frames, and 60 held.
+    const { count, last } = videoFrames(video, 1280, 960);
+    if (count !== 70 || made.frames !== 70 || bar[0] !== 70 || bar[1] !== 70) {
+      throw new Error(`${format}: ${count} frames decoded, ${made.frames} made, the bar at ${bar[1]} of ${bar[0]}; 70 expected`);
+    }
+    const replayed = path.join(work, `video-replayed-${format}.png`);
+    execFileSync(shot, ['--replay', video, replayed]);
+    if (!fs.readFileSync(replayed).equals(fs.readFileSync(picture))) {
+      throw new Error(`${format}: the video's keys do not replay to vorelint-shot's picture of ${keys}`);
+    }
+    // The browser's H.264 encoder (OpenH264 in Chromium) takes no quality but its own,
+    // which loses some single pixels' colours: only VP9's frames keep every one.
+    if (format === 'webm') log(`video: the last frame within ${frameShowsCanvas(last, canvas, 'video-last-frame')} of the canvas`);
+    await page.click('#video-close');
+  }
+
+  await page.click('#save-video');
+  await page.waitForSelector('#video-dialog[open]');
+  await page.click('#video-keys');
+  await page.keyboard.type('8<x>6');
+  await page.click('#video-make');
+  await until('the bad keys refused', 10000, () => page.$eval('#video-status',
+    (line) => line.textContent === 'No video: the keys: unknown key name "<x>" at character 2.'));
+  await page.click('#video-close');
+  await page.close();
+
+  const bare = await browser.newPage();
+  listen(bare);
+  await bare.evaluateOnNewDocument(() => { delete window.VideoEncoder; });
+  await bare.goto(url);
+  await programWaits(bare);
+  await bare.click('#save-video');
+  const reason = 'This browser cannot make videos: it has no WebCodecs (VideoEncoder). '
+    + 'Chrome or Edge 94, Firefox 130, Safari 16.4 or later can.';
+  await expectNote(bare, reason);
+  if (await bare.$eval('#save-video', (button) => button.title) !== reason) {
+    throw new Error('without WebCodecs the button\'s title does not say why');
+  }
+  await bare.close();
+}
+
 const { server, url } = await startServer(site);
 let failed = false;
 try {
@@ -826,6 +978,8 @@ try {
     log('the keys of the address: passed');
     await pictureAndLinkScenario(browser, url);
     log('Save picture and Link: passed');
+    await videoScenario(browser, url);
+    log('Save video: passed');
   } finally {
     await browser.close();
   }

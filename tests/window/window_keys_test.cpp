@@ -203,6 +203,9 @@ const CommandCase command_cases[] = {
     {"Ctrl+Shift+F5", SDLK_F5, KMOD_RCTRL | KMOD_LSHIFT, WindowCommand::record},
     {"Pause", SDLK_PAUSE, KMOD_NONE, WindowCommand::pause},
     {"Alt+Pause", SDLK_PAUSE, KMOD_LALT, WindowCommand::pause},
+    {"Shift+F8", SDLK_F8, KMOD_LSHIFT, WindowCommand::screenshot},
+    {"Shift+F9", SDLK_F9, KMOD_RSHIFT, WindowCommand::record},
+    {"Shift+F11", SDLK_F11, KMOD_LSHIFT, WindowCommand::pause},
     {"F1", SDLK_F1, KMOD_NONE, WindowCommand::show_keys},
     {"F1 with NumLock and CapsLock", SDLK_F1, KMOD_NUM | KMOD_CAPS, WindowCommand::show_keys},
 };
@@ -246,8 +249,9 @@ TEST(WindowKeys, WindowCommandsNeverReachTheProgram) {
 
 TEST(WindowKeys, EnterF5F11AndF12WithoutTheirModifiersAreKeys) {
   Decoded decoded = decode({key_down(SDLK_RETURN), key_down(SDLK_F11),
-                            key_down(SDLK_F12, KMOD_LSHIFT), key_down(SDLK_F5, KMOD_LALT)});
-  EXPECT_TRUE(gives(decoded, {{13, 0}, {0, 133}, {0, 134}, {0, 63}}));
+                            key_down(SDLK_F12, KMOD_LSHIFT), key_down(SDLK_F5, KMOD_LALT),
+                            key_down(SDLK_F10, KMOD_LSHIFT), key_down(SDLK_F8, KMOD_LCTRL | KMOD_LSHIFT)});
+  EXPECT_TRUE(gives(decoded, {{13, 0}, {0, 133}, {0, 134}, {0, 63}, {0, 68}, {0, 66}}));
   EXPECT_TRUE(decoded.commands.empty());
 }
 

@@ -93,7 +93,8 @@ void start_or_stop_recording(Captures& captures, PaceClock::time_point now, Face
     return;
   }
   std::string error;
-  const std::string path = capture_name(pictures_folder(captures.pictures_named), std::time(nullptr), "gif");
+  const std::string path =
+      capture_name(pictures_folder(captures.pictures_named), std::time(nullptr), captures.recorder.format);
   if (!start_from(captures, path, true, now, error)) show_note(captures, "no recording: " + error, now, change);
 }
 
@@ -129,7 +130,7 @@ std::string held_keys_notice(const char* drop_key) {
 
 std::string face_title(const FaceCommon& face) {
   std::string title = speed_title(face.loop.speed);
-  if (!start_keys_typed()) title += " - " + held_keys_notice(drop_script_key.name);
+  if (!start_keys_typed()) title += " - " + held_keys_notice(drop_script_keys);
   if (recording(face.captures.recorder)) title += " - recording " + face.captures.shown_size;
   if (face.loop.paused) title += " - paused";
   if (!face.captures.note.empty()) title += " - " + face.captures.note;

@@ -2,7 +2,7 @@
 // What a person asks of the face rather than of the program, the same in every face that
 // a person sees: slower and faster drawing (Ctrl+F11, Ctrl+F12), a screenshot (Ctrl+F5),
 // a recording started and stopped (Ctrl+Alt+F5), pause (Pause), and the rest of the keys
-// given at the start dropped (drop_script_key, face_keys.h). None of them reaches the
+// given at the start dropped (Ctrl+F8, face_keys.h). None of them reaches the
 // program or changes its state; the title says what they did.
 #include <cstdint>
 #include <optional>
@@ -63,7 +63,8 @@ std::string size_text(std::int64_t bytes);
 // When attend_to_captures next has something to do.
 PaceClock::time_point next_capture_time(const FaceCommon& face);
 
-// vorelint --record FILE.gif: records from the start into the file, replacing it.
+// vorelint --record FILE: records from the start into the file, replacing it: a GIF or a
+// video by the name's extension (see recording_file.h).
 bool record_from_start(FaceCommon& face, const std::string& path, std::string& error);
 // At the end of the run a recording still running is finished and written. One that could
 // not be written is said on standard error, and turns an exit status of 0 into 4 (an

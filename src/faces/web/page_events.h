@@ -8,5 +8,6 @@ enum EventKind : int {
   faster_event = 3,     // and up
   link_event = 4,       // the page asks for the keys of the screen as it stands
   picture_event = 5,    // and for the picture tool's PNG file of it
-  drop_script_event = 6,  // the rest of the address's keys dropped, while they are typed
+  pause_event = 6,      // pause, or go on
+  drop_script_event = 7,  // the rest of the address's keys dropped, while they are typed
 };

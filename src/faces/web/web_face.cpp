@@ -161,9 +161,11 @@ void handle_event(int event) {
   const int value = event & 0xFFFFFF;
   switch (kind) {
     case key_event:
+      if (page.loop.paused) break;  // typed in a pause: dropped, as in the window
       push_key(Key{static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>(value >> 8)});
       break;
     case character_event: {
+      if (page.loop.paused) break;
       // A character without a code page 437 byte is a key without a character, as in
       // the window.
       const int byte = unicode_to_cp437(static_cast<char32_t>(value));
@@ -172,6 +174,10 @@ void handle_event(int event) {
     }
     case slower_event:
     case faster_event: change_speed(kind); break;
+    case pause_event:
+      toggle_pause(page.loop, PaceClock::now());
+      web_title((speed_title(page.loop.speed) + (page.loop.paused ? " - paused" : "")).c_str());
+      break;
     case link_event: send_link(); break;
     case picture_event: send_picture(); break;
     case drop_script_event: drop_start_keys(); break;

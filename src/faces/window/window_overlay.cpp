@@ -15,7 +15,7 @@ constexpr auto hints_last = std::chrono::seconds(10);
 constexpr auto note_lasts = std::chrono::seconds(2);
 constexpr auto full_screen_note_lasts = std::chrono::seconds(6);
 
-constexpr char paused_note[] = "paused (Pause goes on)";
+constexpr char paused_note[] = "paused (Shift+F11 goes on)";
 constexpr char closing_note[] = "any key closes the window";
 
 constexpr std::uint32_t black = 0xFF000000u;
@@ -35,7 +35,7 @@ void show_note(WindowState& face, std::string text, PaceClock::time_point now) {
 
 // While the keys given at the start are typed, the person's wait.
 const std::string& held_keys_note() {
-  static const std::string note = held_keys_notice(drop_script_key.name);
+  static const std::string note = held_keys_notice(drop_script_keys);
   return note;
 }
 
@@ -110,7 +110,7 @@ void note_window_command(WindowState& face, WindowCommand command, const FaceCha
     case WindowCommand::faster: show_note(face, speed_note(loop.speed.cap, speed_title(loop.speed)), now); break;
     case WindowCommand::pause: show_note(face, loop.paused ? paused_note : "going on", now); break;
     case WindowCommand::record:
-      if (recording(face.common->captures.recorder)) show_note(face, "recording (Ctrl+Shift+F5 stops)", now);
+      if (recording(face.common->captures.recorder)) show_note(face, "recording (Shift+F9 stops)", now);
       break;
     default: break;
   }
