@@ -74,6 +74,14 @@ void hold_keys_behind_script(bool hold);
 // whether it changed since the face last showed it.
 extern const Screen& screen_view;
 
+// Told of every point the program plots (plot_point), in order, as the program's singles
+// give it: where it is and its colour before either is rounded, and whether it was drawn
+// (false for a point outside the viewport or not finite). A point whose colour stops the
+// program with an error is not told of. None by default; set for a run, it costs the
+// drawing nothing while unset.
+using PlotObserver = void (*)(float x, float y, float color, bool drawn);
+void observe_plots(PlotObserver observer);
+
 // A key of a key script: pressed when the program waits, or taken by poll after_polls + 1
 // after the key before it was taken.
 constexpr std::int64_t pressed_when_waiting = -1;
