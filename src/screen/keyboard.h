@@ -25,6 +25,3 @@ std::int64_t polls_so_far();
 // the key queue empty, nothing counted or logged, and the keys it was given typed at the
 // start, as type_at_start types them.
 void begin_run_again();
-
-// Whether the keys given at the start are all typed (also when none were given).
-bool start_keys_typed();

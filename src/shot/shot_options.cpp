@@ -1,5 +1,6 @@
 #include "shot/shot_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 #include <vector>
@@ -25,8 +26,10 @@ const char* const shot_usage =
     "makes the next key a press during drawing, taken by poll N + 1; at the end, it\n"
     "ends the run at poll N + 1 after the last key.\n"
     "  --replay PICTURE  the keys that a PNG, GIF, WebM or MP4 file of vorelint or\n"
-    "                    of vorelint-shot carries: OUT.png is that picture again (the\n"
-    "                    poll limit then at least the longest <after N> of its keys)\n"
+    "                    of vorelint-shot carries (a pipe or /dev/stdin will do):\n"
+    "                    OUT.png is that picture again (the poll limit then the\n"
+    "                    longest <after N> of its keys, from the default up to\n"
+    "                    10000000000; --max-polls sets it)\n"
     "  --describe PICTURE  print what the picture shows, in words (its PNG\n"
     "                    Description): the parameters and how far the figure went,\n"
     "                    from its keys run again; no OUT.png\n"
@@ -54,11 +57,16 @@ const char* const shot_usage =
     "  --lossless        a .webm video in VP9's lossless RGB\n"
     "  --video-format F  webm, mp4 or apng: the format of a video whose name has no\n"
     "                    such extension (/dev/stdout, a FIFO)\n"
-    "Exit status: 0 done, 1 the program stopped with an error, 2 a bad command line\n"
-    "or keys (also a picture without keys or with damaged ones), 3 the poll limit\n"
-    "was reached, 4 the picture, the GIF or the video could not be written.\n"
+    "Exit status: 0 done, 1 the program stopped with \"Illegal function call\", 2 a\n"
+    "bad command line or input (bad keys, a picture without keys or with damaged\n"
+    "ones), 3 the poll limit was reached, 4 an output could not be written (the\n"
+    "picture, the GIF, the video, standard output).\n"
     "More: man vorelint-shot, or in the source folder\n"
     "man -l build/man/vorelint-shot.1.\n";
+
+std::int64_t replay_poll_limit(std::int64_t longest) {
+  return std::clamp(longest, default_max_polls, replay_poll_bound);
+}
 
 namespace {
 

@@ -48,6 +48,7 @@ void run_command(WindowState& face, WindowCommand command) {
     case WindowCommand::screenshot: asked = FaceCommand::screenshot; break;
     case WindowCommand::record: asked = FaceCommand::record; break;
     case WindowCommand::pause: asked = FaceCommand::pause; break;
+    case WindowCommand::drop_script: asked = FaceCommand::drop_script; break;
     case WindowCommand::copy: copy_to_clipboard(face); return;
     default: return;  // show_keys: keys_note_after
   }
