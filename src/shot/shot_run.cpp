@@ -29,8 +29,7 @@
 
 ProgramRun run_scripted(std::vector<ScriptedKey> keys, std::int64_t max_polls,
                         std::int64_t end_after) {
-  reset_screen();
-  random_seed = starting_random_seed;
+  start_as_new();
   start_memory_face(std::move(keys), max_polls, end_after);
   ProgramRun run{ProgramExit{0, exit_reason::end_program}, ProgramState{}, 0};
   try {
@@ -50,8 +49,8 @@ int usage_error(const std::string& message) {
 }
 
 // A picture to replay that holds no keys, or damaged ones: bad input, as bad KEYS are.
-int keys_error(const std::string& error) {
-  std::fprintf(stderr, "vorelint-shot: --replay: %s\n", error.c_str());
+int keys_error(const ShotOptions& options, const std::string& error) {
+  std::fprintf(stderr, "vorelint-shot: %s: %s\n", options.describe ? "--describe" : "--replay", error.c_str());
   return 2;
 }
 
@@ -76,7 +75,7 @@ bool load_keys(ShotOptions& options, KeyScript& script, int& status) {
   std::string error;
   const bool replay = !options.replay.empty();
   if (replay && !read_picture_keys(options.replay, options.keys, error)) {
-    status = keys_error(error);
+    status = keys_error(options, error);
     return false;
   }
   script = parse_key_script(options.keys);
@@ -84,7 +83,7 @@ bool load_keys(ShotOptions& options, KeyScript& script, int& status) {
     if (replay && !options.max_polls_given) options.max_polls = replay_poll_limit(longest_after(script));
     return true;
   }
-  status = replay ? keys_error("bad keys in " + quoted(options.replay, quoted_path_most) +
+  status = replay ? keys_error(options, "bad keys in " + quoted(options.replay, quoted_path_most) +
                                " (its \"" + keys_keyword + "\"): " + script.error)
                   : usage_error("bad KEYS: " + script.error);
   return false;
@@ -173,7 +172,7 @@ int write_outputs(const ShotOptions& options) {
     return write_error(error);
   }
   if (!options.video.empty() && !finish_shot_video(error)) return write_error(error);
-  if (!write_png(options.out, screen_picture(), error, screen_key_script())) {
+  if (!write_png(options.out, screen_picture(), error, screen_key_script(), screen_description())) {
     return write_error(error);
   }
   return 0;
@@ -199,6 +198,21 @@ void tell_of_run(const ProgramRun& run, const ShotOptions& options, std::int64_t
 
 }  // namespace
 
+namespace {
+
+// --describe: the words for the screen the picture's keys leave, and no picture.
+int describe_picture(const ShotOptions& options, KeyScript script) {
+  const std::int64_t longest = longest_after(script);
+  const ProgramRun run = run_scripted(std::move(script.keys), options.max_polls, script.end_after);
+  tell_of_run(run, options, longest);
+  std::string text = screen_description() + "\n";
+  if (options.report_state) text += state_report(run.state, run.random_seed);
+  const int status = write_standard_output("vorelint-shot", text);
+  return status != 0 ? status : status_of(run.exit);
+}
+
+}  // namespace
+
 int picture_tool(int argc, char** argv) {
   hold_closed_standard_output();
   ShotOptions options;
@@ -212,6 +226,7 @@ int picture_tool(int argc, char** argv) {
   KeyScript script;
   int status = 0;
   if (!load_keys(options, script, status)) return status;
+  if (options.describe) return describe_picture(options, std::move(script));
   if ((status = check_outputs(options)) != 0) return status;
   start_video_progress(options, script);
   if ((status = begin_outputs(options)) != 0) return status;
