@@ -179,7 +179,7 @@ void expect_screenshot_of(const std::string& keys, int height, std::pair<int, in
   EXPECT_EQ(saved->height, height);
   EXPECT_TRUE(same_picture(*saved, expected, "screenshot"));
   std::string tool_picture = (pictures().parent_path() / "tool.png").string();
-  ASSERT_TRUE(write_png(tool_picture, expected, error, screen_key_script()));
+  ASSERT_TRUE(write_png(tool_picture, expected, error, screen_key_script(), screen_description()));
   std::ifstream a(path, std::ios::binary), b(tool_picture, std::ios::binary);
   const std::string shot((std::istreambuf_iterator<char>(a)), {}), tool((std::istreambuf_iterator<char>(b)), {});
   if (pixel_shape.first == 0) {

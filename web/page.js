@@ -1,10 +1,13 @@
 // The page: starts the program in its worker (worker.js), shows its screen, sends it the
 // keys, says the selected item in its live region, and holds the page's own controls: the
-// speed cap, fullscreen, the touch keys, "Link", "Save picture" and "Save video" (video.js),
+// speed cap, fullscreen, the touch keys, "Link", "Save picture", "Save video" (video.js),
+// "Copy picture" and "Embed" (sharing.js), the files and links dropped or pasted on it,
 // and "run again" once the program has ended. The keys of its address (#keys=SCRIPT) are typed at the start.
-import { addressWithKeys, keysOfAddress } from './address.js';
+import { addressWithKeys, embedded, keysOfAddress } from './address.js';
+import { startFailure, startFailureSentence } from './failure.js';
 import { decodeKeydown, eventKind, programEvent } from './keys.js';
 import { ScreenView, untilBlinkTurns } from './screen.js';
+import { copyPicture, embedSnippet, handedByDrop, handedByPaste } from './sharing.js';
 import { setUpVideo } from './video.js';
 
 const main = document.getElementById('page');
@@ -18,6 +21,9 @@ const spoken = document.getElementById('spoken');
 const notice = document.getElementById('notice');
 const note = document.getElementById('note');
 const linkText = document.getElementById('link-text');
+const described = document.getElementById('described');
+const typingText = document.getElementById('typing');
+const dropScript = document.getElementById('drop-script');
 const loading = document.getElementById('loading');
 const bar = document.getElementById('bar');
 const speedGroup = document.getElementById('speed-group');
@@ -27,12 +33,13 @@ const view = new ScreenView(canvas);
 
 // What the page is doing, for a person's curiosity and for the tests and benchmarks: the
 // screens drawn on the canvas so far, the screens received, whether the program waits for
-// a key, its exit status once it ended, why it could not run; when (performance.now) the
+// a key, its exit status once it ended, why it could not run, whether the keys of the
+// address are being typed (the person's held); when (performance.now) the
 // last event went to it and the last wait began; the last link given, and the keys and
 // picture of the last screen once it ended.
 const page = (window.vorelint = {
-  draws: 0, framesShown: 0, waiting: false, ended: null, title: '', failure: '',
-  sentAt: 0, waitingAt: 0, link: '', kept: null,
+  draws: 0, framesShown: 0, waiting: false, ended: null, title: '', failure: '', typing: false,
+  sentAt: 0, waitingAt: 0, link: '', kept: null, description: '', copied: '',
 });
 
 const pageTitle = 'a curve-drawing program of the PC, in the browser';
@@ -47,7 +54,8 @@ function startProgram() {
   // Only the program running now is heard: a worker given up may still have spoken.
   const current = (handle) => (...values) => { if (program.worker === worker) handle(...values); };
   worker.onmessage = current((message) => receive(message.data));
-  worker.onerror = current((error) => fail(error.message || 'the worker failed'));
+  // An error without a message: the worker's own script did not load.
+  worker.onerror = current((error) => fail(error.message || 'worker.js failed to load'));
   worker.onmessageerror = current(() => fail('a message from the worker could not be read'));
   worker.postMessage({ start: true, keys: address.keys });
   for (const waiting of keysWanted.splice(0)) waiting('');  // the program asked is gone
@@ -58,6 +66,7 @@ function startProgram() {
   page.waiting = false;
   page.framesShown = 0;
   endedText.textContent = '';
+  showTyping(false);
   showProgramControls(true);
   loading.textContent = 'loading …';
   loading.hidden = false;
@@ -107,6 +116,8 @@ function receive(data) {
     drawSoon();
   } else if (data.title !== undefined) {
     showTitle(data.title);
+  } else if (data.typing !== undefined) {
+    showTyping(data.typing);
   } else if (data.ended !== undefined) {
     page.ended = data.ended;
     endedText.textContent = data.ended === 0 ? '' : `The program stopped (status ${data.ended}).`;
@@ -120,6 +131,13 @@ function receive(data) {
     savePicture(data.picture.png, data.picture.withKeys);
   } else if (data.kept) {
     page.kept = data.kept;
+  } else if (data.copied) {
+    giveCopy(data.copied.png, data.copied.keys);
+  } else if (data.description !== undefined) {
+    page.description = data.description;
+    described.textContent = data.description;
+  } else if (data.note !== undefined) {
+    say(data.note);
   } else if (data.keysRefused) {
     say(refusal(data.keysRefused));
   } else if (data.failed) {
@@ -140,25 +158,69 @@ function say(text) {
   if (text) noteTimer = setTimeout(() => { if (linkText.hidden) note.textContent = ''; }, noteLasts);
 }
 
-// The link of the screen: copied where the browser lets the page write the clipboard,
-// else shown, selected, to be copied.
-async function giveLink(keys) {
+// Text for the clipboard: copied where the browser lets the page write it, else shown,
+// selected, to be copied.
+async function giveText(text, copied, toCopy) {
+  try {
+    await navigator.clipboard.writeText(text);
+    say(copied);
+  } catch (error) {
+    showToCopy(text, toCopy);
+  }
+}
+
+function showToCopy(text, toCopy) {
+  say(`The browser does not let the page copy; ${toCopy}, to copy:`);
+  linkText.value = text;
+  linkText.hidden = false;
+  linkText.focus();
+  linkText.select();
+}
+
+// The link of the screen.
+function giveLink(keys) {
   if (keys === null) {
     say('The keys of this screen are more than a link holds: it has none.');
     return;
   }
-  const link = addressWithKeys(location.href, keys);
-  page.link = link;
-  try {
-    await navigator.clipboard.writeText(link);
-    say('The link to this screen is copied.');
-  } catch (error) {
-    say('The browser does not let the page copy; the link to this screen, to copy:');
-    linkText.value = link;
-    linkText.hidden = false;
-    linkText.focus();
-    linkText.select();
+  page.link = addressWithKeys(location.href, keys);
+  giveText(page.link, 'The link to this screen is copied.', 'the link to this screen');
+}
+
+// The snippet of an <iframe> that shows this screen inside another page.
+function giveEmbed(keys) {
+  if (keys === null) {
+    say('The keys of this screen are more than a link holds: it cannot be embedded.');
+    return;
   }
+  page.link = embedSnippet(keys);
+  giveText(page.link, 'The snippet that embeds this screen in another page is copied.',
+    'the snippet that embeds this screen in another page');
+}
+
+// Copy picture: the picture with its keys and its link, together.
+async function giveCopy(png, keys) {
+  if (!png) {
+    say('The picture could not be made.');
+    return;
+  }
+  const copied = await copyPicture(png, keys);
+  page.copied = copied || '';
+  if (copied) say(copied);
+  else if (keys !== null) showToCopy(addressWithKeys(location.href, keys), 'the link to this screen');
+  else say('The browser does not let the page copy.');
+}
+
+// A picture, recording or link dropped or pasted: the program goes on from its keys, or
+// the bar says why not (the program's own reading of the file says it where it can).
+async function take(handed) {
+  if (!handed) return;
+  if (handed.refusal) {
+    say(handed.refusal);
+    return;
+  }
+  if (!running()) restart();
+  program.worker.postMessage({ handed, event: programEvent(eventKind.handed) }, [handed.bytes.buffer]);
 }
 
 // Downloads the picture as the picture tool writes it, named as the program's screenshots.
@@ -200,19 +262,18 @@ function keysOfScreen() {
 function askFor(kind) {
   if (running()) send(programEvent(kind));
   else if (page.kept && kind === eventKind.link) giveLink(page.kept.keys);
+  else if (page.kept && kind === eventKind.copy) giveCopy(page.kept.png?.slice(), page.kept.keys);
   else if (page.kept) savePicture(page.kept.png, page.kept.keys !== null);
 }
 
 // One sentence for the person; the details go to the browser's console. Before the first
-// screen, what fails is the page's files: the program's, missing, damaged, or more than
-// the browser can compile.
+// screen, the sentence says why it could not start.
 function fail(message) {
   console.warn(`vorelint: ${message}`);
   page.failure = message;
   program.worker.terminate();
   if (page.framesShown === 0) {
-    showNotice('vorelint could not start: its file vorelint.wasm is missing or damaged on this '
-      + 'server. Copy all the files of the page to it again, then reload.');
+    showNotice(startFailureSentence[startFailure(message)]);
     return;
   }
   endedText.textContent = 'The program stopped with an internal error (the browser\'s console '
@@ -226,11 +287,18 @@ function showNotice(text) {
   main.hidden = true;
 }
 
+// While the keys of the address are typed, the person's wait behind them: the notes'
+// line says so, with the button that drops the rest of them.
+function showTyping(typing) {
+  page.typing = typing;
+  typingText.hidden = dropScript.hidden = !typing;
+}
+
 // The program's title: "VORELINT", or "VORELINT - 10,000 points per second" under a cap.
 function showTitle(title) {
   page.title = title;
   document.title = `${title} – ${pageTitle}`;
-  const cap = title.split(' - ')[1];
+  const cap = title.split(' - ').slice(1).join(', ');
   speedText.textContent = cap || 'full speed';
 }
 
@@ -268,6 +336,9 @@ function runCommand(command) {
   if (command === 'fullscreen') toggleFullscreen();
   else if (command === 'slower') send(programEvent(eventKind.slower));
   else if (command === 'faster') send(programEvent(eventKind.faster));
+  else if (command === 'pause') send(programEvent(eventKind.pause));
+  else if (command === 'picture') askFor(eventKind.picture);
+  else if (command === 'record') say('Recordings are made by vorelint in a window or a terminal; Save picture keeps the screen.');
 }
 
 // Enter and the space bar on a button that has the focus (reached with Tab) press it.
@@ -306,8 +377,30 @@ onClick(document.getElementById('faster'), () => runCommand('faster'));
 onClick(document.getElementById('fullscreen'), toggleFullscreen);
 onClick(document.getElementById('link'), () => askFor(eventKind.link));
 onClick(document.getElementById('save-picture'), () => askFor(eventKind.picture));
+onClick(dropScript, () => send(programEvent(eventKind.dropScript)));
 const dialogOpen = () => document.getElementById('video-dialog').open;
 setUpVideo({ say, keysOfScreen });
+onClick(document.getElementById('copy-picture'), () => askFor(eventKind.copy));
+onClick(document.getElementById('embed'), () => keysOfScreen().then(giveEmbed));
+// Files and links dropped anywhere on the page, or pasted into it (not into the box of a
+// link to copy).
+const takesDrop = (event) => ['Files', 'text/uri-list', 'text/plain'].some((type) => event.dataTransfer.types.includes(type));
+document.addEventListener('dragover', (event) => {
+  if (!takesDrop(event)) return;
+  event.preventDefault();
+  event.dataTransfer.dropEffect = 'copy';
+});
+document.addEventListener('drop', (event) => {
+  if (!takesDrop(event) || dialogOpen()) return;
+  event.preventDefault();
+  handedByDrop(event.dataTransfer).then(take);
+});
+document.addEventListener('paste', (event) => {
+  const typing = event.target instanceof HTMLInputElement || event.target instanceof HTMLTextAreaElement;
+  if (typing || dialogOpen() || !event.clipboardData) return;
+  event.preventDefault();
+  handedByPaste(event.clipboardData).then(take);
+});
 function restart() {
   program.worker.terminate();
   startProgram();
@@ -328,6 +421,14 @@ new ResizeObserver(fit).observe(box);
 
 // The page's inline script has found that the program cannot run here (the page opened
 // as a file, no WebAssembly) and said so.
+// index.html#embed&keys=…: the screen alone, for another page's <iframe>, with a link to
+// the whole page.
+if (embedded(location.hash)) {
+  document.body.classList.add('embed');
+  const whole = document.getElementById('whole-page');
+  const { keys } = keysOfAddress(location.hash);
+  whole.href = addressWithKeys(location.href, keys || '');
+}
 if (!window.vorelintCannotRun) {
   main.hidden = false;
   showTitle('VORELINT');

@@ -1,6 +1,8 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <string_view>
 
 #include "faces/common/recording_file.h"
@@ -8,12 +10,12 @@
 #include "files/picture_keys.h"
 #include "program/drawing_threads.h"
 #include "screen/quoted.h"
-#include "files/replaced_file.h"
 
 const char* const synopsis =
     "usage: vorelint [--window | --terminal] [--fullscreen] [--scale N] [--speed N]\n"
     "                [--record FILE] [--record-format FORMAT]\n"
     "                [--keys SCRIPT | --keys-from PICTURE] [--threads N]\n"
+    "                [--pixels MODE] [--colors N]\n"
     "       vorelint --help | --version\n";
 const char* const usage_details =
     "Draws families of bent rays in a window, or in the terminal where there is no\n"
@@ -28,25 +30,29 @@ const char* const usage_details =
     "                       1,000,000 and N)\n"
     "  --record FILE        records the screen from the start: an animated GIF\n"
     "                       (.gif) or a video (.webm VP9, .mp4 H.264, .apng)\n"
-    "  --record-format F    gif, webm, mp4 or apng: the recordings Ctrl+Shift+F5\n"
+    "  --record-format F    gif, webm, mp4 or apng: the recordings Shift+F9\n"
     "                       starts, and a --record FILE of another extension\n"
     "                       (default gif)\n"
     "  --keys SCRIPT        types the keys of SCRIPT first, as vorelint-shot does\n"
     "                       (<after N> counted in polls), then the keyboard is\n"
-    "                       yours; keys typed meanwhile wait until it is done\n"
+    "                       yours; keys typed meanwhile wait until it is done (the\n"
+    "                       title says so), and Ctrl+F8 drops the rest of it\n"
     "  --keys-from PICTURE  the same with the keys that a screenshot or recording of\n"
     "                       vorelint, or a picture of vorelint-shot, carries (PNG,\n"
     "                       GIF, WebM or MP4): it goes on from the screen it shows\n"
     "  --threads N          draws with N threads, 1 to 64 (default: one a\n"
     "                       processor); the figure is the same with any number\n"
+    "  --pixels MODE        the terminal's pictures: kitty, sixels, iterm2 or\n"
+    "                       symbols (else what the terminal says it shows)\n"
+    "  --colors N           the terminal's colours: truecolor, 256, 16 or 8\n"
     "Each picture carries the keys that made it: vorelint-shot --replay draws it\n"
     "again.\n"
-    "Terminal: VORELINT_TERMINAL_PIXELS=kitty|sixels|iterm2|symbols and\n"
-    "VORELINT_TERMINAL_COLORS=truecolor|256|16 override what it detects.\n";
+    "Terminal: VORELINT_TERMINAL_PIXELS and VORELINT_TERMINAL_COLORS, as --pixels\n"
+    "and --colors, override what it detects.\n";
 const char* const usage_end =
-    "In a terminal the window's keys work where the terminal sends them (Pause only\n"
-    "with kitty's keyboard protocol). More: man vorelint, or in the source folder\n"
-    "man -l build/man/vorelint.6.\n";
+    "In a terminal the window's keys work too: Shift+F8, Shift+F9 and Shift+F11 in\n"
+    "every terminal (Pause only with kitty's keyboard protocol). More: man vorelint,\n"
+    "or in the source folder man -l build/man/vorelint.6.\n";
 
 namespace {
 
@@ -101,6 +107,14 @@ std::string take_value(std::string_view option, std::string_view value, CommandL
       return bad_value(option, value, "a number of points per second from 0.001 to 1,000,000,000");
     }
     line.speed = speed;
+  } else if (option == "--pixels" || option == "--colors") {
+    const bool pixels = option == "--pixels";
+    const std::string_view known[] = {"kitty", "sixels", "iterm2", "symbols", "truecolor", "256", "16", "8"};
+    const auto begin = pixels ? std::begin(known) : std::begin(known) + 4;
+    if (std::find(begin, begin + 4, value) == begin + 4) {
+      return bad_value(option, value, pixels ? "kitty, sixels, iterm2 or symbols" : "truecolor, 256, 16 or 8");
+    }
+    (pixels ? line.pixels : line.colors) = value;
   } else if (option == "--keys") {
     line.keys = parse_key_script(value);
     if (!line.keys.error.empty()) return "--keys: bad keys: " + line.keys.error;
@@ -119,9 +133,8 @@ std::string take_value(std::string_view option, std::string_view value, CommandL
     }
     line.record_format = value;
   } else {
-    std::string error;
+    // Whether the file can be made is found when the recording starts (status 4).
     if (value.empty()) return "--record needs the name of a file (.gif, .webm, .mp4 or .apng)";
-    if (!can_replace(std::string(value), error)) return "--record: " + error;
     line.record = value;
   }
   return "";
@@ -146,6 +159,9 @@ std::string check_together(const CommandLine& line, bool window_and_terminal) {
   if (line.face == FaceChoice::terminal && line.window.scale != 0) {
     return "--scale is for the window, not --terminal";
   }
+  if (line.face == FaceChoice::window && !(line.pixels.empty() && line.colors.empty())) {
+    return std::string(line.pixels.empty() ? "--colors" : "--pixels") + " is for the terminal, not --window";
+  }
   return "";
 }
 
@@ -161,7 +177,7 @@ bool read_command_line(int argc, char** argv, CommandLine& line, std::string& er
     const bool takes_value = option == "--scale" || option == "--speed" || option == "--record" ||
                              option == "--record-format" ||
                              option == "--keys" || option == "--keys-from" ||
-                             option == "--threads";
+                             option == "--threads" || option == "--pixels" || option == "--colors";
     if (takes_value) {
       if (equals == std::string_view::npos && i + 1 == argc) {
         error = std::string(option) + " needs a value";
@@ -186,6 +202,10 @@ bool read_command_line(int argc, char** argv, CommandLine& line, std::string& er
                                              : "unexpected argument " + quoted(argument, quoted_most);
       return false;
     }
+  }
+  // What the terminal is shown means the terminal.
+  if (line.face == FaceChoice::automatic && !(line.pixels.empty() && line.colors.empty())) {
+    line.face = FaceChoice::terminal;
   }
   error = check_together(line, window && terminal);
   return error.empty();

@@ -70,15 +70,6 @@ bool open_face(FaceCommon& common, const CommandLine& line) {
   return choose_face(common, line.window);
 }
 
-ProgramExit run() {
-  ProgramState state;
-  try {
-    run_program(state);
-  } catch (const ProgramExit& exit) {
-    return exit;
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,16 +80,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (line.help) {
-    std::fputs(synopsis, stdout);
-    std::fputs(usage_details, stdout);
-    for (const std::string& line : keys_note_lines()) std::printf("%s\n", line.c_str());
-    std::fputs(usage_end, stdout);
-    return close_standard_output("vorelint");
+    std::string usage = std::string(synopsis) + usage_details;
+    for (const std::string& note : keys_note_lines()) usage += note + "\n";
+    return write_standard_output("vorelint", usage + usage_end);
   }
-  if (line.version) {
-    std::puts("vorelint " VORELINT_VERSION);
-    return close_standard_output("vorelint");
-  }
+  if (line.version) return write_standard_output("vorelint", "vorelint " VORELINT_VERSION "\n");
+  // The terminal's mode as the command line gives it, as its variables would.
+  if (!line.pixels.empty()) setenv("VORELINT_TERMINAL_PIXELS", line.pixels.c_str(), 1);
+  if (!line.colors.empty()) setenv("VORELINT_TERMINAL_COLORS", line.colors.c_str(), 1);
   // The speed cap, pause and the captures, for whichever face opens.
   FaceCommon common;
   set_speed_cap(common.loop.speed, line.speed);
@@ -109,10 +98,10 @@ int main(int argc, char** argv) {
   common.captures.recorder.format = line.record_format;
   if (!line.record.empty() && !record_from_start(common, line.record, error)) {
     std::fprintf(stderr, "vorelint: --record: %s\n", error.c_str());
-    return 2;
+    return 4;
   }
   reset_screen();
   if (!open_face(common, line)) return finish_captures(common, 1);
   type_at_start(std::move(line.keys.keys), line.keys.end_after);
-  return current_face.finish(run());
+  return current_face.finish(run_until_end());
 }

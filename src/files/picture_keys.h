@@ -14,6 +14,15 @@ using PictureKeys = std::optional<std::string>;
 
 constexpr const char* software_keyword = "Software";
 constexpr const char* keys_keyword = "vorelint keys";
+// A PNG file's words for what it shows (PNG's own keyword), in a tEXt chunk between the
+// program's name and the keys; plain ASCII.
+constexpr const char* description_keyword = "Description";
+
+// The texts a picture file carries beside the program's name.
+struct PictureTexts {
+  const PictureKeys& keys;
+  const std::string& description;  // none where empty
+};
 
 // "vorelint VERSION".
 const char* software_name();

@@ -55,23 +55,31 @@ Bytes scanlines(const Picture& picture) {
   return raw;
 }
 
-// The program's name in a tEXt chunk, and the keys, where known, in a tEXt chunk or an
-// uncompressed iTXt chunk with no language: as libpng writes them.
-void put_texts(Bytes& png, const PictureKeys& keys) {
-  const std::string software = std::string(software_keyword) + '\0' + software_name();
-  put_chunk(png, "tEXt", reinterpret_cast<const std::uint8_t*>(software.data()), software.size());
+void put_text(Bytes& png, const char* type, const std::string& text) {
+  put_chunk(png, type, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+// The program's name in a tEXt chunk, the description where given in another, and the
+// keys, where known, in a tEXt chunk or an uncompressed iTXt chunk with no language: as
+// libpng writes them.
+void put_texts(Bytes& png, const PictureTexts& texts) {
+  put_text(png, "tEXt", std::string(software_keyword) + '\0' + software_name());
+  if (!texts.description.empty()) {
+    put_text(png, "tEXt", std::string(description_keyword) + '\0' + texts.description);
+  }
+  const PictureKeys& keys = texts.keys;
   if (!keys) return;
   const bool plain = keys_in_plain_text(*keys);
   std::string text = std::string(keys_keyword) + '\0';
   if (!plain) text += std::string(4, '\0');  // not compressed, method 0, no language, no translation
   text += *keys;
-  put_chunk(png, plain ? "tEXt" : "iTXt", reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  put_text(png, plain ? "tEXt" : "iTXt", text);
 }
 
 // The file of these rows: its header (IHDR, with the bit depth and colour type), the
 // chunks given (PLTE), the texts where `texts` is given, the rows deflated, IEND.
 bool encode_rows(const Bytes& raw, int width, int height, std::uint8_t depth, std::uint8_t color_type,
-                 const Bytes& palette_chunk, const PictureKeys* texts, Bytes& png) {
+                 const Bytes& palette_chunk, const PictureTexts* texts, Bytes& png) {
   Bytes packed(raw.size() + raw.size() / 8 + 1024);
   const int length = vorelint_deflate(raw.data(), static_cast<int>(raw.size()), packed.data(),
                                       static_cast<int>(packed.size()));
@@ -94,10 +102,10 @@ bool encode_rows(const Bytes& raw, int width, int height, std::uint8_t depth, st
 
 // libpng narrows zlib's window for images of at most 16 KiB of rows; the screen's
 // pictures (150 KiB and more) never are, so the stream is zlib's with its full window.
-bool encode(const Picture& picture, const PictureKeys& keys, Bytes& png) {
+bool encode(const Picture& picture, const PictureTexts& texts, Bytes& png) {
   Bytes colors;
   for (const Rgb& color : palette) colors.insert(colors.end(), {color.red, color.green, color.blue});
-  return encode_rows(scanlines(picture), picture.width, picture.height, 4, 3, colors, &keys, png);
+  return encode_rows(scanlines(picture), picture.width, picture.height, 4, 3, colors, &texts, png);
 }
 
 }  // namespace
@@ -116,17 +124,18 @@ bool encode_rgba_png(int size, const std::uint8_t* rgba, std::string& bytes) {
   return true;
 }
 
-bool encode_png_file(const Picture& picture, const PictureKeys& keys, std::string& bytes) {
+bool encode_png_file(const Picture& picture, const PictureKeys& keys, std::string& bytes,
+                     const std::string& description) {
   Bytes png;
-  if (!encode(picture, keys, png)) return false;
+  if (!encode(picture, PictureTexts{keys, description}, png)) return false;
   bytes.assign(png.begin(), png.end());
   return true;
 }
 
 bool write_png(const std::string& path, const Picture& picture, std::string& error,
-               const PictureKeys& keys) {
+               const PictureKeys& keys, const std::string& description) {
   Bytes png;
-  if (!encode(picture, keys, png)) {
+  if (!encode(picture, PictureTexts{keys, description}, png)) {
     error = "cannot write " + quoted(path, quoted_path_most) + ": PNG encoding failed";
     return false;
   }

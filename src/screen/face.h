@@ -18,6 +18,8 @@ using ExitReason = std::string_view;
 namespace exit_reason {
 constexpr ExitReason end_program = "end_program";  // QUIT's closing screen
 constexpr ExitReason error_stop = "error_stop";    // "Illegal function call"
+// A face ended the run to start the program again from new keys (start_again).
+constexpr ExitReason start_again = "start_again";
 }  // namespace exit_reason
 
 // Every end of a run is thrown to the runner that started the program (the picture tool,
@@ -61,9 +63,26 @@ unsigned key_room();  // how many more keys the queue takes
 bool key_waiting();
 void clear_keys();
 
+// The keys given at the start of a run (vorelint --keys, --keys-from, the page's address)
+// while they are still being typed: the keys a person types meanwhile wait behind them
+// where the face says so (it shows that they wait, and how to drop the rest of the
+// script: drop_start_keys, after which they follow); a face that cannot say so has them
+// taken as they come (hold_keys_behind_script(false), after set_face).
+bool start_keys_typed();
+void drop_start_keys();
+void hold_keys_behind_script(bool hold);
+
 // The screen as the program left it, to be shown; its count of writes tells a face
 // whether it changed since the face last showed it.
 extern const Screen& screen_view;
+
+// Told of every point the program plots (plot_point), in order, as the program's singles
+// give it: where it is and its colour before either is rounded, and whether it was drawn
+// (false for a point outside the viewport or not finite). A point whose colour stops the
+// program with an error is not told of. None by default; set for a run, it costs the
+// drawing nothing while unset.
+using PlotObserver = void (*)(float x, float y, float color, bool drawn);
+void observe_plots(PlotObserver observer);
 
 // A key of a key script: pressed when the program waits, or taken by poll after_polls + 1
 // after the key before it was taken.
@@ -73,9 +92,22 @@ struct ScriptedKey {
   std::int64_t after_polls = pressed_when_waiting;
 };
 
+// Ends the run for a new one from start-up, as a new process would begin it, which types
+// the keys of the script first as vorelint --keys-from types a picture's (a picture
+// dropped on the face, a link pasted): thrown as a ProgramExit with the reason
+// start_again, which the runner takes for the new run. The script must be good:
+// key_script_error says what is wrong with one, empty where nothing is.
+[[noreturn]] void start_again(std::string_view script);
+std::string key_script_error(std::string_view script);
+
 // The script of the keys that led to the screen as it stands, in the picture tool's
 // language: the keys the program took, and, while it draws, <after N> for the polls
 // since the last one (the screen at poll N + 1). Nothing once the log of the keys has
 // grown past its bound (key_log_full): no script then gives this screen.
 std::optional<std::string> screen_key_script();
+
+// What the screen shows, in words (a picture's Description, the page's canvas): the
+// parameters as the panel shows them and how far the figure went, from the program's
+// state; empty before the program has started.
+std::string screen_description();
 bool key_log_full();

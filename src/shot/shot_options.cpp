@@ -1,5 +1,6 @@
 #include "shot/shot_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@ const char* const shot_usage =
     "                     [--video OUT [--fps N] [--speed N] [--hold SECONDS]\n"
     "                      [--scale N] [--lossless] [--video-format F]] KEYS OUT.png\n"
     "       vorelint-shot [options] --replay PICTURE OUT.png\n"
+    "       vorelint-shot [--max-polls N] [--threads N] --describe PICTURE\n"
     "       vorelint-shot --help | --version\n"
     "Runs vorelint from start-up with the keys of KEYS, on no screen, and writes the\n"
     "screen as it stands at the end to OUT.png, with the keys the program took.\n"
@@ -24,8 +26,13 @@ const char* const shot_usage =
     "makes the next key a press during drawing, taken by poll N + 1; at the end, it\n"
     "ends the run at poll N + 1 after the last key.\n"
     "  --replay PICTURE  the keys that a PNG, GIF, WebM or MP4 file of vorelint or\n"
-    "                    of vorelint-shot carries: OUT.png is that picture again (the\n"
-    "                    poll limit then at least the longest <after N> of its keys)\n"
+    "                    of vorelint-shot carries (a pipe or /dev/stdin will do):\n"
+    "                    OUT.png is that picture again (the poll limit then the\n"
+    "                    longest <after N> of its keys, from the default up to\n"
+    "                    10000000000; --max-polls sets it)\n"
+    "  --describe PICTURE  print what the picture shows, in words (its PNG\n"
+    "                    Description): the parameters and how far the figure went,\n"
+    "                    from its keys run again; no OUT.png\n"
     "  --state           print the program's state after the picture\n"
     "  --max-polls N     stop with status 3 after more than N polls with no key\n"
     "                    (default 100000000)\n"
@@ -49,11 +56,16 @@ const char* const shot_usage =
     "  --lossless        a .webm video in VP9's lossless RGB\n"
     "  --video-format F  webm, mp4 or apng: the format of a video whose name has no\n"
     "                    such extension (/dev/stdout, a FIFO)\n"
-    "Exit status: 0 done, 1 the program stopped with an error, 2 a bad command line\n"
-    "or keys (also a picture without keys or with damaged ones), 3 the poll limit\n"
-    "was reached, 4 the picture, the GIF or the video could not be written.\n"
+    "Exit status: 0 done, 1 the program stopped with \"Illegal function call\", 2 a\n"
+    "bad command line or input (bad keys, a picture without keys or with damaged\n"
+    "ones), 3 the poll limit was reached, 4 an output could not be written (the\n"
+    "picture, the GIF, the video, standard output).\n"
     "More: man vorelint-shot, or in the source folder\n"
     "man -l build/man/vorelint-shot.1.\n";
+
+std::int64_t replay_poll_limit(std::int64_t longest) {
+  return std::clamp(longest, default_max_polls, replay_poll_bound);
+}
 
 namespace {
 
@@ -125,9 +137,11 @@ std::string take_value(std::string_view option, std::string_view value, ShotOpti
       return "--video-format needs webm, mp4 or apng";
     }
     options.video_format = value;
-  } else if (option == "--replay") {
-    if (value.empty()) return "--replay needs the name of a PNG, GIF, WebM or MP4 file";
+  } else if (option == "--replay" || option == "--describe") {
+    if (value.empty()) return std::string(option) + " needs the name of a PNG, GIF, WebM or MP4 file";
+    if (!options.replay.empty()) return "--replay and --describe exclude each other, and each comes once";
     options.replay = value;
+    options.describe = option == "--describe";
   } else {
     if (value.empty()) return "--gif needs the name of the GIF file";
     options.gif = value;
@@ -137,7 +151,7 @@ std::string take_value(std::string_view option, std::string_view value, ShotOpti
 
 bool takes_value(std::string_view option) {
   return option == "--max-polls" || option == "--threads" || option == "--frame-every" ||
-         option == "--replay" || option == "--gif" || option == "--video" || option == "--fps" ||
+         option == "--replay" || option == "--describe" || option == "--gif" || option == "--video" || option == "--fps" ||
          option == "--speed" || option == "--hold" || option == "--scale" ||
          option == "--video-format";
 }
@@ -153,6 +167,11 @@ bool take_flag(std::string_view option, ShotOptions& options) {
 }
 
 std::string check_operands(const std::vector<std::string>& operands, ShotOptions& options) {
+  if (options.describe) {
+    if (!operands.empty()) return "--describe PICTURE writes no picture: no OUT.png after it";
+    if (!options.gif.empty()) return "--gif is not for --describe";
+    return "";
+  }
   if (!options.replay.empty() && operands.size() != 1) {
     return "expected OUT.png after --replay PICTURE";
   }

@@ -4,6 +4,13 @@
 #include <string>
 
 constexpr std::int64_t default_max_polls = 100000000;
+// A replay waits for its keys' longest <after N> by itself up to this many polls (some
+// seconds to a minute of drawing); --max-polls lets it wait longer, or less.
+constexpr std::int64_t replay_poll_bound = 10000000000;
+
+// The poll limit of a replay without --max-polls whose keys wait at most `longest` polls
+// for a key: the default, or what the keys need, up to the bound.
+std::int64_t replay_poll_limit(std::int64_t longest);
 
 struct ShotOptions {
   bool help = false;
@@ -21,7 +28,8 @@ struct ShotOptions {
   std::int64_t hold_ms = -1;       // --hold SECONDS, in milliseconds; -1: the default
   int scale = 0;                   // --scale N; 0: the format's default
   bool lossless = false;           // --lossless
-  std::string replay;              // --replay PICTURE, or ""
+  std::string replay;              // --replay PICTURE or --describe PICTURE, or ""
+  bool describe = false;           // --describe: the words for the picture, and no OUT.png
   std::string keys;                // KEYS, the script as typed ("" with --replay)
   std::string out;                 // OUT.png
 };

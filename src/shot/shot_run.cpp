@@ -14,6 +14,7 @@
 #include "program/renderer.h"
 #include "screen/key_script.h"
 #include "files/picture_keys.h"
+#include "files/gif_file.h"
 #include "files/png_file.h"
 #include "files/file_destination.h"
 #include "files/replaced_file.h"
@@ -28,8 +29,7 @@
 
 ProgramRun run_scripted(std::vector<ScriptedKey> keys, std::int64_t max_polls,
                         std::int64_t end_after) {
-  reset_screen();
-  random_seed = starting_random_seed;
+  start_as_new();
   start_memory_face(std::move(keys), max_polls, end_after);
   ProgramRun run{ProgramExit{0, exit_reason::end_program}, ProgramState{}, 0};
   try {
@@ -49,8 +49,8 @@ int usage_error(const std::string& message) {
 }
 
 // A picture to replay that holds no keys, or damaged ones: bad input, as bad KEYS are.
-int keys_error(const std::string& error) {
-  std::fprintf(stderr, "vorelint-shot: --replay: %s\n", error.c_str());
+int keys_error(const ShotOptions& options, const std::string& error) {
+  std::fprintf(stderr, "vorelint-shot: %s: %s\n", options.describe ? "--describe" : "--replay", error.c_str());
   return 2;
 }
 
@@ -75,17 +75,15 @@ bool load_keys(ShotOptions& options, KeyScript& script, int& status) {
   std::string error;
   const bool replay = !options.replay.empty();
   if (replay && !read_picture_keys(options.replay, options.keys, error)) {
-    status = keys_error(error);
+    status = keys_error(options, error);
     return false;
   }
   script = parse_key_script(options.keys);
   if (script.error.empty()) {
-    if (replay && !options.max_polls_given) {
-      options.max_polls = std::max(options.max_polls, longest_after(script));
-    }
+    if (replay && !options.max_polls_given) options.max_polls = replay_poll_limit(longest_after(script));
     return true;
   }
-  status = replay ? keys_error("bad keys in " + quoted(options.replay, quoted_path_most) +
+  status = replay ? keys_error(options, "bad keys in " + quoted(options.replay, quoted_path_most) +
                                " (its \"" + keys_keyword + "\"): " + script.error)
                   : usage_error("bad KEYS: " + script.error);
   return false;
@@ -126,6 +124,14 @@ std::string same_files(const ShotOptions& options) {
 int check_outputs(const ShotOptions& options) {
   const std::string same = same_files(options);
   if (!same.empty()) return usage_error(same);
+  // Asked of a build that cannot make it: as bad a command line as an unknown option.
+  const char* unmade = !options.gif.empty() && !animations_made() ? "--gif: animations"
+                       : !options.video.empty() && !videos_made() ? "--video: videos"
+                                                                   : nullptr;
+  if (unmade) {
+    std::fprintf(stderr, "vorelint-shot: %s are made by the native vorelint-shot only\n", unmade);
+    return 2;
+  }
   remove_temporaries_on_signals();
   std::string error;
   if (!can_replace(options.out, error) || (!options.gif.empty() && !can_replace(options.gif, error)) ||
@@ -166,16 +172,23 @@ int write_outputs(const ShotOptions& options) {
     return write_error(error);
   }
   if (!options.video.empty() && !finish_shot_video(error)) return write_error(error);
-  if (!write_png(options.out, screen_picture(), error, screen_key_script())) {
+  if (!write_png(options.out, screen_picture(), error, screen_key_script(), screen_description())) {
     return write_error(error);
   }
   return 0;
 }
 
-void tell_of_run(const ProgramRun& run, std::int64_t max_polls) {
+void tell_of_run(const ProgramRun& run, const ShotOptions& options, std::int64_t longest) {
   if (run.exit.reason == exit_reason::poll_limit) {
     std::fprintf(stderr, "vorelint-shot: more than %lld polls with no key; stopped\n",
-                 static_cast<long long>(max_polls));
+                 static_cast<long long>(options.max_polls));
+    // A replay whose keys wait longer than it waits by itself.
+    if (!options.replay.empty() && !options.max_polls_given && longest > options.max_polls) {
+      std::fprintf(stderr, "vorelint-shot: the keys of %s wait up to %lld polls for a key: "
+                   "--max-polls %lld replays them whole\n",
+                   quoted(options.replay, quoted_path_most).c_str(), static_cast<long long>(longest),
+                   static_cast<long long>(longest));
+    }
   }
   if (key_log_full()) {
     std::fprintf(stderr, "vorelint-shot: the keys are longer than a picture holds (%zu bytes "
@@ -185,29 +198,48 @@ void tell_of_run(const ProgramRun& run, std::int64_t max_polls) {
 
 }  // namespace
 
+namespace {
+
+// --describe: the words for the screen the picture's keys leave, and no picture.
+int describe_picture(const ShotOptions& options, KeyScript script) {
+  const std::int64_t longest = longest_after(script);
+  const ProgramRun run = run_scripted(std::move(script.keys), options.max_polls, script.end_after);
+  tell_of_run(run, options, longest);
+  std::string text = screen_description() + "\n";
+  if (options.report_state) text += state_report(run.state, run.random_seed);
+  const int status = write_standard_output("vorelint-shot", text);
+  return status != 0 ? status : status_of(run.exit);
+}
+
+}  // namespace
+
 int picture_tool(int argc, char** argv) {
+  hold_closed_standard_output();
   ShotOptions options;
   std::string error;
   if (!read_shot_options(argc, argv, options, error)) return usage_error(error);
   if (options.help || options.version) {
-    if (options.help) std::fputs(shot_usage, stdout);
-    else std::puts("vorelint-shot " VORELINT_VERSION);
-    return close_standard_output("vorelint-shot");
+    return write_standard_output("vorelint-shot",
+                                 options.help ? shot_usage : "vorelint-shot " VORELINT_VERSION "\n");
   }
   set_drawing_threads(options.threads ? options.threads : processor_threads());
   KeyScript script;
   int status = 0;
   if (!load_keys(options, script, status)) return status;
+  if (options.describe) return describe_picture(options, std::move(script));
   if ((status = check_outputs(options)) != 0) return status;
   start_video_progress(options, script);
   if ((status = begin_outputs(options)) != 0) return status;
 
+  const std::int64_t longest = longest_after(script);
   ProgramRun run = run_scripted(std::move(script.keys), options.max_polls, script.end_after);
   const int written = write_outputs(options);
   end_progress();
-  tell_of_run(run, options.max_polls);
+  tell_of_run(run, options, longest);
   if (written != 0) return written;
-  if (options.report_state) std::fputs(state_report(run.state, run.random_seed).c_str(), stdout);
-  if (close_standard_output("vorelint-shot") != 0) return 1;
+  if (options.report_state) {
+    status = write_standard_output("vorelint-shot", state_report(run.state, run.random_seed));
+    if (status != 0) return status;
+  }
   return status_of(run.exit);
 }

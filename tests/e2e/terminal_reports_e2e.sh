@@ -65,7 +65,14 @@ start video 120 40 "XDG_CONFIG_HOME='$work/config' '$VORELINT' --terminal --reco
 check "--record-format mp4: vorelint takes the terminal" wait_until 5 alternate_is video 1
 tmx send-keys -t video -l "$record_key"
 check "--record-format mp4: the recording key starts a recording" wait_until 5 recording_title video
+# The recording ends once the program has taken the 8 (its white arrow moved up to QUIT:
+# the characters stay, their colours change), so that the video's last screen is the one
+# after it.
+coloured_pane() { tmx capture-pane -p -e -t "$1" 2>/dev/null; }
+coloured_pane_is_not() { [[ "$(coloured_pane "$1")" != "$2" ]]; }
+before=$(coloured_pane video)
 tmx send-keys -t video -l 8
+check "--record-format mp4: the program takes the key" wait_until 5 coloured_pane_is_not video "$before"
 tmx send-keys -t video -l "$record_key"
 check "--record-format mp4: the video is saved" wait_until 10 eval '[[ -n $(videos) ]]'
 tmx send-keys -t video -l 6  # 8 went up to QUIT

@@ -12,8 +12,9 @@
 // program's keys reach it; another page of the same site after a visit, with a picture
 // from another origin; a touch screen upright and on its side; a window smaller than the
 // screen; and the pages that say why the program cannot run. And the keys a page keeps:
-// the keys of its address typed at load (bad ones refused with a message), the keys a
-// person types meanwhile held, "Save picture" of an endless drawing interrupted at a
+// the keys of its address typed at load, the longest Link makes among them (bad ones
+// refused with a message), the keys a person types meanwhile held while the bar says so,
+// or the rest of the script dropped by its button, "Save picture" of an endless drawing interrupted at a
 // moment of the clock against the native picture tool's replay of the file, and "Link",
 // whose address shows the same canvas, through the clipboard or shown where the page may
 // not write it, clicked twice in the same place (its note moves no button); notes go
@@ -44,14 +45,43 @@ function log(text) {
   console.log(`page_e2e: ${text}`);
 }
 
+// The CRC of a PNG chunk (its type and data).
+function pngCrc(bytes) {
+  let crc = ~0;
+  for (const byte of bytes) {
+    crc ^= byte;
+    for (let k = 0; k < 8; ++k) crc = (crc >>> 1) ^ (0xEDB88320 & -(crc & 1));
+  }
+  return ~crc >>> 0;
+}
+
+// A PNG file that carries the keys (printable ASCII) and nothing else the reader needs:
+// for the picture tool's --replay of a script longer than a command line takes.
+function pictureCarrying(keys) {
+  const chunk = (type, data) => {
+    const typed = Buffer.concat([Buffer.from(type, 'latin1'), data]);
+    const length = Buffer.alloc(4);
+    length.writeUInt32BE(data.length);
+    const crc = Buffer.alloc(4);
+    crc.writeUInt32BE(pngCrc(typed));
+    return Buffer.concat([length, typed, crc]);
+  };
+  const file = path.join(work, 'carrying.png');
+  fs.writeFileSync(file, Buffer.concat([Buffer.from('\x89PNG\r\n\x1a\n', 'latin1'),
+    chunk('IHDR', Buffer.from([0, 0, 2, 128, 0, 0, 1, 224, 4, 3, 0, 0, 0])),
+    chunk('tEXt', Buffer.from(`vorelint keys\0${keys}`, 'latin1')), chunk('IEND', Buffer.alloc(0))]));
+  return file;
+}
+
 // The picture tool's picture of the keys, or its region: raw RGB bytes and the PNG. An
 // endless drawing stops at the poll limit (status 3), its panel as it stands.
 function expectedPicture(keys, region) {
   const png = path.join(work, 'expected.png');
   // A script's own <after N> beyond the limit is waited for.
   const polls = Math.max(100000, ...[...keys.matchAll(/<after (\d+)>/g)].map((after) => Number(after[1]) + 1));
+  const given = keys.length > 100000 ? ['--replay', pictureCarrying(keys)] : [keys];
   try {
-    execFileSync(shot, ['--max-polls', String(polls), keys, png], { stdio: 'pipe' });
+    execFileSync(shot, ['--max-polls', String(polls), ...given, png], { stdio: 'pipe' });
   } catch (error) {
     if (error.status !== 3) throw new Error(`vorelint-shot '${keys}' ended with ${error.status}`);
   }
@@ -94,7 +124,8 @@ async function until(what, timeout, test) {
 async function waitForCanvas(page, name, keys, region) {
   const expected = expectedPicture(keys, region);
   try {
-    await until(`the canvas shows ${name} (keys '${keys}')`, 15000,
+    const shown = keys.length > 80 ? `${keys.slice(0, 60)}... (${keys.length} bytes)` : keys;
+    await until(`the canvas shows ${name} (keys '${shown}')`, 15000,
       () => canvasHolds(page, expected, region));
   } catch (error) {
     await saveCanvas(page, path.join(output, `${name}-actual.png`));
@@ -232,19 +263,21 @@ async function pressButton(page, id, key) {
   throw new Error(`Tab never reaches the button ${id}`);
 }
 
-// The keys in a picture tool's PNG file (its tEXt chunk "vorelint keys").
-function keysIn(png) {
+// A tEXt chunk of a PNG file: the keys of a picture tool's file ("vorelint keys"), its
+// words ("Description").
+function textIn(png, keyword) {
   const bytes = fs.readFileSync(png);
   for (let at = 8; at < bytes.length;) {
     const length = bytes.readUInt32BE(at);
     const type = bytes.toString('latin1', at + 4, at + 8);
     const data = bytes.subarray(at + 8, at + 8 + length);
     const zero = data.indexOf(0);
-    if (type === 'tEXt' && data.toString('latin1', 0, zero) === 'vorelint keys') return data.toString('latin1', zero + 1);
+    if (type === 'tEXt' && data.toString('latin1', 0, zero) === keyword) return data.toString('latin1', zero + 1);
     at += 12 + length;
   }
   return null;
 }
+const keysIn = (png) => textIn(png, 'vorelint keys');
 
 async function downloaded(folder) {
   return until('the downloaded picture', 15000, () => {
@@ -267,10 +300,18 @@ async function addressKeysScenario(browser, url) {
   await waitForCanvas(page, 'address-endless-stopped', '2222226+426<after 300000>xn');
   await page.close();
 
+  // The longest script Link makes (the key log's bound, a megabyte: here a million keys)
+  // opens, as the picture tool replays it.
+  const longest = '8'.repeat(1 << 20);
+  page = await loadPage(browser, addressOf(url, longest));
+  await waitForCanvas(page, 'address-longest', longest);
+  await page.close();
+
   // A bad script is refused, and the program starts without it, the person's keys its own.
   const bad = [
     ['88<foo>6', 'The keys in the address: unknown key name "<foo>" at character 3.'],
     ['8<after x>', 'The keys in the address: "<after x>" at character 2: write <after N> with N a whole number of polls.'],
+    ['8<after 99999999999999999999>', 'The keys in the address: "<after 99999999999999999999>" at character 2: N is larger than 999999999999999999 polls.'],
     ['8%ZZ6', "The keys in the address: a '%' without two hexadecimal digits after it at character 2."],
     ['%C3%A9%E9', 'The keys in the address: %-escapes that are not UTF-8 at character 1.'],
   ];
@@ -289,17 +330,35 @@ async function addressKeysScenario(browser, url) {
   await waitForCanvas(page, 'address-changed', '26-4');
   await page.close();
 
-  // Keys typed while the address's are typed wait until those are done: the drawing of
-  // the script stops where the script says, not where the key came. The speed cap (not a
-  // key of the program) holds the drawing while the key comes.
+  // Keys typed while the address's are typed wait until those are done, and the bar says
+  // so meanwhile: the drawing of the script stops where the script says, not where the
+  // key came. The speed cap (not a key of the program) holds the drawing while the key
+  // comes.
+  const typingShown = (page) => page.evaluate(() => window.vorelint.typing &&
+    !document.getElementById('typing').hidden && !document.getElementById('drop-script').hidden);
   const script = '2222226+426<after 20000000>x';
   page = await loadPage(browser, addressOf(url, script));
   await withControl(page, 'F11', 4);
   await expectTitle(page, 'VORELINT - 1,000 points per second', '1,000 points per second');
   if ((await state(page)).waiting) throw new Error(`the script ${script} did not hold the drawing`);
+  if (!await typingShown(page)) throw new Error('the bar does not say that the keys of the address are typed');
   await press(page, ['n']);
   await withControl(page, 'F12', 4);
   await waitForCanvas(page, 'address-keys-held', `${script}n`);
+  await until('the bar no longer saying that the keys are typed', 5000, async () => !await typingShown(page));
+  await page.close();
+
+  // A script that would hold the keys for ever (a wait of 10^18 points): its rest dropped
+  // by the bar's button, the key held meanwhile (x, the prompt) follows, then n stops the
+  // drawing: the panel as the picture tool's after GO, x and n.
+  page = await loadPage(browser, addressOf(url, '2222226+426<after 999999999999999999>x'));
+  await until('the bar saying that the keys are typed', 5000, () => typingShown(page));
+  await press(page, ['x']);
+  await page.click('#drop-script');
+  await until('the bar no longer saying that the keys are typed', 5000, async () => !await typingShown(page));
+  await waitForCanvas(page, 'address-dropped-prompt', '2222226+426<after 1000>x', panel);
+  await press(page, ['n']);
+  await waitForCanvas(page, 'address-dropped', '2222226+426<after 1000>xn', panel);
   await page.close();
 }
 
@@ -370,6 +429,35 @@ async function pictureAndLinkScenario(browser, url) {
   await opened.close();
   await page.close();
 
+  // The faces' keys: Shift+F8 saves the picture as the button does; Shift+F11 pauses
+  // (the bar says so, a key typed meanwhile is dropped) and goes on.
+  const keyed = await loadPage(browser, url);
+  await waitForCanvas(keyed, 'start-up-keys', '');
+  const keyFolder = await downloadsTo();
+  await keyed.keyboard.down('Shift');
+  await keyed.keyboard.press('F8');
+  await keyed.keyboard.up('Shift');
+  const keyPicture = await downloaded(keyFolder);
+  const startUp = path.join(work, 'start-up-keys.png');
+  execFileSync(shot, ['', startUp]);
+  if (!fs.readFileSync(keyPicture).equals(fs.readFileSync(startUp))) {
+    throw new Error(`Shift+F8 saved ${keyPicture}, not the picture tool's ${startUp}`);
+  }
+  const shiftF11 = async () => {
+    await keyed.keyboard.down('Shift');
+    await keyed.keyboard.press('F11');
+    await keyed.keyboard.up('Shift');
+  };
+  await shiftF11();
+  await expectTitle(keyed, 'VORELINT - paused', 'paused');
+  await press(keyed, ['2']);
+  await shiftF11();
+  await expectTitle(keyed, 'VORELINT', 'full speed');
+  await press(keyed, ['2']);
+  await waitForCanvas(keyed, 'after-pause', '2');
+  log('Shift+F8 saves the picture, Shift+F11 pauses (a key meanwhile dropped) and goes on');
+  await keyed.close();
+
   // After QUIT the buttons give the closing screen's: the picture tool's file of the keys.
   const ended = await loadPage(browser, addressOf(url, '86'));
   await until('the end of the program', 10000, async () => (await state(ended)).ended === 0);
@@ -410,6 +498,150 @@ async function pictureAndLinkScenario(browser, url) {
   }));
   if (given !== `${url}#keys=2`) throw new Error(`the link shown is ${given}`);
   await denied.close();
+}
+
+// A file dropped on the page as a person drops it (the browser's own drag events, with
+// the file's path), at the middle of the screen.
+async function dropFile(page, file) {
+  const cdp = await page.createCDPSession();
+  const data = { items: [], files: [file], dragOperationsMask: 1 };
+  for (const type of ['dragEnter', 'dragOver', 'drop']) {
+    await cdp.send('Input.dispatchDragEvent', { type, x: 400, y: 240, data });
+  }
+  await cdp.detach();
+}
+
+// Ctrl+V as the keyboard gives it, the browser's paste with it.
+async function pasteFromKeyboard(page) {
+  const cdp = await page.createCDPSession();
+  const key = { key: 'v', code: 'KeyV', modifiers: 2, windowsVirtualKeyCode: 86 };
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', ...key, commands: ['paste'] });
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
+  await cdp.detach();
+}
+
+async function expectDescribed(page, png) {
+  const words = textIn(png, 'Description');
+  await until(`the canvas described as "${words}"`, 5000, () =>
+    page.$eval('#described', (text, expected) => text.textContent === expected, words));
+}
+
+// The clipboard as the page reads it back: each type's bytes.
+const clipboardTypes = (page) => page.evaluate(async () => {
+  const types = {};
+  for (const item of await navigator.clipboard.read()) {
+    for (const type of item.types) {
+      types[type] = [...new Uint8Array(await (await item.getType(type)).arrayBuffer())];
+    }
+  }
+  return types;
+});
+
+// Pictures and links handed to the page: dropped and pasted, the program goes on from
+// their keys (another program's picture changes nothing, and the bar says why); Copy
+// picture's clipboard read back; Embed's page in another page's frame; the words of the
+// canvas; the picture of the page's previews.
+async function sharingScenario(browser, url) {
+  await browser.defaultBrowserContext().overridePermissions(url.replace(/\/$/, ''),
+    ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  const endless = '222226-426+426<after 30000>x';
+  const endlessPng = path.join(work, 'endless.png');
+  execFileSync(shot, [endless, endlessPng]);
+  const foreign = path.join(work, 'foreign.png');
+  execFileSync('convert', ['-size', '64x48', 'xc:navy', foreign]);
+  const file = path.join(work, '886.png');
+  execFileSync(shot, ['886', file]);
+
+  let page = await openPage(browser, url);
+  await dropFile(page, endlessPng);
+  await expectNote(page, 'going on from the keys of "endless.png"');
+  await waitForCanvas(page, 'dropped', endless);
+  await expectDescribed(page, endlessPng);
+  await dropFile(page, foreign);
+  await expectNote(page, '"foreign.png": a PNG file without keys (no text chunk "vorelint keys"): only the '
+    + 'pictures of vorelint and vorelint-shot carry them; nothing changed');
+  await waitForCanvas(page, 'dropped-kept', endless);
+  // A video of the picture tool's: its keys from its tags.
+  const video = path.join(work, 'rch.webm');
+  execFileSync(shot, ['--video', video, '--speed', '200000', '222226-4226', path.join(work, 'rch.png')]);
+  await dropFile(page, video);
+  await expectNote(page, 'going on from the keys of "rch.webm"');
+  await waitForCanvas(page, 'dropped-video', '222226-4226');
+  // Pasted as a file alone (a picture copied from a file manager).
+  await page.evaluate((base64) => {
+    const transfer = new DataTransfer();
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    transfer.items.add(new File([bytes], 'pasted.png', { type: 'image/png' }));
+    document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: transfer, bubbles: true }));
+  }, fs.readFileSync(file).toString('base64'));
+  await expectNote(page, 'going on from the keys of "pasted.png"');
+  await waitForCanvas(page, 'pasted-file', '886');
+  await page.close();
+
+  // Copy picture: one item, the picture with its keys and the link.
+  page = await loadPage(browser, addressOf(url, '886'));
+  await waitForCanvas(page, 'copied', '886');
+  await pressButton(page, 'copy-picture', 'Enter');
+  await expectNote(page, 'The picture and its link are copied.');
+  const types = await clipboardTypes(page);
+  if (Buffer.from(types['text/plain'] || []).toString() !== `${url}#keys=886`) {
+    throw new Error(`the clipboard's text is ${Buffer.from(types['text/plain'] || []).toString()}`);
+  }
+  if (!Buffer.from(types['web image/png'] || []).equals(fs.readFileSync(file))) {
+    throw new Error(`the clipboard's picture is not vorelint-shot 886's file (types ${Object.keys(types)})`);
+  }
+  const copiedPixels = await page.evaluate(async (bytes) => {
+    const image = await createImageBitmap(new Blob([new Uint8Array(bytes)], { type: 'image/png' }));
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    canvas.getContext('2d').drawImage(image, 0, 0);
+    return [...canvas.getContext('2d').getImageData(0, 0, image.width, image.height).data].join(',');
+  }, types['image/png']);
+  if (copiedPixels !== await canvasPixels(page)) throw new Error('the clipboard\'s image/png is not the canvas');
+  log('Copy picture: the file with its keys, the link, the pixels');
+  await page.close();
+  // ... pasted with Ctrl+V into another page: it goes on from the link beside the picture.
+  page = await openPage(browser, url);
+  await pasteFromKeyboard(page);
+  await expectNote(page, 'going on from the keys of the link');
+  await waitForCanvas(page, 'pasted', '886');
+  await expectDescribed(page, file);
+  // Embed gives the snippet of the screen alone.
+  await pressButton(page, 'embed', 'Enter');
+  await expectNote(page, 'The snippet that embeds this screen in another page is copied.');
+  const snippet = await page.evaluate(() => navigator.clipboard.readText());
+  const source = `${url}#embed&amp;keys=886`;
+  if (!snippet.startsWith(`<iframe src="${source}" width="640" height="480"`)) throw new Error(`the snippet is ${snippet}`);
+  await page.close();
+
+  // The snippet's page in another page: the screen alone, the frame's size, the picture
+  // tool's pixels, a link to the whole page.
+  const host = await browser.newPage();
+  listen(host);
+  await host.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
+  await host.setContent(`<body style="margin: 0">${snippet}</body>`);
+  const frame = await until('the embedded page', 10000, () => host.frames().find((f) => f.url().includes('#embed')));
+  await programWaits(frame);
+  await waitForCanvas(frame, 'embedded', '886');
+  const sizes = await frame.evaluate(() => {
+    const box = document.getElementById('screen').getBoundingClientRect();
+    const link = document.getElementById('whole-page');
+    return { width: box.width, height: box.height, frame: [innerWidth, innerHeight], link: link.href,
+      bar: getComputedStyle(document.getElementById('bar')).display };
+  });
+  if (sizes.width !== 640 || sizes.height !== 480 || sizes.frame.join() !== '640,480' || sizes.bar !== 'none') {
+    throw new Error(`the embedded screen is ${JSON.stringify(sizes)}`);
+  }
+  if (sizes.link !== `${url}#keys=886`) throw new Error(`the embedded page links to ${sizes.link}`);
+  await host.close();
+
+  // The picture shared links show: the default figure.
+  const preview = path.join(work, 'preview.png');
+  fs.copyFileSync(path.join(site, 'preview.png'), preview);
+  if (!fs.readFileSync(preview).equals(fs.readFileSync(file))) throw new Error('preview.png is not the default figure');
+  const index = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+  for (const meta of ['og:title', 'og:description', 'og:image" content="preview.png']) {
+    if (!index.includes(`property="${meta}`)) throw new Error(`index.html has no ${meta}`);
+  }
 }
 
 async function scenario(browser, url) {
@@ -626,11 +858,14 @@ async function otherPageScenario(browser) {
 async function failureScenario(browser, url) {
   const withoutWasm = path.join(work, 'without-wasm');
   const damaged = path.join(work, 'damaged-wasm');
-  for (const folder of [withoutWasm, damaged]) fs.cpSync(site, folder, { recursive: true });
+  const withoutScript = path.join(work, 'without-script');
+  for (const folder of [withoutWasm, damaged, withoutScript]) fs.cpSync(site, folder, { recursive: true });
   fs.rmSync(path.join(withoutWasm, 'vorelint.wasm'));
   fs.truncateSync(path.join(damaged, 'vorelint.wasm'), 1000);
-  const servers = [await startServer(withoutWasm), await startServer(damaged)];
-  const missing = /vorelint could not start: its file vorelint\.wasm is missing or damaged on this server/;
+  fs.rmSync(path.join(withoutScript, 'vorelint.js'));
+  const servers = [await startServer(withoutWasm), await startServer(damaged), await startServer(withoutScript)];
+  const missing = /vorelint could not start: its file vorelint\.wasm or vorelint\.js is missing on this server/;
+  const damagedFile = /vorelint could not start: its file vorelint\.wasm is damaged on this server/;
   const cases = [
     ['opened as a file', pathToFileURL(path.join(site, 'index.html')).href, null,
       /vorelint cannot run from a file opened in the browser: serve its folder with a web server/],
@@ -639,7 +874,8 @@ async function failureScenario(browser, url) {
     ['without WebAssembly', url, (page) => page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; }),
       /This browser cannot run vorelint: it has no WebAssembly/],
     ['vorelint.wasm missing', servers[0].url, null, missing],
-    ['vorelint.wasm damaged', servers[1].url, null, missing],
+    ['vorelint.wasm damaged', servers[1].url, null, damagedFile],
+    ['vorelint.js missing', servers[2].url, null, missing],
   ];
   try {
     for (const [what, address, prepare, sentence] of cases) {
@@ -652,7 +888,9 @@ async function failureScenario(browser, url) {
           await page.evaluate(() => document.body.innerText)));
       } catch (error) {
         await page.screenshot({ path: path.join(output, `${what.replace(/\W+/g, '-')}-actual.png`) });
-        throw new Error(`${error.message}; it shows "${await page.evaluate(() => document.body.innerText)}"`);
+        const said = await page.evaluate(() => window.vorelint && window.vorelint.failure);
+        throw new Error(`${error.message}; it shows "${await page.evaluate(() => document.body.innerText)}"`
+          + (said ? ` (the failure: ${said})` : ''));
       }
       const shown = await page.evaluate(() => ({
         text: document.body.innerText,
@@ -888,6 +1126,8 @@ try {
     log('Save picture and Link: passed');
     await videoScenario(browser, url);
     log('Save video: passed');
+    await sharingScenario(browser, url);
+    log('drop, paste, Copy picture, Embed: passed');
   } finally {
     await browser.close();
   }

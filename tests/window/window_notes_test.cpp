@@ -127,7 +127,7 @@ TEST(WindowNotes, ANoteWithoutAMarginLiesOverThePicturesTopRightCornerCutToItsWi
 
   // Where there is a margin the note goes there, never over the picture.
   const FrameRect full = frame_rect(1920, 1080);
-  const NotePlace beside = place_note({"paused (Pause goes on)"}, 1920, 1080, full, 1, true);
+  const NotePlace beside = place_note({"paused (Shift+F11 goes on)"}, 1920, 1080, full, 1, true);
   ASSERT_TRUE(beside.shown);
   EXPECT_FALSE(overlaps(beside, full));
 }

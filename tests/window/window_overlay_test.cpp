@@ -46,14 +46,14 @@ TEST(WindowOverlay, EachKeyOfTheWindowIsNotedForTwoSecondsAndAPauseWhileItLasts)
 
   command(face, FaceCommand::pause, WindowCommand::pause, now);
   ASSERT_TRUE(common.loop.paused);
-  EXPECT_EQ(face.note, "paused (Pause goes on)");
+  EXPECT_EQ(face.note, "paused (Shift+F11 goes on)");
   attend_to_notes(face, {}, now + seconds(60));
-  EXPECT_EQ(face.note, "paused (Pause goes on)") << "a pause is noted while it lasts";
+  EXPECT_EQ(face.note, "paused (Shift+F11 goes on)") << "a pause is noted while it lasts";
   EXPECT_EQ(next_note_change(face), PaceClock::time_point::max());
   command(face, FaceCommand::slower, WindowCommand::slower, now + seconds(61));
   EXPECT_EQ(face.note, "1,000,000 points per second");
   attend_to_notes(face, {}, now + seconds(63));
-  EXPECT_EQ(face.note, "paused (Pause goes on)") << "the pause's note comes back";
+  EXPECT_EQ(face.note, "paused (Shift+F11 goes on)") << "the pause's note comes back";
   command(face, FaceCommand::pause, WindowCommand::pause, now + seconds(64));
   EXPECT_EQ(face.note, "going on");
   attend_to_notes(face, {}, now + seconds(66));

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "faces/common/face_commands.h"
+#include "faces/common/face_keys.h"
 #include "faces/window/window_notes.h"
 #include "faces/window/window_size.h"
 
@@ -12,9 +13,11 @@ namespace {
 
 constexpr auto hints_last = std::chrono::seconds(10);
 constexpr auto note_lasts = std::chrono::seconds(2);
+// A drop's note may be long (why a file has no keys): it lasts for reading it.
+constexpr auto drop_note_lasts = std::chrono::seconds(6);
 constexpr auto full_screen_note_lasts = std::chrono::seconds(6);
 
-constexpr char paused_note[] = "paused (Pause goes on)";
+constexpr char paused_note[] = "paused (Shift+F11 goes on)";
 constexpr char closing_note[] = "any key closes the window";
 
 constexpr std::uint32_t black = 0xFF000000u;
@@ -32,11 +35,18 @@ void show_note(WindowState& face, std::string text, PaceClock::time_point now) {
   face.redraw_needed = true;
 }
 
-// A pause, and the closing screen held in the window, are noted for as long as they
-// last: on the full screen nothing else tells of them.
+// While the keys given at the start are typed, the person's wait.
+const std::string& held_keys_note() {
+  static const std::string note = held_keys_notice(drop_script_keys);
+  return note;
+}
+
+// A pause, the closing screen held in the window, and the keys held while a script is
+// typed are noted for as long as they last: on the full screen nothing else tells of them.
 const char* standing_note(const WindowState& face) {
   if (face.closing) return closing_note;
   if (face.common->loop.paused) return paused_note;
+  if (!start_keys_typed()) return held_keys_note().c_str();
   return nullptr;
 }
 
@@ -102,7 +112,7 @@ void note_window_command(WindowState& face, WindowCommand command, const FaceCha
     case WindowCommand::faster: show_note(face, speed_note(loop.speed.cap, speed_title(loop.speed)), now); break;
     case WindowCommand::pause: show_note(face, loop.paused ? paused_note : "going on", now); break;
     case WindowCommand::record:
-      if (recording(face.common->captures.recorder)) show_note(face, "recording (Ctrl+Shift+F5 stops)", now);
+      if (recording(face.common->captures.recorder)) show_note(face, "recording (Shift+F9 stops)", now);
       break;
     default: break;
   }
@@ -110,9 +120,18 @@ void note_window_command(WindowState& face, WindowCommand command, const FaceCha
   if (!change.note.empty()) show_note(face, change.note, now);
 }
 
+void show_long_note(WindowState& face, const std::string& note, PaceClock::time_point now) {
+  show_note(face, note, now);
+  face.note_until = now + drop_note_lasts;
+}
+
 bool attend_to_notes(WindowState& face, const FaceChange& captures, PaceClock::time_point now) {
   if (!captures.note.empty()) show_note(face, captures.note, now);
   if (!face.note.empty() && now >= face.note_until) {
+    face.note.clear();
+    face.redraw_needed = true;
+  }
+  if (face.note == held_keys_note() && start_keys_typed()) {  // the script is typed
     face.note.clear();
     face.redraw_needed = true;
   }
