@@ -244,10 +244,10 @@ TEST(Recorder, AVideoRecordingHasTheChangedScreensAtTheirTimesAndItsKeysAndDropp
     int scale;
     // The largest difference of a channel allowed (see shot_video_test.cpp): the
     // encoders' fastest settings, measured on these frames, stray by 22 in H.264 and by
-    // 20 in VP9, each pixel still nearer to its own colour than to any other.
+    // 11 in VP9, each pixel still nearer to its own colour than to any other.
     int bound;
   };
-  for (const Case& c : {Case{"recorded.webm", 2, 26}, Case{"recorded.mp4", 2, 26}, Case{"recorded.apng", 1, 0}}) {
+  for (const Case& c : {Case{"recorded.webm", 1, 15}, Case{"recorded.mp4", 2, 26}, Case{"recorded.apng", 1, 0}}) {
     SCOPED_TRACE(c.name);
     FaceCommon common;
     const std::string path = (pictures().parent_path() / c.name).string();
