@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "files/png_crc.h"
+#include "files/vector_keys.h"
 #include "screen/quoted.h"
 #include "screen/key_log.h"
 
@@ -29,7 +30,12 @@ struct Reading {
   std::FILE* file;
   std::string name;  // the file, quoted, for the messages
   std::string& error;
+  std::string* drawing = nullptr;  // a re-plot's drawing options, where asked for and found
 };
+
+const std::string drawing_prefix = std::string(drawing_keyword) + '\0';
+// Drawing options longer than this are none of the picture tool's.
+constexpr std::size_t longest_drawing_text = 1024;
 
 bool fail(Reading& in, const std::string& why) {
   in.error = in.name + ": " + why;
@@ -82,13 +88,21 @@ bool read_png_keys(Reading& in, std::string& keys) {
     const std::string type(reinterpret_cast<const char*>(head + 4), 4);
     if (type == "IEND") return fail(in, no_keys);
     const std::string cut_short = "its " + quoted(type, quoted_most) + " chunk is cut short";
-    // A text chunk's keyword, where it is one: the keys' or another.
-    std::string data(type == "tEXt" || type == "iTXt" ? std::min<std::size_t>(length, keyword.size()) : 0, '\0');
+    // A text chunk's keyword, where it is one: the keys', a re-plot's drawing or another.
+    const bool text = type == "tEXt" || type == "iTXt";
+    std::string data(text ? std::min<std::size_t>(length, drawing_prefix.size()) : 0, '\0');
     if (!read_exactly(in.file, data.data(), data.size())) return fail(in, cut_short);
-    if (data != keyword) {
+    if (data == drawing_prefix && type == "tEXt" && length <= longest_drawing_text) {
+      std::string rest(length - data.size() + 4, '\0');  // and the CRC
+      if (!read_exactly(in.file, rest.data(), rest.size())) return fail(in, cut_short);
+      if (in.drawing) in.drawing->assign(rest, 0, rest.size() - 4);
+      continue;
+    }
+    if (data.compare(0, keyword.size(), keyword) != 0) {
       if (!skip(in.file, length - static_cast<std::uint32_t>(data.size()) + 4)) return fail(in, cut_short);
       continue;
     }
+    const std::size_t read_already = data.size();
     const std::string place = "its " + type + " chunk \"" + keys_keyword + "\"";
     if (length > longest_keys_text) {
       return fail(in, place + " has " + std::to_string(length) +
@@ -96,7 +110,7 @@ bool read_png_keys(Reading& in, std::string& keys) {
     }
     data.resize(length);
     std::uint8_t crc_bytes[4];
-    if (!read_exactly(in.file, data.data() + keyword.size(), length - keyword.size()) ||
+    if (!read_exactly(in.file, data.data() + read_already, length - read_already) ||
         !read_exactly(in.file, crc_bytes, 4)) {
       return fail(in, place + " is cut short");
     }
@@ -186,27 +200,31 @@ std::string gif_keys_comment(const std::string& keys) {
   return std::string(software_name()) + std::string(gif_keys_line) + keys;
 }
 
-bool read_picture_keys(const std::string& path, std::string& keys, std::string& error) {
+bool read_picture_keys(const std::string& path, std::string& keys, std::string& error,
+                       std::string* drawing) {
   File file(std::fopen(path.c_str(), "rb"));
   const std::string name = quoted(path, quoted_path_most);
   if (!file) {
     error = "cannot read " + name + ": " + std::strerror(errno);
     return false;
   }
-  return read_picture_keys(file.get(), name, keys, error);
+  return read_picture_keys(file.get(), name, keys, error, drawing);
 }
 
 bool read_picture_keys(std::FILE* file, const std::string& name, std::string& keys,
-                       std::string& error) {
+                       std::string& error, std::string* drawing) {
   error.clear();
-  Reading in{file, name, error};
+  Reading in{file, name, error, drawing};
   char signature[8] = {};
   const bool read = read_exactly(in.file, signature, 6);
   if (read && std::memcmp(signature, "GIF89a", 6) == 0) return read_gif_keys(in, keys);
   if (read && std::memcmp(signature, "GIF87a", 6) == 0) return read_gif_keys(in, keys);
+  if (read && vector_picture(std::string_view(signature, 6))) {
+    return read_vector_keys(file, std::string_view(signature, 6), name, keys, error, drawing);
+  }
   if (read && read_exactly(in.file, signature + 6, 2) &&
       std::memcmp(signature, "\x89PNG\r\n\x1a\n", 8) == 0) {
     return read_png_keys(in, keys);
   }
-  return fail(in, "neither a PNG nor a GIF file");
+  return fail(in, "neither a PNG, GIF, SVG nor PDF file");
 }

@@ -31,6 +31,12 @@ inline ShortText poll_key();
 // before the face is to be called again. Everything else takes the checked path.
 void plot_point_checked(float x, float y, float color);
 
+// Told of every point handed to plot_point, in order, before it is drawn: its position and
+// colour as the program's singles, also for a point that is not drawn (outside the
+// viewport, or a value the checked path refuses). nullptr for none.
+using PlotObserver = void (*)(float x, float y, float color);
+extern PlotObserver plot_observer;
+
 // Where the common case of plot_point puts a point in the viewport `v`: its pixel's index
 // and colour, or nothing when it lies outside the viewport; `checked` when the point
 // needs the checked path.
@@ -51,6 +57,7 @@ inline PlotCase plot_case(float x, float y, float color, const Viewport& v, int&
 }
 
 inline void plot_point(float x, float y, float color) {
+  if (plot_observer) [[unlikely]] plot_observer(x, y, color);
   if (screen.mode == ScreenMode::graphics) {
     int index, c;
     switch (plot_case(x, y, color, screen.viewport, index, c)) {

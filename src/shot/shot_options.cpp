@@ -6,22 +6,25 @@
 
 #include "screen/quoted.h"
 #include "program/drawing_threads.h"
+#include "shot/shot_drawing.h"
 
 const char* const shot_usage =
     "usage: vorelint-shot [--state] [--max-polls N] [--threads N]\n"
-    "                     [--gif OUT.gif [--frame-every N]] (KEYS | --replay PICTURE) OUT.png\n"
+    "                     [--gif OUT.gif [--frame-every N]] [DRAWING] (KEYS | --replay PICTURE) OUT\n"
     "                     | --help | --version\n"
-    "Runs vorelint from start-up with the keys of KEYS and writes the screen to OUT.png,\n"
-    "with KEYS as the program took them inside (the picture's keys).\n"
+    "Runs vorelint from start-up with the keys of KEYS and writes the screen to OUT (.png,\n"
+    ".svg or .pdf; a name without an extension is a PNG file), with KEYS as the program\n"
+    "took them inside (the picture's keys).\n"
     "KEYS: each character is one key press (a non-ASCII character gives its code page 437\n"
     "byte); <lt> is '<'; <enter> <esc> <space> <tab> <bs>;\n"
     "<up> <down> <left> <right> <home> <end> <pgup> <pgdn> <ins> <del> <f1>...<f12>;\n"
     "<code N> the character N, <scan N> the key without a character of scan code N;\n"
     "<after N> makes the next key a press during drawing, taken by poll N + 1; at the end,\n"
     "it ends the run at poll N + 1 after the last key.\n"
-    "--replay PICTURE  the keys that a PNG or GIF file of vorelint or vorelint-shot\n"
-    "              carries: OUT.png is that picture again (the poll limit is then at least\n"
-    "              the longest <after N> of its keys)\n"
+    "--replay PICTURE  the keys that a PNG, GIF, SVG or PDF file of vorelint or\n"
+    "              vorelint-shot carries: OUT is that picture again, at its size and in its\n"
+    "              style unless DRAWING says otherwise (the poll limit is then at least the\n"
+    "              longest <after N> of its keys)\n"
     "--state       print the program's state after the picture\n"
     "--max-polls N stop with status 3 after more than N polls with no key (default 100000000)\n"
     "--threads N   draw with N threads, 1 to 64 (default: one a processor); the picture and\n"
@@ -30,6 +33,17 @@ const char* const shot_usage =
     "              polls while drawing, and the screen at the end, which OUT.png shows\n"
     "--frame-every N  the polls from one frame to the next while drawing (default 2000);\n"
     "              each frame adds 24 bytes or more: 1 on a long run writes gigabytes\n"
+    "DRAWING (by default the screen itself, 640x480):\n"
+    "--size WxH    the picture's size in pixels, from the screen's up to 16384x12288, the\n"
+    "              screen at the largest scale that fits, in the middle\n"
+    "--scale K     the same, K times the screen's size (any K from 1)\n"
+    "--style pixels  the screen enlarged by whole steps, as the window shows it (the default)\n"
+    "--style points  the figure re-plotted: every point at its own position, the curves\n"
+    "              true curves, the text in the font enlarged by whole steps\n"
+    "--dot D       points: each point a mark of D screen pixels (default 1, more than 0)\n"
+    "--mark square|circle  points: the marks' shape (default square)\n"
+    "--rays        points: each ray a line through its points of each colour\n"
+    "--figure-only the framed figure alone, without the panel\n"
     "Exit status: 0 done, 1 the program stopped with an error, 2 bad command line or keys\n"
     "(also a picture without keys or with damaged ones),\n"
     "3 the poll limit was reached, 4 the picture could not be written.\n";
@@ -57,6 +71,8 @@ std::string take_value(std::string_view option, std::string_view value, ShotOpti
     if (!parse_count(value, options.frame_every) || options.frame_every == 0) {
       return "--frame-every needs a whole number of polls, 1 or more";
     }
+  } else if (is_drawing_option(std::string(option))) {
+    options.drawing.emplace_back(option, value);
   } else if (option == "--replay") {
     if (value.empty()) return "--replay needs the name of a PNG or GIF file";
     options.replay = value;
@@ -69,7 +85,7 @@ std::string take_value(std::string_view option, std::string_view value, ShotOpti
 
 bool takes_value(std::string_view option) {
   return option == "--max-polls" || option == "--threads" || option == "--frame-every" ||
-         option == "--replay" || option == "--gif";
+         option == "--replay" || option == "--gif" || drawing_option_takes_value(std::string(option));
 }
 
 // The options that take no value: true when the option is one.
@@ -77,15 +93,16 @@ bool take_flag(std::string_view option, ShotOptions& options) {
   if (option == "--help") options.help = true;
   else if (option == "--version") options.version = true;
   else if (option == "--state") options.report_state = true;
+  else if (option == "--rays" || option == "--figure-only") options.drawing.emplace_back(option, "");
   else return false;
   return true;
 }
 
 std::string check_operands(const std::vector<std::string>& operands, ShotOptions& options) {
   if (!options.replay.empty() && operands.size() != 1) {
-    return "expected OUT.png after --replay PICTURE";
+    return "expected OUT after --replay PICTURE";
   }
-  if (options.replay.empty() && operands.size() != 2) return "expected KEYS and OUT.png";
+  if (options.replay.empty() && operands.size() != 2) return "expected KEYS and OUT";
   if (options.frame_every != 0 && options.gif.empty()) return "--frame-every is for --gif";
   if (operands.size() == 2) options.keys = operands[0];
   options.out = operands.back();

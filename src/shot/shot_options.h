@@ -2,6 +2,8 @@
 // vorelint-shot's command line.
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 constexpr std::int64_t default_max_polls = 100000000;
 
@@ -16,7 +18,10 @@ struct ShotOptions {
   std::int64_t frame_every = 0;    // --frame-every N; 0: the default
   std::string replay;              // --replay PICTURE, or ""
   std::string keys;                // KEYS, the script as typed ("" with --replay)
-  std::string out;                 // OUT.png
+  std::string out;                 // OUT.png, OUT.svg or OUT.pdf
+  // The drawing options (--size, --scale, --style, --dot, --mark, --rays, --figure-only)
+  // as given, in order, each with its value ("" for a flag); see shot_drawing.h.
+  std::vector<std::pair<std::string, std::string>> drawing;
 };
 
 extern const char* const shot_usage;

@@ -19,7 +19,9 @@
 #include "files/replaced_file.h"
 #include "files/temporaries.h"
 #include "shot/shot_animation.h"
+#include "shot/shot_drawing.h"
 #include "shot/shot_options.h"
+#include "shot/shot_replot.h"
 #include "shot/state_report.h"
 
 ProgramRun run_scripted(std::vector<ScriptedKey> keys, std::int64_t max_polls,
@@ -65,15 +67,23 @@ int status_of(const ProgramExit& exit) {
 
 namespace {
 
-// The keys to run: KEYS, or those the picture of --replay carries; false with the exit
-// status when there are none or they are bad.
+// The keys to run: KEYS, or those the picture of --replay carries (and its drawing
+// options, before those of the command line); false with the exit status when there are
+// none or they are bad.
 bool load_keys(ShotOptions& options, KeyScript& script, int& status) {
-  std::string error;
+  std::string error, drawing;
   const bool replay = !options.replay.empty();
-  if (replay && !read_picture_keys(options.replay, options.keys, error)) {
+  if (replay && !read_picture_keys(options.replay, options.keys, error, &drawing)) {
     status = keys_error(error);
     return false;
   }
+  DrawingWords words;
+  if (!drawing_words_of(drawing, words)) {
+    status = keys_error(quoted(options.replay, quoted_path_most) + ": its drawing options (\"" +
+                        drawing_keyword + "\") are none of vorelint-shot's: " + quoted(drawing, quoted_most));
+    return false;
+  }
+  options.drawing.insert(options.drawing.begin(), words.begin(), words.end());
   script = parse_key_script(options.keys);
   if (script.error.empty()) {
     if (replay && !options.max_polls_given) {
@@ -129,14 +139,17 @@ int picture_tool(int argc, char** argv) {
   KeyScript script;
   int status = 0;
   if (!load_keys(options, script, status)) return status;
+  DrawingChoice drawing;
+  if (!choose_drawing(options.out, options.drawing, drawing, error)) return usage_error(error);
   if ((status = check_outputs(options)) != 0) return status;
 
+  ShotReplot replot;
+  begin_shot_replot(replot, drawing);
   ProgramRun run = run_scripted(std::move(script.keys), options.max_polls, script.end_after);
+  end_shot_replot(replot);
   tell_of_run(run, options.max_polls);
   if (!options.gif.empty() && !finish_shot_animation(error)) return write_error(error);
-  if (!write_png(options.out, screen_picture(), error, screen_key_script())) {
-    return write_error(error);
-  }
+  if (!write_shot_picture(replot, options.out, error)) return write_error(error);
   if (options.report_state) std::fputs(state_report(run.state, run.random_seed).c_str(), stdout);
   if (close_standard_output("vorelint-shot") != 0) return 1;
   return status_of(run.exit);

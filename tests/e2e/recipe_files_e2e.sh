@@ -81,6 +81,6 @@ check "--keys with a bad script" refuses 2 "$VORELINT" --window --keys '88<nope>
 check "--keys and --keys-from together" refuses 2 "$VORELINT" --keys 886 --keys-from "$work/886.png" -- \
   "--keys and --keys-from exclude each other"
 check "--replay with KEYS too" refuses 2 "$VORELINT_SHOT" --replay "$work/886.png" 886 "$work/out.png" -- \
-  "expected OUT.png after --replay PICTURE"
+  "expected OUT after --replay PICTURE"
 
 finish

@@ -1,0 +1,496 @@
+#include "files/replot_file.h"
+
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+#include "files/png_file.h"
+#include "files/replaced_file.h"
+#include "files/svg_layers.h"
+#include "files/vector_keys.h"
+#include "screen/ellipse_shape.h"
+#include "screen/font.h"
+#include "screen/quoted.h"
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+constexpr int background_layer = 16, panel_layer = 17, layer_count = 18;
+
+// Output coordinates of a rectangle.
+struct Box {
+  double left, top, right, bottom;
+};
+
+Box intersection(const Box& a, const Box& b) {
+  return Box{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+             std::min(a.bottom, b.bottom)};
+}
+
+// The blocks of the screen pixels from (left, top) to (right, bottom), ends included.
+Box block_box(const ReplotGeometry& g, int left, int top, int right, int bottom) {
+  return Box{output_x(g, left), output_y(g, top), output_x(g, right + 1), output_y(g, bottom + 1)};
+}
+
+enum class Pending { none, fill, stroke };
+
+// The drawing: one cairo context a layer, all on one surface for a PNG or PDF file, each
+// on a surface of its own for an SVG file. A context holds a path not drawn yet of its
+// layer's marks (or rays), drawn when something else is to be drawn over them, and in
+// an SVG file at the end.
+struct Canvas {
+  ReplotFormat format = ReplotFormat::png;
+  ReplotGeometry g;
+  ReplotOptions options;
+  cairo_surface_t* surface = nullptr;  // a PNG file's image, a PDF file's document
+  std::array<cairo_surface_t*, layer_count> layer_surfaces{};
+  std::array<cairo_t*, layer_count> contexts{};
+  std::array<std::string, layer_count> layer_svg;
+  std::array<Pending, layer_count> pending{};
+  std::array<std::uint64_t, layer_count> last_drawn{};  // when each layer was last drawn in
+  std::uint64_t clock = 0;
+  bool marks_overlap = false;  // a mark may cover another pixel than its own
+  Box area;                    // the part of the screen shown
+  Box marks_clip;              // the viewport of the marks
+  // Rays: the ray a colour's last point belongs to, that point, and whether the context's
+  // path ends there.
+  std::uint64_t ray = 0;
+  std::array<std::uint64_t, 16> ray_of{};
+  std::array<double, 16> last_x{}, last_y{};
+  std::array<bool, 16> path_open{};
+};
+
+cairo_status_t append_to_string(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+cairo_status_t write_to_file(void* closure, const unsigned char* data, unsigned int length) {
+  return write_bytes_to(*static_cast<ReplacedFile*>(closure), data, length) ? CAIRO_STATUS_SUCCESS
+                                                                            : CAIRO_STATUS_WRITE_ERROR;
+}
+
+void set_color(cairo_t* cr, int color) {
+  const Rgb& c = palette[static_cast<std::size_t>(color & 15)];
+  cairo_set_source_rgb(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0);
+}
+
+void clip_to(cairo_t* cr, const Box& box) {
+  cairo_rectangle(cr, box.left, box.top, std::max(0.0, box.right - box.left),
+                  std::max(0.0, box.bottom - box.top));
+  cairo_clip(cr);
+}
+
+void flush(Canvas& c, int layer) {
+  cairo_t* cr = c.contexts[static_cast<std::size_t>(layer)];
+  Pending& pending = c.pending[static_cast<std::size_t>(layer)];
+  if (pending == Pending::fill) cairo_fill(cr);
+  if (pending == Pending::stroke) cairo_stroke(cr);
+  pending = Pending::none;
+  if (layer < 16) c.path_open[static_cast<std::size_t>(layer)] = false;
+}
+
+void flush_all(Canvas& c, int except = -1) {
+  for (int layer = 0; layer < layer_count; ++layer) {
+    if (layer != except) flush(c, layer);
+  }
+}
+
+cairo_t* context(Canvas& c, int layer) {
+  cairo_t*& cr = c.contexts[static_cast<std::size_t>(layer)];
+  if (cr) return cr;
+  cairo_surface_t* surface = c.surface;
+  if (c.format == ReplotFormat::svg) {
+    surface = cairo_svg_surface_create_for_stream(append_to_string, &c.layer_svg[static_cast<std::size_t>(layer)],
+                                                  c.g.width, c.g.height);
+    cairo_svg_surface_restrict_to_version(surface, CAIRO_SVG_VERSION_1_1);
+    cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
+    c.layer_surfaces[static_cast<std::size_t>(layer)] = surface;
+  }
+  cr = cairo_create(surface);
+  // Pictures stay in the 16 colours, and a PNG file of them indexed.
+  if (c.format == ReplotFormat::png) cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_width(cr, c.options.dot * c.g.scale);
+  if (layer < 16) set_color(cr, layer);
+  clip_to(cr, c.marks_clip);
+  return cr;
+}
+
+// The context of a layer, ready for a mark (which may wait in its path) or for something
+// else, drawn at once over what came before it.
+cairo_t* begin_drawing(Canvas& c, int layer, bool mark) {
+  c.last_drawn[static_cast<std::size_t>(layer)] = ++c.clock;
+  if (c.format == ReplotFormat::svg) {
+    if (!mark) flush(c, layer);
+  } else if (!mark) {
+    flush_all(c);
+  } else if (c.marks_overlap) {
+    flush_all(c, layer);
+  }
+  return context(c, layer);
+}
+
+// Draws a filled box at once (within the clip given and the area).
+void fill_box(Canvas& c, int layer, int color, const Box& box, const Box& clip) {
+  cairo_t* cr = begin_drawing(c, layer, false);
+  cairo_save(cr);
+  cairo_reset_clip(cr);
+  clip_to(cr, intersection(clip, c.area));
+  set_color(cr, color);
+  cairo_rectangle(cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+// A box of pixels with others of its colour, never over one another: drawn with them.
+void add_run(Canvas& c, int color, const Box& box) {
+  cairo_t* cr = begin_drawing(c, color, true);
+  cairo_rectangle(cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
+  c.pending[static_cast<std::size_t>(color)] = Pending::fill;
+}
+
+// ---- The pixels style: the screen's picture, a box for each run of one colour.
+
+void draw_pixels(Canvas& c, const Picture& picture) {
+  const ReplotArea& a = c.g.area;
+  for (int y = a.top; y < a.top + a.height; ++y) {
+    const std::uint8_t* row = picture.colors.data() + static_cast<std::size_t>(y) * picture.width;
+    for (int x = a.left; x < a.left + a.width;) {
+      int end = x + 1;
+      while (end < a.left + a.width && row[end] == row[x]) ++end;
+      add_run(c, row[x], block_box(c.g, x, y, end - 1, y));
+      x = end;
+    }
+  }
+}
+
+// ---- The points style: the record's calls.
+
+void draw_glyph(Canvas& c, std::uint32_t value, int color) {
+  const int cell = static_cast<int>(value >> 8);
+  const int x = cell % text_columns * cell_width, y = cell / text_columns * cell_height;
+  const Box box = block_box(c.g, x, y, x + cell_width - 1, y + cell_height - 1);
+  if (intersection(box, c.area).right <= intersection(box, c.area).left) return;
+  const Box whole{0, 0, static_cast<double>(c.g.width), static_cast<double>(c.g.height)};
+  fill_box(c, panel_layer, 0, box, whole);
+  // The glyph enlarged by whole steps, in the middle of its cell.
+  const double k = std::max(1.0, std::floor(c.g.scale + 1e-9));
+  const double gx = std::round(output_x(c.g, x + cell_width / 2.0) - k * cell_width / 2);
+  const double gy = std::round(output_y(c.g, y + cell_height / 2.0) - k * cell_height / 2);
+  cairo_t* cr = begin_drawing(c, panel_layer, false);
+  cairo_save(cr);
+  cairo_reset_clip(cr);
+  clip_to(cr, c.area);
+  set_color(cr, color);
+  const unsigned char* rows = glyph_rows(static_cast<unsigned char>(value & 0xFF));
+  for (int row = 0; row < cell_height; ++row) {
+    for (int bit = 0; bit < cell_width;) {
+      if (!(rows[row] & (0x80 >> bit))) {
+        ++bit;
+        continue;
+      }
+      int end = bit + 1;
+      while (end < cell_width && (rows[row] & (0x80 >> end))) ++end;
+      cairo_rectangle(cr, gx + bit * k, gy + row * k, (end - bit) * k, k);
+      bit = end;
+    }
+  }
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+// A curve one screen pixel wide through the centres of the pixels the program set: at
+// 1x those very pixels.
+void draw_ellipse_call(Canvas& c, const EllipseCall& e) {
+  const Box clip = block_box(c.g, e.clip.left, e.clip.top, e.clip.right, e.clip.bottom);
+  cairo_t* cr = begin_drawing(c, e.color, false);
+  cairo_save(cr);
+  cairo_reset_clip(cr);
+  clip_to(cr, intersection(clip, c.area));
+  if (c.g.scale == 1) {
+    midpoint_ellipse(e.radius, e.k, e.wide, [&](int h, int v) {
+      for (int sx : {-1, 1}) {
+        for (int sy : {-1, 1}) {
+          cairo_rectangle(cr, output_x(c.g, e.x + sx * h), output_y(c.g, e.y + sy * v), 1, 1);
+        }
+      }
+    });
+    cairo_fill(cr);
+  } else {
+    const double across = e.wide ? e.radius * e.k / 256.0 : e.radius;
+    const double down = e.wide ? e.radius : e.radius * e.k / 256.0;
+    cairo_save(cr);
+    cairo_translate(cr, output_x(c.g, e.x + 0.5), output_y(c.g, e.y + 0.5));
+    cairo_scale(cr, std::max(across, 1e-3) * c.g.scale, std::max(down, 1e-3) * c.g.scale);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
+    cairo_restore(cr);
+    cairo_set_line_width(cr, c.g.scale);
+    cairo_stroke(cr);
+  }
+  cairo_restore(cr);
+}
+
+void draw_viewport(Canvas& c, const ViewportCall& v) {
+  const Viewport& r = v.rect;
+  const Box screen_box = block_box(c.g, 0, 0, graphics_width - 1, graphics_height - 1);
+  flush_all(c);
+  fill_box(c, background_layer, v.fill, block_box(c.g, r.left, r.top, r.right, r.bottom), screen_box);
+  cairo_t* cr = begin_drawing(c, v.frame, false);
+  cairo_save(cr);
+  cairo_reset_clip(cr);
+  clip_to(cr, intersection(screen_box, c.area));
+  const double left = output_x(c.g, r.left - 0.5), top = output_y(c.g, r.top - 0.5);
+  cairo_rectangle(cr, left, top, output_x(c.g, r.right + 1.5) - left, output_y(c.g, r.bottom + 1.5) - top);
+  cairo_set_line_width(cr, c.g.scale);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+  // The marks from here on are clipped to it.
+  c.marks_clip = intersection(block_box(c.g, r.left, r.top, r.right, r.bottom), c.area);
+  for (cairo_t* context : c.contexts) {
+    if (!context) continue;
+    cairo_reset_clip(context);
+    clip_to(context, c.marks_clip);
+  }
+}
+
+void draw_mark(Canvas& c, const FigureItem& item) {
+  const double x = item.value % static_cast<std::uint32_t>(c.g.width) + 0.5;
+  const double y = item.value / static_cast<std::uint32_t>(c.g.width) + 0.5;
+  const int color = item.color & 15;
+  cairo_t* cr = begin_drawing(c, color, true);
+  const auto i = static_cast<std::size_t>(color);
+  if (c.options.rays) {
+    if (item.ray_start) ++c.ray;
+    if (c.ray_of[i] == c.ray && c.pending[i] == Pending::stroke && c.path_open[i]) {
+      cairo_line_to(cr, x, y);
+    } else {
+      // A colour's first point of the ray, or one after its path was drawn.
+      const bool goes_on = c.ray_of[i] == c.ray && c.ray != 0;
+      cairo_move_to(cr, goes_on ? c.last_x[i] : x, goes_on ? c.last_y[i] : y);
+      cairo_line_to(cr, x, y);
+    }
+    c.ray_of[i] = c.ray;
+    c.last_x[i] = x;
+    c.last_y[i] = y;
+    c.path_open[i] = true;
+    c.pending[i] = Pending::stroke;
+    return;
+  }
+  const double side = c.options.dot * c.g.scale;
+  if (c.options.mark == MarkShape::circle) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x, y, side / 2, 0, 2 * pi);
+  } else {
+    cairo_rectangle(cr, x - side / 2, y - side / 2, side, side);
+  }
+  c.pending[i] = Pending::fill;
+}
+
+void draw_points(Canvas& c, const FigureRecord& record) {
+  for (const FigureItem& item : record.items) {
+    switch (item.kind) {
+      case FigureItemKind::mark: draw_mark(c, item); break;
+      case FigureItemKind::glyph: draw_glyph(c, item.value, item.color); break;
+      case FigureItemKind::ellipse: draw_ellipse_call(c, record.ellipses[item.value]); break;
+      case FigureItemKind::viewport: draw_viewport(c, record.viewports[item.value]); break;
+    }
+  }
+}
+
+// ---- The files.
+
+void release(Canvas& c) {
+  for (cairo_t*& cr : c.contexts) {
+    if (cr) cairo_destroy(cr);
+    cr = nullptr;
+  }
+  for (cairo_surface_t*& surface : c.layer_surfaces) {
+    if (surface) cairo_surface_destroy(surface);
+    surface = nullptr;
+  }
+  if (c.surface) cairo_surface_destroy(c.surface);
+  c.surface = nullptr;
+}
+
+// The image's pixels as colour numbers: each is one of the 16 colours, drawn without
+// smoothing.
+Picture indexed_picture(cairo_surface_t* image, int width, int height) {
+  cairo_surface_flush(image);
+  const unsigned char* data = cairo_image_surface_get_data(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  Picture picture{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height)};
+  std::uint32_t last = 0xFF000000u;  // black
+  std::uint8_t last_index = 0;
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    std::uint8_t* out = picture.colors.data() + static_cast<std::size_t>(y) * width;
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t argb = row[x] | 0xFF000000u;
+      if (argb != last) {
+        int best = 0, best_distance = 1 << 30;
+        for (int i = 0; i < 16; ++i) {
+          const Rgb& p = palette[static_cast<std::size_t>(i)];
+          const int dr = static_cast<int>(argb >> 16 & 0xFF) - p.red;
+          const int dg = static_cast<int>(argb >> 8 & 0xFF) - p.green;
+          const int db = static_cast<int>(argb & 0xFF) - p.blue;
+          const int distance = dr * dr + dg * dg + db * db;
+          if (distance < best_distance) best = i, best_distance = distance;
+        }
+        last = argb;
+        last_index = static_cast<std::uint8_t>(best);
+      }
+      out[x] = last_index;
+    }
+  }
+  return picture;
+}
+
+std::string cannot_write(const std::string& path, const char* why) {
+  return "cannot write " + quoted(path, quoted_path_most) + ": " + why;
+}
+
+bool write_text_file(const std::string& path, const std::string& bytes, std::string& error) {
+  ReplacedFile out;
+  if (!begin_replacing(path, out, error)) return false;
+  write_bytes_to(out, bytes.data(), bytes.size());
+  return finish_replacing(out, error);
+}
+
+void draw(Canvas& c, ReplotStyle style, const Picture& screen, const FigureRecord& record) {
+  const Box whole{0, 0, static_cast<double>(c.g.width), static_cast<double>(c.g.height)};
+  fill_box(c, background_layer, 0, whole, whole);
+  if (style == ReplotStyle::pixels) {
+    draw_pixels(c, screen);
+  } else {
+    draw_points(c, record);
+  }
+  flush_all(c);
+}
+
+std::string layer_name(int layer) {
+  static const char* const names[16] = {
+      "black",     "blue",       "green",       "cyan",        "red",       "magenta",
+      "brown",     "light grey", "dark grey",   "light blue",  "light green", "light cyan",
+      "light red", "light magenta", "yellow",   "white"};
+  if (layer == background_layer) return "background";
+  if (layer == panel_layer) return "panel";
+  return std::to_string(layer) + " " + names[layer];
+}
+
+std::string layer_id(int layer) {
+  if (layer >= 16) return layer_name(layer);
+  return "colour-" + std::to_string(layer);
+}
+
+}  // namespace
+
+bool replot_format_of(const std::string& path, ReplotFormat& format) {
+  const std::size_t slash = path.rfind('/');
+  const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  const std::size_t dot = name.rfind('.');
+  format = ReplotFormat::png;
+  if (dot == std::string::npos || dot == 0) return true;
+  std::string extension = name.substr(dot + 1);
+  for (char& ch : extension) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  if (extension == "png") return true;
+  if (extension == "svg") format = ReplotFormat::svg;
+  else if (extension == "pdf") format = ReplotFormat::pdf;
+  else return false;
+  return true;
+}
+
+ReplotArea replot_area(const ReplotOptions& options, bool text_screen) {
+  if (text_screen) return text_area;
+  if (options.figure_only) return options.figure;
+  return graphics_area;
+}
+
+ReplotGeometry replot_geometry_of(const ReplotOptions& options, bool text_screen) {
+  return replot_geometry(options.width, options.height, replot_area(options, text_screen),
+                         text_screen || options.style == ReplotStyle::pixels);
+}
+
+bool write_replot(const std::string& path, ReplotFormat format, const ReplotOptions& options,
+                  const Picture& screen, FigureRecord& record, const PictureKeys& keys,
+                  const std::string& drawing, ReplotReport& report, std::string& error) {
+  const bool text_screen = screen.height != graphics_height;
+  // A screen the record cannot say (the text screen, or one that text moved up) is drawn
+  // as its pixels.
+  const ReplotStyle style = text_screen || record.scrolled ? ReplotStyle::pixels : options.style;
+  Canvas c;
+  c.format = format;
+  c.options = options;
+  c.g = replot_geometry_of(options, text_screen);
+  if (style == ReplotStyle::pixels) c.g = replot_geometry(options.width, options.height, c.g.area, true);
+  c.area = block_box(c.g, c.g.area.left, c.g.area.top, c.g.area.left + c.g.area.width - 1,
+                     c.g.area.top + c.g.area.height - 1);
+  c.marks_clip = c.area;
+  c.marks_overlap = options.rays || options.dot * c.g.scale > 1;
+  report = ReplotReport{};
+  report.points = record.points;
+  report.rays_dropped = record.rays_dropped;
+  if (style == ReplotStyle::points && !options.rays) {
+    report.marks = merge_marks(record);
+    if (format != ReplotFormat::png) {
+      while (report.marks > vector_mark_budget) report.marks = merge_marks(record, ++report.grid);
+    }
+  }
+
+  ReplacedFile pdf_out;
+  if (format == ReplotFormat::png) {
+    c.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, c.g.width, c.g.height);
+  } else if (format == ReplotFormat::pdf) {
+    if (!begin_replacing(path, pdf_out, error)) return false;
+    c.surface = cairo_pdf_surface_create_for_stream(write_to_file, &pdf_out, c.g.width, c.g.height);
+    cairo_pdf_surface_set_metadata(c.surface, CAIRO_PDF_METADATA_CREATOR, software_name());
+    if (!drawing.empty()) cairo_pdf_surface_set_metadata(c.surface, CAIRO_PDF_METADATA_SUBJECT, drawing.c_str());
+    if (keys) cairo_pdf_surface_set_metadata(c.surface, CAIRO_PDF_METADATA_KEYWORDS, keys->c_str());
+  }
+  if (c.surface && cairo_surface_status(c.surface) != CAIRO_STATUS_SUCCESS) {
+    release(c);
+    if (format == ReplotFormat::pdf) abandon_replacing(pdf_out);
+    error = cannot_write(path, "cairo cannot make a surface of that size");
+    return false;
+  }
+  draw(c, style, screen, record);
+
+  bool written = false;
+  if (format == ReplotFormat::png) {
+    const Picture picture = indexed_picture(c.surface, c.g.width, c.g.height);
+    release(c);
+    written = write_png(path, picture, error, keys, drawing);
+  } else if (format == ReplotFormat::pdf) {
+    release(c);  // finishes the document
+    written = finish_replacing(pdf_out, error);
+  } else {
+    std::vector<SvgLayer> layers;
+    for (int layer = 0; layer < layer_count; ++layer) {
+      if (!c.contexts[static_cast<std::size_t>(layer)]) continue;
+      cairo_destroy(c.contexts[static_cast<std::size_t>(layer)]);
+      c.contexts[static_cast<std::size_t>(layer)] = nullptr;
+      cairo_surface_finish(c.layer_surfaces[static_cast<std::size_t>(layer)]);
+      // The backgrounds first, the panel over them, then the colours as they were last drawn.
+      const std::uint64_t order = layer == background_layer ? 0 : layer == panel_layer ? 1 : 2 + c.last_drawn[static_cast<std::size_t>(layer)];
+      layers.push_back(SvgLayer{layer_id(layer), layer_name(layer), std::move(c.layer_svg[static_cast<std::size_t>(layer)]), order});
+    }
+    release(c);
+    std::stable_sort(layers.begin(), layers.end(), [](const SvgLayer& a, const SvgLayer& b) { return a.order < b.order; });
+    std::string svg;
+    if (!join_svg_layers(layers, svg_metadata(keys, drawing), svg)) {
+      error = cannot_write(path, "cairo's SVG could not be read back");
+      return false;
+    }
+    written = write_text_file(path, svg, error);
+  }
+  return written;
+}
