@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 
 #include "files/png_file.h"
 #include "files/replaced_file.h"
@@ -355,6 +355,22 @@ Picture indexed_picture(cairo_surface_t* image, int width, int height) {
   return picture;
 }
 
+// A PDF file is dated when it is made, unless SOURCE_DATE_EPOCH names the time (as for
+// reproducible builds): then the same keys give the same file.
+std::string source_date() {
+  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+  if (!epoch || !*epoch) return "";
+  char* end = nullptr;
+  const long long seconds = std::strtoll(epoch, &end, 10);
+  if (*end != '\0' || seconds < 0 || seconds > 253402300799LL) return "";  // to the year 9999
+  const std::time_t time = static_cast<std::time_t>(seconds);
+  std::tm parts{};
+  gmtime_r(&time, &parts);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+  return text;
+}
+
 std::string cannot_write(const std::string& path, const char* why) {
   return "cannot write " + quoted(path, quoted_path_most) + ": " + why;
 }
@@ -394,48 +410,51 @@ std::string layer_id(int layer) {
 
 }  // namespace
 
-bool replot_format_of(const std::string& path, ReplotFormat& format) {
-  const std::size_t slash = path.rfind('/');
-  const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
-  const std::size_t dot = name.rfind('.');
-  format = ReplotFormat::png;
-  if (dot == std::string::npos || dot == 0) return true;
-  std::string extension = name.substr(dot + 1);
-  for (char& ch : extension) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  if (extension == "png") return true;
-  if (extension == "svg") format = ReplotFormat::svg;
-  else if (extension == "pdf") format = ReplotFormat::pdf;
-  else return false;
-  return true;
+namespace {
+
+// A screen the record cannot say (the text screen, or one that text moved up) is drawn
+// as its pixels.
+ReplotStyle style_for(const ReplotOptions& options, const Picture& screen, const FigureRecord& record) {
+  return screen.height != graphics_height || record.scrolled ? ReplotStyle::pixels : options.style;
 }
 
-ReplotArea replot_area(const ReplotOptions& options, bool text_screen) {
-  if (text_screen) return text_area;
-  if (options.figure_only) return options.figure;
-  return graphics_area;
+void set_up(Canvas& c, ReplotFormat format, const ReplotOptions& options, const Picture& screen,
+            ReplotStyle style) {
+  const bool text_screen = screen.height != graphics_height;
+  c.format = format;
+  c.options = options;
+  c.g = replot_geometry_of(options, text_screen);
+  if (style == ReplotStyle::pixels) c.g = replot_geometry(c.g.width, c.g.height, c.g.area, true);
+  c.area = block_box(c.g, c.g.area.left, c.g.area.top, c.g.area.left + c.g.area.width - 1,
+                     c.g.area.top + c.g.area.height - 1);
+  c.marks_clip = c.area;
+  c.marks_overlap = options.rays || options.dot * c.g.scale > 1;
 }
 
-ReplotGeometry replot_geometry_of(const ReplotOptions& options, bool text_screen) {
-  return replot_geometry(options.width, options.height, replot_area(options, text_screen),
-                         text_screen || options.style == ReplotStyle::pixels);
+}  // namespace
+
+Picture replot_picture(const ReplotOptions& options, const Picture& screen, FigureRecord& record) {
+  const ReplotStyle style = style_for(options, screen, record);
+  Canvas c;
+  set_up(c, ReplotFormat::png, options, screen, style);
+  if (style == ReplotStyle::points && !options.rays) merge_marks(record);
+  c.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, c.g.width, c.g.height);
+  if (cairo_surface_status(c.surface) != CAIRO_STATUS_SUCCESS) {
+    release(c);
+    return Picture{};
+  }
+  draw(c, style, screen, record);
+  Picture picture = indexed_picture(c.surface, c.g.width, c.g.height);
+  release(c);
+  return picture;
 }
 
 bool write_replot(const std::string& path, ReplotFormat format, const ReplotOptions& options,
                   const Picture& screen, FigureRecord& record, const PictureKeys& keys,
                   const std::string& drawing, ReplotReport& report, std::string& error) {
-  const bool text_screen = screen.height != graphics_height;
-  // A screen the record cannot say (the text screen, or one that text moved up) is drawn
-  // as its pixels.
-  const ReplotStyle style = text_screen || record.scrolled ? ReplotStyle::pixels : options.style;
+  const ReplotStyle style = style_for(options, screen, record);
   Canvas c;
-  c.format = format;
-  c.options = options;
-  c.g = replot_geometry_of(options, text_screen);
-  if (style == ReplotStyle::pixels) c.g = replot_geometry(options.width, options.height, c.g.area, true);
-  c.area = block_box(c.g, c.g.area.left, c.g.area.top, c.g.area.left + c.g.area.width - 1,
-                     c.g.area.top + c.g.area.height - 1);
-  c.marks_clip = c.area;
-  c.marks_overlap = options.rays || options.dot * c.g.scale > 1;
+  set_up(c, format, options, screen, style);
   report = ReplotReport{};
   report.points = record.points;
   report.rays_dropped = record.rays_dropped;
@@ -446,15 +465,23 @@ bool write_replot(const std::string& path, ReplotFormat format, const ReplotOpti
     }
   }
 
-  ReplacedFile pdf_out;
   if (format == ReplotFormat::png) {
-    c.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, c.g.width, c.g.height);
-  } else if (format == ReplotFormat::pdf) {
+    const Picture picture = replot_picture(options, screen, record);
+    if (picture.colors.empty()) {
+      error = cannot_write(path, "cairo cannot make a surface of that size");
+      return false;
+    }
+    return write_png(path, picture, error, keys, drawing);
+  }
+  ReplacedFile pdf_out;
+  if (format == ReplotFormat::pdf) {
     if (!begin_replacing(path, pdf_out, error)) return false;
     c.surface = cairo_pdf_surface_create_for_stream(write_to_file, &pdf_out, c.g.width, c.g.height);
     cairo_pdf_surface_set_metadata(c.surface, CAIRO_PDF_METADATA_CREATOR, software_name());
     if (!drawing.empty()) cairo_pdf_surface_set_metadata(c.surface, CAIRO_PDF_METADATA_SUBJECT, drawing.c_str());
     if (keys) cairo_pdf_surface_set_metadata(c.surface, CAIRO_PDF_METADATA_KEYWORDS, keys->c_str());
+    const std::string date = source_date();
+    if (!date.empty()) cairo_pdf_surface_set_metadata(c.surface, CAIRO_PDF_METADATA_CREATE_DATE, date.c_str());
   }
   if (c.surface && cairo_surface_status(c.surface) != CAIRO_STATUS_SUCCESS) {
     release(c);
@@ -465,11 +492,7 @@ bool write_replot(const std::string& path, ReplotFormat format, const ReplotOpti
   draw(c, style, screen, record);
 
   bool written = false;
-  if (format == ReplotFormat::png) {
-    const Picture picture = indexed_picture(c.surface, c.g.width, c.g.height);
-    release(c);
-    written = write_png(path, picture, error, keys, drawing);
-  } else if (format == ReplotFormat::pdf) {
+  if (format == ReplotFormat::pdf) {
     release(c);  // finishes the document
     written = finish_replacing(pdf_out, error);
   } else {

@@ -23,7 +23,10 @@ enum class MarkShape { square, circle };
 enum class ReplotFormat { png, svg, pdf };
 
 struct ReplotOptions {
-  int width = graphics_width, height = graphics_height;  // of the output, in its pixels
+  // The output's size in its pixels; 0: scale times the size of the part of the screen
+  // shown (the graphics screen, the text screen or the figure).
+  int width = 0, height = 0;
+  double scale = 1;
   ReplotStyle style = ReplotStyle::pixels;
   double dot = 1;  // the side (or diameter) of a point's mark, in screen pixels
   MarkShape mark = MarkShape::square;
@@ -54,6 +57,9 @@ struct ReplotReport {
   int grid = 1;              // the block of output pixels merged into one mark
   std::uint64_t rays_dropped = 0;
 };
+
+// The re-plot as a PNG file has it, in colour numbers (a test's look at it).
+Picture replot_picture(const ReplotOptions& options, const Picture& screen, FigureRecord& record);
 
 // Draws the screen as it stands (its picture `screen`, and for the points style the
 // record of the run, whose geometry is replot_geometry_of these options) into path as

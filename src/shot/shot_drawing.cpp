@@ -111,16 +111,17 @@ bool choose_drawing(const std::string& out, const DrawingWords& words, DrawingCh
     return false;
   }
   const ReplotArea area = o.figure_only ? o.figure : graphics_area;
-  if (scale > 0) {
-    width = static_cast<int>(std::min<double>(std::round(area.width * scale), largest_replot_side + 1));
-    height = static_cast<int>(std::min<double>(std::round(area.height * scale), largest_replot_side + 1));
-  } else if (width == 0) {
-    width = area.width;
-    height = area.height;
+  if (width == 0) {
+    o.scale = scale > 0 ? scale : 1;
+    width = static_cast<int>(std::min<double>(std::round(area.width * o.scale), largest_replot_side + 1));
+    height = static_cast<int>(std::min<double>(std::round(area.height * o.scale), largest_replot_side + 1));
+  } else {
+    o.width = width;
+    o.height = height;
   }
   if (width > largest_replot_side || height > largest_replot_side ||
       std::int64_t{width} * height > largest_replot_pixels) {
-    error = std::string(scale > 0 ? "--scale" : "--size") + " makes " + std::to_string(width) + "x" +
+    error = std::string(o.width == 0 ? "--scale" : "--size") + " makes " + std::to_string(width) + "x" +
             std::to_string(height) + " pixels, more than a picture may have: at most " + size_bound;
     return false;
   }
@@ -130,14 +131,13 @@ bool choose_drawing(const std::string& out, const DrawingWords& words, DrawingCh
             std::to_string(area.height);
     return false;
   }
-  o.width = width;
-  o.height = height;
   choice.replot = choice.format != ReplotFormat::png || o.style == ReplotStyle::points || o.figure_only ||
-                  width != graphics_width || height != graphics_height;
+                  o.width != 0 || o.scale != 1;
   if (!choice.replot) return true;
   std::string& text = choice.text;
-  text = "--size " + std::to_string(width) + "x" + std::to_string(height) + " --style " +
-         (o.style == ReplotStyle::points ? "points" : "pixels");
+  text = o.width != 0 ? "--size " + std::to_string(width) + "x" + std::to_string(height)
+                      : "--scale " + number_text(o.scale);
+  text += std::string(" --style ") + (o.style == ReplotStyle::points ? "points" : "pixels");
   if (o.style == ReplotStyle::points) {
     if (o.dot != 1) text += " --dot " + number_text(o.dot);
     if (o.mark == MarkShape::circle) text += " --mark circle";
