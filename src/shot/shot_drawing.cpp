@@ -131,8 +131,10 @@ bool choose_drawing(const std::string& out, const DrawingWords& words, DrawingCh
             std::to_string(area.height);
     return false;
   }
+  // The screen's own size, given or not, in pixels and as a PNG file: the screen itself.
+  const bool own_size = o.width == 0 ? o.scale == 1 : width == graphics_width && height == graphics_height;
   choice.replot = choice.format != ReplotFormat::png || o.style == ReplotStyle::points || o.figure_only ||
-                  o.width != 0 || o.scale != 1;
+                  !own_size;
   if (!choice.replot) return true;
   std::string& text = choice.text;
   text = o.width != 0 ? "--size " + std::to_string(width) + "x" + std::to_string(height)

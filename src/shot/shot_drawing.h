@@ -3,7 +3,7 @@
 // re-plot at another size, in another style or format (files/replot_file.h), from the
 // drawing options: --size WxH or --scale K, --style pixels|points, --dot D,
 // --mark square|circle, --rays, --figure-only. A re-plot's file carries its options in
-// the picture tool's own words, and --replay takes them before those of the command line.
+// the picture tool's own words, and --replay takes them where the command line gives none.
 #include <string>
 #include <utility>
 #include <vector>

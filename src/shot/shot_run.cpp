@@ -68,7 +68,7 @@ int status_of(const ProgramExit& exit) {
 namespace {
 
 // The keys to run: KEYS, or those the picture of --replay carries (and its drawing
-// options, before those of the command line); false with the exit status when there are
+// options, where the command line gives none); false with the exit status when there are
 // none or they are bad.
 bool load_keys(ShotOptions& options, KeyScript& script, int& status) {
   std::string error, drawing;
@@ -83,7 +83,7 @@ bool load_keys(ShotOptions& options, KeyScript& script, int& status) {
                         drawing_keyword + "\") are none of vorelint-shot's: " + quoted(drawing, quoted_most));
     return false;
   }
-  options.drawing.insert(options.drawing.begin(), words.begin(), words.end());
+  if (options.drawing.empty()) options.drawing = words;
   script = parse_key_script(options.keys);
   if (script.error.empty()) {
     if (replay && !options.max_polls_given) {
