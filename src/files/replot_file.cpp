@@ -22,6 +22,10 @@ namespace {
 
 constexpr double pi = 3.14159265358979323846;
 constexpr int background_layer = 16, panel_layer = 17, layer_count = 18;
+// A path holds at most this many marks, some 65 KB of SVG: a viewer reads one path's data
+// as one XML attribute, and libxml2 (librsvg's) gives up on a file whose attributes are
+// long (of some 650 KB, past 16 MB of a file: "Huge input lookup").
+constexpr int most_marks_a_path = 1000;
 
 // Output coordinates of a rectangle.
 struct Box {
@@ -53,6 +57,7 @@ struct Canvas {
   std::array<cairo_t*, layer_count> contexts{};
   std::array<std::string, layer_count> layer_svg;
   std::array<Pending, layer_count> pending{};
+  std::array<int, layer_count> pending_marks{};
   std::array<std::uint64_t, layer_count> last_drawn{};  // when each layer was last drawn in
   std::uint64_t clock = 0;
   bool marks_overlap = false;  // a mark may cover another pixel than its own
@@ -93,6 +98,7 @@ void flush(Canvas& c, int layer) {
   if (pending == Pending::fill) cairo_fill(cr);
   if (pending == Pending::stroke) cairo_stroke(cr);
   pending = Pending::none;
+  c.pending_marks[static_cast<std::size_t>(layer)] = 0;
   if (layer < 16) c.path_open[static_cast<std::size_t>(layer)] = false;
 }
 
@@ -135,6 +141,7 @@ cairo_t* begin_drawing(Canvas& c, int layer, bool mark) {
   } else if (c.marks_overlap) {
     flush_all(c, layer);
   }
+  if (mark && ++c.pending_marks[static_cast<std::size_t>(layer)] > most_marks_a_path) flush(c, layer);
   return context(c, layer);
 }
 

@@ -36,9 +36,10 @@ struct ReplotOptions {
 };
 
 // A vector file holds at most this many marks: more are merged on a coarser grid of
-// output pixels (the last point of each block of grid x grid pixels kept), so that the
-// file stays within about 40 MB (SVG) however many points the figure has.
-constexpr std::uint64_t vector_mark_budget = 1'000'000;
+// output pixels (the last point of each block of grid x grid pixels kept), so that an SVG
+// file stays within 36 MB (at most 70 bytes a mark, and 1 MB for the rest) however many
+// points the figure has.
+constexpr std::uint64_t vector_mark_budget = 500'000;
 
 // The format a file name asks for: .png, .svg or .pdf (in any case), or a name without
 // an extension (a PNG file); false for any other extension.

@@ -85,6 +85,12 @@ check "--replay with --size draws a screenshot at that size" bash -c \
 check "--figure-only: the framed figure alone, without the panel's layer" bash -c \
   'grep -q "width=\"491px\" height=\"480px\"" "$1" && ! grep -q "id=\"panel\"" "$1"' _ "$work/figure.svg"
 
+# Millions of points at 4K: merged on a coarser grid into a file that a viewer reads.
+"$shot" --size 3840x2880 --style points '2222226+426<after 3000000>' "$work/endless.svg" 2>"$work/said"
+check "an endless drawing's SVG at 4K is merged within the marks' bound" \
+  grep -q "and then those on [0-9]*x[0-9]* pixels, to keep the file within 500000 marks" "$work/said"
+check "... and librsvg draws it" rsvg-convert -w 640 -h 480 "$work/endless.svg" -o "$work/endless.png"
+
 # Bad drawing options: one message, status 2, nothing written.
 refused() {
   local expected=$1 status=0
