@@ -15,15 +15,15 @@ mkdir -p "$VORELINT_TEST_OUTPUT"
 read_picture_commands "$readme"
 [[ ${#keys_of[@]} -ge 6 ]] || fail "README.md has ${#keys_of[@]} picture commands, expected at least 6"
 
-# Every picture that the README shows from docs/ has its command.
+# Every picture that the README shows from docs/ (or links to) has its command.
 while IFS= read -r shown; do
   [[ -n "${keys_of[$shown]+set}" ]] || fail "$shown is shown in README.md without a picture command"
-done < <(grep -o '](docs/[^)]*\.png)' "$readme" | sed 's/^](//; s/)$//' | sort -u)
+done < <(grep -oE '(\]\(|src="|href=")docs/[^)"]*\.(png|svg)' "$readme" | sed -E 's/^(\]\(|src="|href=")//' | sort -u)
 
 check_pictures "$VORELINT_SHOT" "$work" "$VORELINT_SOURCE_DIR" "$VORELINT_TEST_OUTPUT"
 for picture in "${!keys_of[@]}"; do
-  check "$picture replays to itself" bash -c '"$1" --replay "$2" "$3" && cmp -s "$2" "$3"' _ \
-    "$VORELINT_SHOT" "$VORELINT_SOURCE_DIR/$picture" "$work/replayed.png"
+  check "$picture replays to itself" bash -c '"$1" --replay "$2" "$3" 2>/dev/null && cmp -s "$2" "$3"' _ \
+    "$VORELINT_SHOT" "$VORELINT_SOURCE_DIR/$picture" "$work/replayed.${picture##*.}"
 done
 # The animations: drawn again from their commands, the same frames for the same time.
 source "$(dirname "$0")/lib/animation.sh"
