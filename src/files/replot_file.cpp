@@ -12,35 +12,19 @@
 
 #include "files/png_file.h"
 #include "files/replaced_file.h"
+#include "files/replot_drawing.h"
 #include "files/svg_layers.h"
 #include "files/vector_keys.h"
-#include "screen/ellipse_shape.h"
-#include "screen/font.h"
 #include "screen/quoted.h"
 
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
-constexpr int background_layer = 16, panel_layer = 17, layer_count = 18;
+constexpr int layer_count = replot_layers;
 // A path holds at most this many marks, some 65 KB of SVG: a viewer reads one path's data
 // as one XML attribute, and libxml2 (librsvg's) gives up on a file whose attributes are
 // long (of some 650 KB, past 16 MB of a file: "Huge input lookup").
 constexpr int most_marks_a_path = 1000;
-
-// Output coordinates of a rectangle.
-struct Box {
-  double left, top, right, bottom;
-};
-
-Box intersection(const Box& a, const Box& b) {
-  return Box{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-             std::min(a.bottom, b.bottom)};
-}
-
-// The blocks of the screen pixels from (left, top) to (right, bottom), ends included.
-Box block_box(const ReplotGeometry& g, int left, int top, int right, int bottom) {
-  return Box{output_x(g, left), output_y(g, top), output_x(g, right + 1), output_y(g, bottom + 1)};
-}
 
 enum class Pending { none, fill, stroke };
 
@@ -52,6 +36,7 @@ struct Canvas {
   ReplotFormat format = ReplotFormat::png;
   ReplotGeometry g;
   ReplotOptions options;
+  ReplotPlan plan;
   cairo_surface_t* surface = nullptr;  // a PNG file's image, a PDF file's document
   std::array<cairo_surface_t*, layer_count> layer_surfaces{};
   std::array<cairo_t*, layer_count> contexts{};
@@ -60,9 +45,7 @@ struct Canvas {
   std::array<int, layer_count> pending_marks{};
   std::array<std::uint64_t, layer_count> last_drawn{};  // when each layer was last drawn in
   std::uint64_t clock = 0;
-  bool marks_overlap = false;  // a mark may cover another pixel than its own
-  Box area;                    // the part of the screen shown
-  Box marks_clip;              // the viewport of the marks
+  Box marks_clip;  // the viewport of the marks
   // Rays: the ray a colour's last point belongs to, that point, and whether the context's
   // path ends there.
   std::uint64_t ray = 0;
@@ -138,131 +121,73 @@ cairo_t* begin_drawing(Canvas& c, int layer, bool mark) {
     if (!mark) flush(c, layer);
   } else if (!mark) {
     flush_all(c);
-  } else if (c.marks_overlap) {
+  } else if (c.plan.marks_overlap) {
     flush_all(c, layer);
   }
   if (mark && ++c.pending_marks[static_cast<std::size_t>(layer)] > most_marks_a_path) flush(c, layer);
   return context(c, layer);
 }
 
-// Draws a filled box at once (within the clip given and the area).
-void fill_box(Canvas& c, int layer, int color, const Box& box, const Box& clip) {
+// ---- The shapes (replot_drawing.h).
+
+Canvas& canvas(void* self) { return *static_cast<Canvas*>(self); }
+
+void paint_boxes(void* self, int layer, int color, const Box* boxes, int count, const Box& clip) {
+  Canvas& c = canvas(self);
   cairo_t* cr = begin_drawing(c, layer, false);
   cairo_save(cr);
   cairo_reset_clip(cr);
-  clip_to(cr, intersection(clip, c.area));
+  clip_to(cr, clip);
   set_color(cr, color);
-  cairo_rectangle(cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
+  for (int i = 0; i < count; ++i) {
+    cairo_rectangle(cr, boxes[i].left, boxes[i].top, boxes[i].right - boxes[i].left, boxes[i].bottom - boxes[i].top);
+  }
   cairo_fill(cr);
   cairo_restore(cr);
 }
 
-// A box of pixels with others of its colour, never over one another: drawn with them.
-void add_run(Canvas& c, int color, const Box& box) {
+// A run waits in its colour's path with the others: runs never overlap.
+void paint_run(void* self, int color, const Box& box) {
+  Canvas& c = canvas(self);
   cairo_t* cr = begin_drawing(c, color, true);
   cairo_rectangle(cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
   c.pending[static_cast<std::size_t>(color)] = Pending::fill;
 }
 
-// ---- The pixels style: the screen's picture, a box for each run of one colour.
-
-void draw_pixels(Canvas& c, const Picture& picture) {
-  const ReplotArea& a = c.g.area;
-  for (int y = a.top; y < a.top + a.height; ++y) {
-    const std::uint8_t* row = picture.colors.data() + static_cast<std::size_t>(y) * picture.width;
-    for (int x = a.left; x < a.left + a.width;) {
-      int end = x + 1;
-      while (end < a.left + a.width && row[end] == row[x]) ++end;
-      add_run(c, row[x], block_box(c.g, x, y, end - 1, y));
-      x = end;
-    }
-  }
-}
-
-// ---- The points style: the record's calls.
-
-void draw_glyph(Canvas& c, std::uint32_t value, int color) {
-  const int cell = static_cast<int>(value >> 8);
-  const int x = cell % text_columns * cell_width, y = cell / text_columns * cell_height;
-  const Box box = block_box(c.g, x, y, x + cell_width - 1, y + cell_height - 1);
-  if (intersection(box, c.area).right <= intersection(box, c.area).left) return;
-  const Box whole{0, 0, static_cast<double>(c.g.width), static_cast<double>(c.g.height)};
-  fill_box(c, panel_layer, 0, box, whole);
-  // The glyph enlarged by whole steps, in the middle of its cell.
-  const double k = std::max(1.0, std::floor(c.g.scale + 1e-9));
-  const double gx = std::round(output_x(c.g, x + cell_width / 2.0) - k * cell_width / 2);
-  const double gy = std::round(output_y(c.g, y + cell_height / 2.0) - k * cell_height / 2);
-  cairo_t* cr = begin_drawing(c, panel_layer, false);
+void paint_curve(void* self, int color, const Curve& curve, double width, const Box& clip) {
+  Canvas& c = canvas(self);
+  cairo_t* cr = begin_drawing(c, color, false);
   cairo_save(cr);
   cairo_reset_clip(cr);
-  clip_to(cr, c.area);
-  set_color(cr, color);
-  const unsigned char* rows = glyph_rows(static_cast<unsigned char>(value & 0xFF));
-  for (int row = 0; row < cell_height; ++row) {
-    for (int bit = 0; bit < cell_width;) {
-      if (!(rows[row] & (0x80 >> bit))) {
-        ++bit;
-        continue;
-      }
-      int end = bit + 1;
-      while (end < cell_width && (rows[row] & (0x80 >> end))) ++end;
-      cairo_rectangle(cr, gx + bit * k, gy + row * k, (end - bit) * k, k);
-      bit = end;
-    }
-  }
-  cairo_fill(cr);
+  clip_to(cr, clip);
+  cairo_save(cr);
+  cairo_translate(cr, curve.x, curve.y);
+  cairo_scale(cr, std::max(curve.across, 1e-3), std::max(curve.down, 1e-3));
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
+  cairo_restore(cr);
+  cairo_set_line_width(cr, width);
+  cairo_stroke(cr);
   cairo_restore(cr);
 }
 
-// A curve one screen pixel wide through the centres of the pixels the program set: at
-// 1x those very pixels.
-void draw_ellipse_call(Canvas& c, const EllipseCall& e) {
-  const Box clip = block_box(c.g, e.clip.left, e.clip.top, e.clip.right, e.clip.bottom);
-  cairo_t* cr = begin_drawing(c, e.color, false);
+void paint_outline(void* self, int color, const Box& box, double width, const Box& clip) {
+  Canvas& c = canvas(self);
+  cairo_t* cr = begin_drawing(c, color, false);
   cairo_save(cr);
   cairo_reset_clip(cr);
-  clip_to(cr, intersection(clip, c.area));
-  if (c.g.scale == 1) {
-    midpoint_ellipse(e.radius, e.k, e.wide, [&](int h, int v) {
-      for (int sx : {-1, 1}) {
-        for (int sy : {-1, 1}) {
-          cairo_rectangle(cr, output_x(c.g, e.x + sx * h), output_y(c.g, e.y + sy * v), 1, 1);
-        }
-      }
-    });
-    cairo_fill(cr);
-  } else {
-    const double across = e.wide ? e.radius * e.k / 256.0 : e.radius;
-    const double down = e.wide ? e.radius : e.radius * e.k / 256.0;
-    cairo_save(cr);
-    cairo_translate(cr, output_x(c.g, e.x + 0.5), output_y(c.g, e.y + 0.5));
-    cairo_scale(cr, std::max(across, 1e-3) * c.g.scale, std::max(down, 1e-3) * c.g.scale);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
-    cairo_restore(cr);
-    cairo_set_line_width(cr, c.g.scale);
-    cairo_stroke(cr);
-  }
-  cairo_restore(cr);
-}
-
-void draw_viewport(Canvas& c, const ViewportCall& v) {
-  const Viewport& r = v.rect;
-  const Box screen_box = block_box(c.g, 0, 0, graphics_width - 1, graphics_height - 1);
-  flush_all(c);
-  fill_box(c, background_layer, v.fill, block_box(c.g, r.left, r.top, r.right, r.bottom), screen_box);
-  cairo_t* cr = begin_drawing(c, v.frame, false);
-  cairo_save(cr);
-  cairo_reset_clip(cr);
-  clip_to(cr, intersection(screen_box, c.area));
-  const double left = output_x(c.g, r.left - 0.5), top = output_y(c.g, r.top - 0.5);
-  cairo_rectangle(cr, left, top, output_x(c.g, r.right + 1.5) - left, output_y(c.g, r.bottom + 1.5) - top);
-  cairo_set_line_width(cr, c.g.scale);
+  clip_to(cr, clip);
+  cairo_rectangle(cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
+  cairo_set_line_width(cr, width);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
   cairo_stroke(cr);
   cairo_restore(cr);
-  // The marks from here on are clipped to it.
-  c.marks_clip = intersection(block_box(c.g, r.left, r.top, r.right, r.bottom), c.area);
+}
+
+void paint_marks_clip(void* self, const Box& clip) {
+  Canvas& c = canvas(self);
+  flush_all(c);
+  c.marks_clip = clip;
   for (cairo_t* context : c.contexts) {
     if (!context) continue;
     cairo_reset_clip(context);
@@ -270,14 +195,14 @@ void draw_viewport(Canvas& c, const ViewportCall& v) {
   }
 }
 
-void draw_mark(Canvas& c, const FigureItem& item) {
-  const double x = item.value % static_cast<std::uint32_t>(c.g.width) + 0.5;
-  const double y = item.value / static_cast<std::uint32_t>(c.g.width) + 0.5;
-  const int color = item.color & 15;
+// A mark waits in its colour's path; so does a ray's point, which goes on the line of its
+// colour's last point where that was of the same ray.
+void paint_mark(void* self, int color, double x, double y, bool ray_start) {
+  Canvas& c = canvas(self);
   cairo_t* cr = begin_drawing(c, color, true);
   const auto i = static_cast<std::size_t>(color);
   if (c.options.rays) {
-    if (item.ray_start) ++c.ray;
+    if (ray_start) ++c.ray;
     if (c.ray_of[i] == c.ray && c.pending[i] == Pending::stroke && c.path_open[i]) {
       cairo_line_to(cr, x, y);
     } else {
@@ -301,17 +226,6 @@ void draw_mark(Canvas& c, const FigureItem& item) {
     cairo_rectangle(cr, x - side / 2, y - side / 2, side, side);
   }
   c.pending[i] = Pending::fill;
-}
-
-void draw_points(Canvas& c, const FigureRecord& record) {
-  for (const FigureItem& item : record.items) {
-    switch (item.kind) {
-      case FigureItemKind::mark: draw_mark(c, item); break;
-      case FigureItemKind::glyph: draw_glyph(c, item.value, item.color); break;
-      case FigureItemKind::ellipse: draw_ellipse_call(c, record.ellipses[item.value]); break;
-      case FigureItemKind::viewport: draw_viewport(c, record.viewports[item.value]); break;
-    }
-  }
 }
 
 // ---- The files.
@@ -389,68 +303,37 @@ bool write_text_file(const std::string& path, const std::string& bytes, std::str
   return finish_replacing(out, error);
 }
 
-void draw(Canvas& c, ReplotStyle style, const Picture& screen, const FigureRecord& record) {
-  const Box whole{0, 0, static_cast<double>(c.g.width), static_cast<double>(c.g.height)};
-  fill_box(c, background_layer, 0, whole, whole);
-  if (style == ReplotStyle::pixels) {
-    draw_pixels(c, screen);
-  } else {
-    draw_points(c, record);
-  }
+void draw(Canvas& c, const Picture& screen, const FigureRecord& record) {
+  const Painter painter{&c, paint_boxes, paint_run, paint_curve, paint_outline, paint_marks_clip, paint_mark};
+  paint_replot(painter, c.plan, screen, record);
   flush_all(c);
-}
-
-std::string layer_name(int layer) {
-  static const char* const names[16] = {
-      "black",     "blue",       "green",       "cyan",        "red",       "magenta",
-      "brown",     "light grey", "dark grey",   "light blue",  "light green", "light cyan",
-      "light red", "light magenta", "yellow",   "white"};
-  if (layer == background_layer) return "background";
-  if (layer == panel_layer) return "panel";
-  return std::to_string(layer) + " " + names[layer];
-}
-
-std::string layer_id(int layer) {
-  if (layer >= 16) return layer_name(layer);
-  return "colour-" + std::to_string(layer);
 }
 
 }  // namespace
 
 namespace {
 
-// A screen the record cannot say (the text screen, or one that text moved up) is drawn
-// as its pixels.
-ReplotStyle style_for(const ReplotOptions& options, const Picture& screen, const FigureRecord& record) {
-  return screen.height != graphics_height || record.scrolled ? ReplotStyle::pixels : options.style;
-}
-
-void set_up(Canvas& c, ReplotFormat format, const ReplotOptions& options, const Picture& screen,
-            ReplotStyle style) {
-  const bool text_screen = screen.height != graphics_height;
+void set_up(Canvas& c, ReplotFormat format, const ReplotOptions& options, const ReplotPlan& plan) {
   c.format = format;
   c.options = options;
-  c.g = replot_geometry_of(options, text_screen);
-  if (style == ReplotStyle::pixels) c.g = replot_geometry(c.g.width, c.g.height, c.g.area, true);
-  c.area = block_box(c.g, c.g.area.left, c.g.area.top, c.g.area.left + c.g.area.width - 1,
-                     c.g.area.top + c.g.area.height - 1);
-  c.marks_clip = c.area;
-  c.marks_overlap = options.rays || options.dot * c.g.scale > 1;
+  c.plan = plan;
+  c.g = plan.g;
+  c.marks_clip = plan.area;
 }
 
 }  // namespace
 
 Picture replot_picture(const ReplotOptions& options, const Picture& screen, FigureRecord& record) {
-  const ReplotStyle style = style_for(options, screen, record);
+  const ReplotPlan plan = plan_replot(options, screen, record);
   Canvas c;
-  set_up(c, ReplotFormat::png, options, screen, style);
-  if (style == ReplotStyle::points && !options.rays) merge_marks(record);
+  set_up(c, ReplotFormat::png, options, plan);
+  if (plan.style == ReplotStyle::points && !options.rays) merge_marks(record);
   c.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, c.g.width, c.g.height);
   if (cairo_surface_status(c.surface) != CAIRO_STATUS_SUCCESS) {
     release(c);
     return Picture{};
   }
-  draw(c, style, screen, record);
+  draw(c, screen, record);
   Picture picture = indexed_picture(c.surface, c.g.width, c.g.height);
   release(c);
   return picture;
@@ -459,13 +342,13 @@ Picture replot_picture(const ReplotOptions& options, const Picture& screen, Figu
 bool write_replot(const std::string& path, ReplotFormat format, const ReplotOptions& options,
                   const Picture& screen, FigureRecord& record, const PictureKeys& keys,
                   const std::string& drawing, ReplotReport& report, std::string& error) {
-  const ReplotStyle style = style_for(options, screen, record);
+  const ReplotPlan plan = plan_replot(options, screen, record);
   Canvas c;
-  set_up(c, format, options, screen, style);
+  set_up(c, format, options, plan);
   report = ReplotReport{};
   report.points = record.points;
   report.rays_dropped = record.rays_dropped;
-  if (style == ReplotStyle::points && !options.rays) {
+  if (plan.style == ReplotStyle::points && !options.rays) {
     report.marks = merge_marks(record);
     if (format != ReplotFormat::png) {
       while (report.marks > vector_mark_budget) report.marks = merge_marks(record, ++report.grid);
@@ -496,7 +379,7 @@ bool write_replot(const std::string& path, ReplotFormat format, const ReplotOpti
     error = cannot_write(path, "cairo cannot make a surface of that size");
     return false;
   }
-  draw(c, style, screen, record);
+  draw(c, screen, record);
 
   bool written = false;
   if (format == ReplotFormat::pdf) {
