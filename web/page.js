@@ -4,6 +4,7 @@
 // the program has ended. The keys of its address (#keys=SCRIPT) are typed at the start.
 import { addressWithKeys, keysOfAddress } from './address.js';
 import { decodeKeydown, eventKind, programEvent } from './keys.js';
+import { replotColours, replotSvg } from './replot.js';
 import { ScreenView, untilBlinkTurns } from './screen.js';
 
 const main = document.getElementById('page');
@@ -77,7 +78,8 @@ function receive(data) {
     spoken.textContent = 'The program has ended. The button Run again starts it anew.';
     runAgain.hidden = false;
   } else if (data.link) {
-    giveLink(data.link.keys);
+    if (replots.pending) replotOf(data.link.keys, replots.take());
+    else giveLink(data.link.keys);
   } else if (data.picture) {
     savePicture(data.picture.png, data.picture.withKeys);
   } else if (data.kept) {
@@ -124,22 +126,86 @@ function savePicture(png, withKeys) {
     say('The picture could not be made.');
     return;
   }
-  const url = URL.createObjectURL(new Blob([png], { type: 'image/png' }));
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = pictureName(new Date());
-  document.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 60000);
+  download(new Blob([png], { type: 'image/png' }), pictureName(new Date()));
   say(withKeys ? 'The picture is saved, with its keys.'
     : 'The picture is saved without its keys: they are more than a picture holds.');
 }
 
-function pictureName(when) {
+function download(blob, name) {
+  const url = URL.createObjectURL(blob);
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = name;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
+}
+
+function pictureName(when, ending = '.png') {
   const two = (n) => String(n).padStart(2, '0');
   return `vorelint-${when.getFullYear()}${two(when.getMonth() + 1)}${two(when.getDate())}-`
-    + `${two(when.getHours())}${two(when.getMinutes())}${two(when.getSeconds())}.png`;
+    + `${two(when.getHours())}${two(when.getMinutes())}${two(when.getSeconds())}${ending}`;
+}
+
+// The screen re-plotted, at 3840 x 2880 (a PNG file) or as an SVG file: its keys drawn again
+// by the picture tool's code in a worker of their own (replot_worker.js), the shapes drawn
+// by the page (replot.js), the PNG file made there with the keys, as vorelint-shot
+// --style points writes them.
+const replotWords = { '4k': '--size 3840x2880 --style points', svg: '--style points' };
+const replots = {
+  worker: null, next: 1, answers: new Map(), pending: null,
+  take() { const kind = this.pending; this.pending = null; return kind; },
+};
+
+function askReplot(message) {
+  if (!replots.worker) {
+    replots.worker = new Worker('replot_worker.js');
+    replots.worker.onmessage = ({ data }) => {
+      replots.answers.get(data.id)(data);
+      replots.answers.delete(data.id);
+    };
+  }
+  return new Promise((answer) => {
+    const id = replots.next++;
+    replots.answers.set(id, answer);
+    replots.worker.postMessage({ id, ...message }, message.colours ? [message.colours.buffer] : []);
+  });
+}
+
+function askForReplot(kind) {
+  if (running()) {
+    replots.pending = kind;
+    send(programEvent(eventKind.link));
+  } else if (page.kept) {
+    replotOf(page.kept.keys, kind);
+  }
+}
+
+async function replotOf(keys, kind) {
+  if (keys === null) {
+    say('The keys of this screen are more than a picture holds: it cannot be drawn again.');
+    return;
+  }
+  say(kind === 'svg' ? 'Drawing the SVG file…' : 'Drawing the picture at 3840 × 2880…');
+  const drawn = await askReplot({ keys, words: replotWords[kind] });
+  if (drawn.error) {
+    say(`The picture could not be made: ${drawn.error}.`);
+    return;
+  }
+  if (kind === 'svg') {
+    const svg = replotSvg(drawn.shapes, drawn.palette, { software: drawn.software, drawing: drawn.drawing, keys });
+    download(new Blob([svg], { type: 'image/svg+xml' }), pictureName(new Date(), '.svg'));
+  } else {
+    const picture = replotColours(drawn.shapes);
+    const made = await askReplot({ colours: picture.colours, width: picture.width, height: picture.height });
+    if (!made.png) {
+      say('The picture could not be made.');
+      return;
+    }
+    download(new Blob([made.png], { type: 'image/png' }), pictureName(new Date(), '-4k.png'));
+  }
+  say('The picture is saved, with its keys.');
 }
 
 // The program answers while it runs; once it ended, the page has the last screen's.
@@ -251,6 +317,8 @@ onClick(document.getElementById('faster'), () => runCommand('faster'));
 onClick(document.getElementById('fullscreen'), toggleFullscreen);
 onClick(document.getElementById('link'), () => askFor(eventKind.link));
 onClick(document.getElementById('save-picture'), () => askFor(eventKind.picture));
+onClick(document.getElementById('save-4k'), () => askForReplot('4k'));
+onClick(document.getElementById('save-svg'), () => askForReplot('svg'));
 function restart() {
   program.worker.terminate();
   startProgram();
