@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "faces/memory/memory_face.h"
-#include "screen/port.h"
+#include "screen/current_face.h"
 #include "screen/services.h"
 #include "screen/screen.h"
 #include "faces/window/window_face.h"
@@ -24,24 +24,25 @@ namespace {
 // The screen after the keys: "886" the default figure, "86" the closing screen.
 void screen_after(const char* keys) { run_scripted(parse_key_script(keys).keys); }
 
-enum class Face { memory, window };
-Port window_port;
+enum class Shown { memory, window };
+Face window_face;
 
 bool window_open(benchmark::State& state) {
   static const bool opened = [] {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    if (!open_window()) return false;
-    window_port = port;
+    static FaceCommon common;  // as long as the benchmark runs
+    if (!open_window(common)) return false;
+    window_face = current_face;
     return true;
   }();
   if (!opened) state.SkipWithError("the window did not open");
   return opened;
 }
 
-// The scripted keyboard with no keys, or the window's, as the port.
-void use_port(Face face) {
+// The scripted keyboard with no keys, or the window, as the face in use.
+void use_face(Shown face) {
   start_memory_face({}, std::numeric_limits<std::int64_t>::max());
-  if (face == Face::window) set_port(window_port);
+  if (face == Shown::window) set_face(window_face);
 }
 
 void Frame_Convert(benchmark::State& state, const char* keys) {
@@ -75,17 +76,17 @@ void count_points(benchmark::State& state, std::int64_t points) {
 }
 
 // Finite sweeps of the starting figure with the keyboard poll of the given face.
-double sweep_seconds(Face face, ProgramState& program, int sweeps) {
-  use_port(face);
+double sweep_seconds(Shown face, ProgramState& program, int sweeps) {
+  use_face(face);
   const auto begin = std::chrono::steady_clock::now();
   for (int i = 0; i < sweeps; ++i) path_sweep(program);
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
-  use_port(Face::memory);
+  use_face(Shown::memory);
   return took.count();
 }
 
-void Point_PathWithPoll(benchmark::State& state, Face face) {
-  if (face == Face::window && !window_open(state)) return;
+void Point_PathWithPoll(benchmark::State& state, Shown face) {
+  if (face == Shown::window && !window_open(state)) return;
   ProgramState program = started_program();
   clear_keys();
   std::int64_t points = 0;
@@ -107,8 +108,8 @@ void Point_WindowPollRatio(benchmark::State& state) {
   constexpr int sweeps = 60;
   double best_memory = 1e300, best_window = 1e300;
   for (auto _ : state) {
-    best_memory = std::min(best_memory, sweep_seconds(Face::memory, program, sweeps));
-    best_window = std::min(best_window, sweep_seconds(Face::window, program, sweeps));
+    best_memory = std::min(best_memory, sweep_seconds(Shown::memory, program, sweeps));
+    best_window = std::min(best_window, sweep_seconds(Shown::window, program, sweeps));
   }
   state.counters["window/memory"] = best_window / best_memory;
   const double points = static_cast<double>(figure_points(program)) * sweeps;
@@ -116,14 +117,14 @@ void Point_WindowPollRatio(benchmark::State& state) {
   state.counters["window_pps"] = points / best_window;
 }
 
-// One poll after a point with the window's port, between its looks at the clock and with
+// One poll after a point with the window in use, between its looks at the clock and with
 // them.
 void Poll_Window(benchmark::State& state) {
   if (!window_open(state)) return;
   clear_keys();
-  use_port(Face::window);
+  use_face(Shown::window);
   for (auto _ : state) benchmark::DoNotOptimize(poll_key());
-  use_port(Face::memory);
+  use_face(Shown::memory);
 }
 
 }  // namespace
@@ -134,7 +135,7 @@ BENCHMARK_CAPTURE(Frame_Upload, graphics, "886");
 BENCHMARK_CAPTURE(Frame_Upload, text, "86");
 BENCHMARK_CAPTURE(Frame_Show, graphics, "886");
 BENCHMARK_CAPTURE(Frame_Show, text, "86");
-BENCHMARK_CAPTURE(Point_PathWithPoll, memory, Face::memory);
-BENCHMARK_CAPTURE(Point_PathWithPoll, window, Face::window);
+BENCHMARK_CAPTURE(Point_PathWithPoll, memory, Shown::memory);
+BENCHMARK_CAPTURE(Point_PathWithPoll, window, Shown::window);
 BENCHMARK(Point_WindowPollRatio)->MinTime(2.0);
 BENCHMARK(Poll_Window);

@@ -66,7 +66,7 @@ bool floor_computes_the_same_points() {
   bool same = true;
   for (program.angle = 0; program.angle <= program.angle_revolution;
        program.angle = program.angle + program.angle_step) {
-    const RayDirection ray = aim_ray(program.angle);
+    const numeric::RayAim ray = aim_ray(program.angle);
     for (program.radius = 1; program.radius <= ray_points; program.radius = program.radius + 1) {
       compute_point(program, ray);
       same = same && next + 1 < expected.size() &&

@@ -27,7 +27,7 @@ struct PointRecord {
 // the compiler holds the figure's values in x87 registers, which the sincos call clobbers,
 // and saves and restores them as 80-bit values around it, at a cost well above that of
 // reading them again as singles.
-[[gnu::noinline]] inline void floor_point(PointRecord& p, const RayDirection& ray) {
+[[gnu::noinline]] inline void floor_point(PointRecord& p, const numeric::RayAim& ray) {
   using ext = long double;
   p.point_y = static_cast<float>(p.center_y - ext(ray.cosine) * p.radius);
   p.point_x = static_cast<float>(ext(ray.sine) * p.radius + p.center_x);
@@ -70,7 +70,7 @@ std::int64_t floor_sweep(const ProgramState& start, Keep keep) {
   PointRecord p{start.center_x, start.center_y, start.focus_distance, 0, 0, 0, 0, 0, 0, 0};
   std::int64_t points = 0;
   for (p.angle = 0; p.angle <= start.angle_revolution; p.angle = p.angle + start.angle_step) {
-    RayDirection ray;
+    numeric::RayAim ray;
     ::sincos(static_cast<double>(p.angle), &ray.sine, &ray.cosine);
     for (p.radius = 1; p.radius <= ray_points; p.radius = p.radius + 1) {
       floor_point(p, ray);

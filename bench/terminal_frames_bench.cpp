@@ -60,16 +60,17 @@ constexpr std::string_view endless_go = "2222226+426";
 // The endless cycle after 300,001 points, interrupted: points of random colours all over.
 void TerminalFrame_Make(benchmark::State& state, const Terminal& terminal) {
   run_scripted(parse_key_script(std::string(endless_go) + "<after 300000>x").keys);
+  TerminalPicture picture;
   PictureFormat format;
   format.pixels = mode_of(terminal);
   format.direct_colors = true;
-  set_picture_format(format);
-  set_terminal_size({terminal.columns, terminal.rows, terminal.cell_width, terminal.cell_height, 0, 0});
+  set_picture_format(picture, format);
+  set_terminal_size(picture, {terminal.columns, terminal.rows, terminal.cell_width, terminal.cell_height, 0, 0});
   std::string frame;
   for (auto _ : state) {
     frame.clear();
     // Whole each time: else only what changed would be written again.
-    append_graphics_frame(frame, true);
+    append_graphics_frame(picture, frame, true);
     benchmark::DoNotOptimize(frame.data());
   }
   state.counters["bytes"] = static_cast<double>(frame.size());

@@ -49,49 +49,52 @@ const CapStep cap_steps[] = {
 };
 
 TEST(SpeedCap, TheKeysStepFromAnyCapToTheNextStep) {
+  FaceCommon common;
   for (const CapStep& c : cap_steps) {
-    set_speed_cap(c.cap);
-    slow_down();
-    EXPECT_EQ(speed_cap(), c.slower) << "slower from " << c.cap;
-    set_speed_cap(c.cap);
-    speed_up();
-    EXPECT_EQ(speed_cap(), c.faster) << "faster from " << c.cap;
+    set_speed_cap(common.loop.speed, c.cap);
+    slow_down(common.loop.speed);
+    EXPECT_EQ(common.loop.speed.cap, c.slower) << "slower from " << c.cap;
+    set_speed_cap(common.loop.speed, c.cap);
+    speed_up(common.loop.speed);
+    EXPECT_EQ(common.loop.speed.cap, c.faster) << "faster from " << c.cap;
   }
-  set_speed_cap(0);
+  set_speed_cap(common.loop.speed, 0);
 }
 
 // The cap given (vorelint --speed) is a step of its own: the keys come back to it.
 TEST(SpeedCap, TheStepsIncludeTheCapGiven) {
-  set_speed_cap(100);
-  speed_up();
-  EXPECT_EQ(speed_cap(), 1'000);
-  slow_down();
-  EXPECT_EQ(speed_cap(), 100);
-  slow_down();
-  EXPECT_EQ(speed_cap(), 100) << "nothing below the cap given";
+  FaceCommon common;
+  set_speed_cap(common.loop.speed, 100);
+  speed_up(common.loop.speed);
+  EXPECT_EQ(common.loop.speed.cap, 1'000);
+  slow_down(common.loop.speed);
+  EXPECT_EQ(common.loop.speed.cap, 100);
+  slow_down(common.loop.speed);
+  EXPECT_EQ(common.loop.speed.cap, 100) << "nothing below the cap given";
 
-  set_speed_cap(2'500);
+  set_speed_cap(common.loop.speed, 2'500);
   std::vector<double> down;
-  for (speed_up(), speed_up(), speed_up(), speed_up(); down.size() < 6;) {
-    slow_down();
-    down.push_back(speed_cap());
+  for (speed_up(common.loop.speed), speed_up(common.loop.speed), speed_up(common.loop.speed), speed_up(common.loop.speed); down.size() < 6;) {
+    slow_down(common.loop.speed);
+    down.push_back(common.loop.speed.cap);
   }
   EXPECT_EQ(down, (std::vector<double>{1'000'000, 100'000, 10'000, 2'500, 1'000, 1'000}));
 
-  set_speed_cap(10'000);  // already a step: no step twice
-  slow_down();
-  EXPECT_EQ(speed_cap(), 1'000);
-  set_speed_cap(0);
-  slow_down();
-  EXPECT_EQ(speed_cap(), 1'000'000);
-  slow_down();
-  slow_down();
-  slow_down();
-  EXPECT_EQ(speed_cap(), 1'000) << "full speed given: the steps alone";
-  set_speed_cap(0);
+  set_speed_cap(common.loop.speed, 10'000);  // already a step: no step twice
+  slow_down(common.loop.speed);
+  EXPECT_EQ(common.loop.speed.cap, 1'000);
+  set_speed_cap(common.loop.speed, 0);
+  slow_down(common.loop.speed);
+  EXPECT_EQ(common.loop.speed.cap, 1'000'000);
+  slow_down(common.loop.speed);
+  slow_down(common.loop.speed);
+  slow_down(common.loop.speed);
+  EXPECT_EQ(common.loop.speed.cap, 1'000) << "full speed given: the steps alone";
+  set_speed_cap(common.loop.speed, 0);
 }
 
 TEST(SpeedCap, TheTitleShowsAnyCapGrouped) {
+  FaceCommon common;
   const std::pair<double, const char*> titles[] = {
       {0, "VORELINT"},
       {10'000, "VORELINT - 10,000 points per second"},
@@ -103,25 +106,26 @@ TEST(SpeedCap, TheTitleShowsAnyCapGrouped) {
       {1e9, "VORELINT - 1,000,000,000 points per second"},
   };
   for (const auto& [cap, title] : titles) {
-    set_speed_cap(cap);
-    EXPECT_EQ(speed_title(), title);
+    set_speed_cap(common.loop.speed, cap);
+    EXPECT_EQ(speed_title(common.loop.speed), title);
   }
-  set_speed_cap(0);
+  set_speed_cap(common.loop.speed, 0);
 }
 
 TEST(SpeedCap, PointsAreDueAtAnyCapAndTheClockIsReadAsOftenAsTheCapNeeds) {
+  FaceCommon common;
   const PaceClock::time_point start{};
-  set_speed_cap(0.5);
-  EXPECT_EQ(polls_per_look(), 1);
-  restart_pace(start);
-  EXPECT_EQ(points_due(1, start) - start, std::chrono::seconds(2));
-  set_speed_cap(2'500);
-  EXPECT_EQ(polls_per_look(), 2);
-  restart_pace(start);
-  EXPECT_EQ(points_due(1'000, start) - start, milliseconds(400));
-  set_speed_cap(0);
-  EXPECT_EQ(polls_per_look(), 1024);
-  EXPECT_EQ(points_due(1'000, start), start);
+  set_speed_cap(common.loop.speed, 0.5);
+  EXPECT_EQ(polls_per_look(common.loop.speed), 1);
+  restart_pace(common.loop.speed, start);
+  EXPECT_EQ(points_due(common.loop.speed, 1, start) - start, std::chrono::seconds(2));
+  set_speed_cap(common.loop.speed, 2'500);
+  EXPECT_EQ(polls_per_look(common.loop.speed), 2);
+  restart_pace(common.loop.speed, start);
+  EXPECT_EQ(points_due(common.loop.speed, 1'000, start) - start, milliseconds(400));
+  set_speed_cap(common.loop.speed, 0);
+  EXPECT_EQ(polls_per_look(common.loop.speed), 1024);
+  EXPECT_EQ(points_due(common.loop.speed, 1'000, start), start);
 }
 
 TEST(CaptureNames, NamesCarryTheLocalTimeAndTitlesShowThemSafely) {
@@ -194,27 +198,28 @@ TEST(Screenshot, IsThePictureToolsFileInThePicturesFolderUnderANewName) {
 }
 
 TEST(Recorder, FramesAreTheChangedScreensAtMostFiftyASecondAndTheLastOneAtTheStop) {
+  FaceCommon common;
   const std::string path = (pictures().parent_path() / "recorded.gif").string();
   const PaceClock::time_point t0 = PaceClock::now();
   std::string error;
   run_keys("");
   const Picture start_up = shown_picture();
-  ASSERT_TRUE(start_recording(path, false, t0, error)) << error;
-  EXPECT_TRUE(recording());
-  record_screen(t0, true);                    // a frame
+  ASSERT_TRUE(start_recording(common.captures.recorder, path, false, t0, error)) << error;
+  EXPECT_TRUE(recording(common.captures.recorder));
+  record_screen(common.captures.recorder, t0, true);                    // a frame
   run_keys("886");
   const Picture figure = shown_picture();
-  record_screen(t0 + milliseconds(10), true);  // too soon after the last
-  EXPECT_EQ(next_recorded_frame(), t0 + milliseconds(20));
-  record_screen(t0 + milliseconds(25), true);  // a frame
-  record_screen(t0 + milliseconds(50), true);  // nothing changed
+  record_screen(common.captures.recorder, t0 + milliseconds(10), true);  // too soon after the last
+  EXPECT_EQ(next_recorded_frame(common.captures.recorder), t0 + milliseconds(20));
+  record_screen(common.captures.recorder, t0 + milliseconds(25), true);  // a frame
+  record_screen(common.captures.recorder, t0 + milliseconds(50), true);  // nothing changed
   run_keys("86");
   const Picture closing = shown_picture();
-  stop_recording(t0 + milliseconds(60));       // the last frame, however soon
-  EXPECT_FALSE(recording());
-  finish_recordings();
+  stop_recording(common.captures.recorder, t0 + milliseconds(60));       // the last frame, however soon
+  EXPECT_FALSE(recording(common.captures.recorder));
+  finish_recordings(common.captures.recorder);
   RecordingOutcome outcome;
-  ASSERT_TRUE(take_recording_outcome(outcome));
+  ASSERT_TRUE(take_recording_outcome(common.captures.recorder, outcome));
   EXPECT_TRUE(outcome.written) << outcome.error;
   EXPECT_EQ(outcome.path, path);
   EXPECT_EQ(outcome.frames, 3);
@@ -253,6 +258,7 @@ bool comes_true(Condition condition) {
 }
 
 TEST(Recorder, ARecordingStartedWhileTheLastOneIsSavedRunsAndBothAreWritten) {
+  FaceCommon common;
   const std::string first = (pictures().parent_path() / "first.gif").string();
   const std::string second = (pictures().parent_path() / "second.gif").string();
   fs::remove(first);
@@ -260,33 +266,33 @@ TEST(Recorder, ARecordingStartedWhileTheLastOneIsSavedRunsAndBothAreWritten) {
   const PaceClock::time_point t0 = PaceClock::now();
   std::string error;
   run_keys("");
-  ASSERT_TRUE(start_recording(first, false, t0, error)) << error;
-  record_screen(t0, true);
+  ASSERT_TRUE(start_recording(common.captures.recorder, first, false, t0, error)) << error;
+  record_screen(common.captures.recorder, t0, true);
   run_keys("886");
-  stop_recording(t0 + milliseconds(100));
+  stop_recording(common.captures.recorder, t0 + milliseconds(100));
   // The first one is written, its outcome not yet taken (the terminal waited for a key)
   // when the next recording starts.
   ASSERT_TRUE(comes_true([&] { return fs::exists(first); }));
-  ASSERT_TRUE(start_recording(second, false, t0 + milliseconds(200), error)) << error;
-  EXPECT_TRUE(recording());
+  ASSERT_TRUE(start_recording(common.captures.recorder, second, false, t0 + milliseconds(200), error)) << error;
+  EXPECT_TRUE(recording(common.captures.recorder));
   RecordingOutcome outcome;
   within_a_minute("taking the first outcome", [&] {
-    record_screen(t0 + milliseconds(200), true);
-    EXPECT_TRUE(take_recording_outcome(outcome));
+    record_screen(common.captures.recorder, t0 + milliseconds(200), true);
+    EXPECT_TRUE(take_recording_outcome(common.captures.recorder, outcome));
   });
   EXPECT_TRUE(outcome.written) << outcome.error;
   EXPECT_EQ(outcome.path, first);
-  EXPECT_TRUE(recording());
+  EXPECT_TRUE(recording(common.captures.recorder));
   run_keys("86");
-  record_screen(t0 + milliseconds(300), true);
+  record_screen(common.captures.recorder, t0 + milliseconds(300), true);
   within_a_minute("stopping the second", [&] {
-    stop_recording(t0 + milliseconds(400));
-    finish_recordings();
+    stop_recording(common.captures.recorder, t0 + milliseconds(400));
+    finish_recordings(common.captures.recorder);
   });
-  ASSERT_TRUE(take_recording_outcome(outcome));
+  ASSERT_TRUE(take_recording_outcome(common.captures.recorder, outcome));
   EXPECT_TRUE(outcome.written) << outcome.error;
   EXPECT_EQ(outcome.path, second);
-  EXPECT_FALSE(take_recording_outcome(outcome));
+  EXPECT_FALSE(take_recording_outcome(common.captures.recorder, outcome));
   for (const std::string& path : {first, second}) {
     std::optional<GifFrames> read = read_gif_frames(path);
     ASSERT_TRUE(read.has_value()) << path;
@@ -298,23 +304,24 @@ int done_pipe = -1;
 void tell_done() { [[maybe_unused]] ssize_t ignored = write(done_pipe, "!", 1); }
 
 TEST(Recorder, TheWriterTellsTheFaceWhenItIsDone) {
+  FaceCommon common;
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
   done_pipe = ends[1];
-  when_recording_done(tell_done);
+  common.captures.recorder.wake = tell_done;
   const PaceClock::time_point t0 = PaceClock::now();
   std::string error;
   run_keys("886");
-  ASSERT_TRUE(start_recording((pictures().parent_path() / "told.gif").string(), false, t0, error)) << error;
-  record_screen(t0, true);
-  stop_recording(t0 + milliseconds(40));
+  ASSERT_TRUE(start_recording(common.captures.recorder, (pictures().parent_path() / "told.gif").string(), false, t0, error)) << error;
+  record_screen(common.captures.recorder, t0, true);
+  stop_recording(common.captures.recorder, t0 + milliseconds(40));
   // A face asleep until something happens: the writer ends its sleep.
   pollfd told{ends[0], POLLIN, 0};
   EXPECT_EQ(poll(&told, 1, 60'000), 1);
   RecordingOutcome outcome;
-  EXPECT_TRUE(take_recording_outcome(outcome));
+  EXPECT_TRUE(take_recording_outcome(common.captures.recorder, outcome));
   EXPECT_TRUE(outcome.written) << outcome.error;
-  when_recording_done(nullptr);
+  common.captures.recorder.wake = nullptr;
   close(ends[0]);
   close(ends[1]);
 }
@@ -331,119 +338,127 @@ void random_screen(std::mt19937& random) {
 }
 
 TEST(FaceCommands, TheTitleTellsOfPauseRecordingAndWhereTheyWent) {
+  FaceCommon common;
   fs::remove_all(pictures());
   fs::create_directories(pictures());
   const std::string folder = shown_name(pictures().string());
   run_keys("");
   PaceClock::time_point now = PaceClock::now();
-  run_face_command(FaceCommand::pause, now);
-  EXPECT_TRUE(paused());
-  EXPECT_EQ(face_title(), "VORELINT - paused");
-  run_face_command(FaceCommand::screenshot, now);
-  EXPECT_TRUE(begins(face_title(), "VORELINT - paused - saved " + folder + "/vorelint-"));
-  run_face_command(FaceCommand::pause, now);
-  EXPECT_FALSE(paused());
-  run_face_command(FaceCommand::record, now);
-  EXPECT_TRUE(recording());
-  EXPECT_TRUE(begins(face_title(), "VORELINT - recording 0.0 MB - saved "));  // the screenshot's note
-  attend_to_captures(now, true);
+  run_face_command(common, FaceCommand::pause, now);
+  EXPECT_TRUE(common.loop.paused);
+  EXPECT_EQ(face_title(common), "VORELINT - paused");
+  run_face_command(common, FaceCommand::screenshot, now);
+  EXPECT_TRUE(begins(face_title(common), "VORELINT - paused - saved " + folder + "/vorelint-"));
+  run_face_command(common, FaceCommand::pause, now);
+  EXPECT_FALSE(common.loop.paused);
+  run_face_command(common, FaceCommand::record, now);
+  EXPECT_TRUE(recording(common.captures.recorder));
+  EXPECT_TRUE(begins(face_title(common), "VORELINT - recording 0.0 MB - saved "));  // the screenshot's note
+  attend_to_captures(common, now, true);
   run_keys("886");
-  run_face_command(FaceCommand::record, now + milliseconds(500));
+  run_face_command(common, FaceCommand::record, now + milliseconds(500));
   // The writer finishes on its own; the title then says where the recording went.
   std::string title;
   for (int i = 0; i < 500 && title.find(".gif") == std::string::npos; ++i) {
     std::this_thread::sleep_for(milliseconds(10));
-    if (attend_to_captures(now + milliseconds(600), true)) title = face_title();
+    if (attend_to_captures(common, now + milliseconds(600), true).title) title = face_title(common);
   }
   EXPECT_NE(title.find("VORELINT - saved " + folder + "/vorelint-"), std::string::npos) << title;
   EXPECT_NE(title.find(".gif (2 frames, 0.5 s)"), std::string::npos) << title;
   // A few seconds on, the note is gone.
-  EXPECT_TRUE(attend_to_captures(now + std::chrono::seconds(10), true));
-  EXPECT_EQ(face_title(), "VORELINT");
-  EXPECT_EQ(finish_captures(0), 0);
+  EXPECT_TRUE(attend_to_captures(common, now + std::chrono::seconds(10), true).title);
+  EXPECT_EQ(face_title(common), "VORELINT");
+  EXPECT_EQ(finish_captures(common, 0), 0);
 }
 
 // A recording of the start-up screen alone: one frame, said in the singular; the note is
 // a new one for a face that shows each elsewhere too.
 TEST(FaceCommands, ARecordingOfOneFrameSaysSo) {
+  FaceCommon common;
   fs::remove_all(pictures());
   fs::create_directories(pictures());
   run_keys("");
   const PaceClock::time_point now = PaceClock::now();
-  run_face_command(FaceCommand::record, now);
-  attend_to_captures(now, true);
-  run_face_command(FaceCommand::record, now + milliseconds(300));
-  const std::uint64_t notes = face_note_count();
-  EXPECT_EQ(face_note(), "saving the recording");
-  std::string title;
+  run_face_command(common, FaceCommand::record, now);
+  attend_to_captures(common, now, true);
+  EXPECT_EQ(run_face_command(common, FaceCommand::record, now + milliseconds(300)).note,
+            "saving the recording");
+  std::string title, note;
+  int notes = 0;
   for (int i = 0; i < 500 && title.find(".gif") == std::string::npos; ++i) {
     std::this_thread::sleep_for(milliseconds(10));
-    if (attend_to_captures(now + milliseconds(400), true)) title = face_title();
+    const FaceChange change = attend_to_captures(common, now + milliseconds(400), true);
+    if (change.title) title = face_title(common);
+    if (!change.note.empty()) note = change.note, ++notes;
   }
   EXPECT_NE(title.find(".gif (1 frame, 0.3 s)"), std::string::npos) << title;
-  EXPECT_EQ(face_note_count(), notes + 1);
-  EXPECT_NE(title.find(face_note()), std::string::npos) << face_note();
-  attend_to_captures(now + std::chrono::seconds(10), true);
-  EXPECT_EQ(face_title(), "VORELINT");
-  EXPECT_EQ(finish_captures(0), 0);
+  EXPECT_EQ(notes, 1);
+  EXPECT_NE(note.find(".gif (1 frame, 0.3 s)"), std::string::npos) << note;
+  EXPECT_NE(title.find(note), std::string::npos) << note;
+  attend_to_captures(common, now + std::chrono::seconds(10), true);
+  EXPECT_EQ(face_title(common), "VORELINT");
+  EXPECT_EQ(finish_captures(common, 0), 0);
 }
 
 // A key log past its bound: said once in the title, and the screenshot then has no keys.
 TEST(FaceCommands, TheTitleSaysWhenTheKeyLogIsFullAndPicturesCarryNoKeys) {
+  FaceCommon common;
   fs::remove_all(pictures());
   fs::create_directories(pictures());
   PaceClock::time_point now = PaceClock::now();
   run_keys("886");
-  attend_to_captures(now, true);
-  EXPECT_EQ(face_title().find("key log"), std::string::npos);
+  attend_to_captures(common, now, true);
+  EXPECT_EQ(face_title(common).find("key log"), std::string::npos);
   run_scripted(std::vector<ScriptedKey>(200000, ScriptedKey{Key{1, 0}}));
   ASSERT_TRUE(key_log_full());
-  EXPECT_TRUE(attend_to_captures(now, true));
-  EXPECT_EQ(face_title(), "VORELINT - the key log is full: pictures from now on carry no keys");
-  EXPECT_FALSE(attend_to_captures(now, true)) << "said once";
-  run_face_command(FaceCommand::screenshot, now);
-  EXPECT_NE(face_title().find(" without its keys"), std::string::npos) << face_title();
+  EXPECT_TRUE(attend_to_captures(common, now, true).title);
+  EXPECT_EQ(face_title(common), "VORELINT - the key log is full: pictures from now on carry no keys");
+  EXPECT_FALSE(attend_to_captures(common, now, true).title) << "said once";
+  run_face_command(common, FaceCommand::screenshot, now);
+  EXPECT_NE(face_title(common).find(" without its keys"), std::string::npos) << face_title(common);
   std::string keys, error;
   for (const auto& entry : fs::directory_iterator(pictures())) {
     EXPECT_FALSE(read_picture_keys(entry.path().string(), keys, error)) << keys;
     EXPECT_NE(error.find("a PNG file without keys"), std::string::npos) << error;
   }
-  attend_to_captures(now + std::chrono::seconds(10), true);
+  attend_to_captures(common, now + std::chrono::seconds(10), true);
   run_keys("");  // a new run, a new log
-  attend_to_captures(now + std::chrono::seconds(10), true);
-  EXPECT_EQ(face_title(), "VORELINT");
+  attend_to_captures(common, now + std::chrono::seconds(10), true);
+  EXPECT_EQ(face_title(common), "VORELINT");
 }
 
 TEST(FaceCommands, TheTitleShowsTheRecordingsSizeAsItGrows) {
-  finish_captures(0);  // whatever a test before left running
+  FaceCommon common;
+  finish_captures(common, 0);  // whatever a test before left running
   fs::remove_all(pictures());
   fs::create_directories(pictures());
   run_keys("");
   std::mt19937 random(1);
   const PaceClock::time_point t0 = PaceClock::now();
-  run_face_command(FaceCommand::record, t0);
-  EXPECT_EQ(face_title(), "VORELINT - recording 0.0 MB");
+  run_face_command(common, FaceCommand::record, t0);
+  EXPECT_EQ(face_title(common), "VORELINT - recording 0.0 MB");
   for (int frame = 0; frame < 12; ++frame) {
     random_screen(random);
-    attend_to_captures(t0 + milliseconds(20 * frame), true);
+    attend_to_captures(common, t0 + milliseconds(20 * frame), true);
   }
-  ASSERT_TRUE(comes_true([] { return recorded_bytes() >= 2'000'000; }));
-  const std::int64_t written = recorded_bytes();
-  EXPECT_TRUE(attend_to_captures(t0 + std::chrono::seconds(2), true));
-  const std::string title = face_title();
+  ASSERT_TRUE(comes_true([&] { return recorded_bytes(common.captures.recorder) >= 2'000'000; }));
+  const std::int64_t written = recorded_bytes(common.captures.recorder);
+  EXPECT_TRUE(attend_to_captures(common, t0 + std::chrono::seconds(2), true).title);
+  const std::string title = face_title(common);
   double megabytes = 0;
   ASSERT_EQ(std::sscanf(title.c_str(), "VORELINT - recording %lf MB", &megabytes), 1) << title;
   EXPECT_GE(megabytes, 2.0) << title;
   EXPECT_LE(megabytes * 1e6, static_cast<double>(written) + 50'000) << title;
-  run_face_command(FaceCommand::record, t0 + std::chrono::seconds(3));
-  EXPECT_EQ(finish_captures(0), 0);
+  run_face_command(common, FaceCommand::record, t0 + std::chrono::seconds(3));
+  EXPECT_EQ(finish_captures(common, 0), 0);
   for (const auto& entry : fs::directory_iterator(pictures())) {
     EXPECT_GE(static_cast<double>(entry.file_size()), megabytes * 1e6 - 50'000) << entry.path();
   }
 }
 
 TEST(FaceCommands, ARecordingThatCannotBeWrittenIsSaidLostAtOnce) {
-  finish_captures(0);  // whatever a test before left running
+  FaceCommon common;
+  finish_captures(common, 0);  // whatever a test before left running
   fs::remove_all(pictures());
   fs::create_directories(pictures());
   run_keys("");
@@ -456,22 +471,22 @@ TEST(FaceCommands, ARecordingThatCannotBeWrittenIsSaidLostAtOnce) {
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   std::mt19937 random(2);
   PaceClock::time_point now = PaceClock::now();
-  run_face_command(FaceCommand::record, now);
-  ASSERT_TRUE(recording());
-  std::string title = face_title();
+  run_face_command(common, FaceCommand::record, now);
+  ASSERT_TRUE(recording(common.captures.recorder));
+  std::string title = face_title(common);
   const bool lost = comes_true([&] {
     random_screen(random);
     now += milliseconds(20);
-    if (attend_to_captures(now, true)) title = face_title();
+    if (attend_to_captures(common, now, true).title) title = face_title(common);
     return title.find("recording lost") != std::string::npos;
   });
   setrlimit(RLIMIT_FSIZE, &before);
   EXPECT_TRUE(lost) << title;
-  EXPECT_FALSE(recording());
+  EXPECT_FALSE(recording(common.captures.recorder));
   EXPECT_TRUE(begins(title, "VORELINT - recording lost: cannot write \"" + pictures().string())) << title;
   EXPECT_NE(title.find("File too large"), std::string::npos) << title;
   EXPECT_TRUE(fs::is_empty(pictures()));
-  EXPECT_EQ(finish_captures(0), 0);  // said already
+  EXPECT_EQ(finish_captures(common, 0), 0);  // said already
 }
 
 }  // namespace

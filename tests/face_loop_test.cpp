@@ -35,6 +35,8 @@ void wait() {
 }
 int finish(const ProgramExit& exit) { return exit.status; }
 
+FaceLoop loop;
+
 constexpr FaceHooks hooks{pump, show, sleep, wait, std::chrono::microseconds(200), finish};
 
 void press_key(int) { push_key(Key{'k', 0}); }
@@ -46,8 +48,8 @@ void start(double cap) {
   face = TestFace{};
   face.at_wait = press_key;
   clear_keys();
-  set_speed_cap(cap);
-  start_face_loop(hooks);
+  set_speed_cap(loop.speed, cap);
+  start_face_loop(loop, hooks);
   read_key();
   face = TestFace{};
 }
@@ -61,12 +63,11 @@ ShortText poll_until_look() {
 }
 
 void speed_up_at_once() {
-  speed_up();
-  restart_pace(PaceClock::now());
+  step_speed(loop, true, PaceClock::now());
 }
-void pause_at_once() { toggle_pause(PaceClock::now()); }
+void pause_at_once() { toggle_pause(loop, PaceClock::now()); }
 void end_pause_at_third_wait(int wait) {
-  if (wait == 3) toggle_pause(PaceClock::now());
+  if (wait == 3) toggle_pause(loop, PaceClock::now());
 }
 
 TEST(FaceLoop, UnderACapALookSleepsOnceUntilItsPointsAreDueAndNeverAtFullSpeed) {
@@ -76,7 +77,7 @@ TEST(FaceLoop, UnderACapALookSleepsOnceUntilItsPointsAreDueAndNeverAtFullSpeed) 
   start(0);
   EXPECT_TRUE(poll_until_look().empty());
   EXPECT_EQ(face.calls, "ps");
-  set_speed_cap(0);
+  set_speed_cap(loop.speed, 0);
 }
 
 // Each ends the sleep at once: else the look would sleep on to the point's time, 1 s.
@@ -100,21 +101,21 @@ TEST(FaceLoop, AKeyANewPaceOrAPauseEndsTheSleepAtOnce) {
     EXPECT_EQ(face.calls, c.calls) << c.what;
     EXPECT_EQ(face.sleeps, 1) << c.what;
     EXPECT_EQ(std::string(key.view()), c.key) << c.what;
-    EXPECT_FALSE(paused()) << c.what;
+    EXPECT_FALSE(loop.paused) << c.what;
   }
-  set_speed_cap(0);
+  set_speed_cap(loop.speed, 0);
 }
 
 TEST(FaceLoop, TheWaitForAKeyShowsTheScreenBeforeEachWaitAndAPauseHoldsAKeyBack) {
   start(0);
   face.at_wait = [](int wait) {
-    if (wait == 1) toggle_pause(PaceClock::now());
+    if (wait == 1) toggle_pause(loop, PaceClock::now());
     if (wait == 2) push_key(Key{'k', 0});  // not the program's while the pause lasts
-    if (wait == 3) toggle_pause(PaceClock::now());
+    if (wait == 3) toggle_pause(loop, PaceClock::now());
   };
   EXPECT_EQ(std::string(read_key().view()), "k");
   EXPECT_EQ(face.calls, "pSwPSwPSwP");
-  EXPECT_FALSE(paused());
+  EXPECT_FALSE(loop.paused);
 }
 
 }  // namespace

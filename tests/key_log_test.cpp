@@ -111,7 +111,7 @@ void run_with_person(const Person& p, const std::string& start_keys = "") {
   reset_screen();
   random_seed = starting_random_seed;
   clear_keys();
-  set_port(Port{person_waits, person_polls, true, status_of});
+  set_face(Face{person_waits, person_polls, true, status_of});
   KeyScript start = parse_key_script(start_keys);
   ASSERT_EQ(start.error, "");
   type_at_start(start.keys, start.end_after);

@@ -24,9 +24,9 @@ function fault(what, before) {
 // { keys: null, error } where its %-escapes are bad, the place counted in characters of
 // the script as decoded, as a bad script's own faults are.
 export function keysOfAddress(hash) {
-  const given = /^#keys=([^]*)$/.exec(hash);
-  if (!given) return { keys: null };
-  const text = given[1];
+  const match = /^#keys=([^]*)$/.exec(hash);
+  if (!match) return { keys: null };
+  const text = match[1];
   let keys = '';
   for (let i = 0; i < text.length;) {
     if (text[i] !== '%') {

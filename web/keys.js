@@ -6,7 +6,7 @@
 // function keys, Ctrl+R, Alt+Left and the rest of its shortcuts.
 
 // The codes of the keys and the kinds of the events come from the program's own tables,
-// written into pc_keys.js when the page is built (src/faces/web/make_page_keys.cpp).
+// written into pc_keys.js when the page is built (src/faces/web/make_page_tables.cpp).
 import { controlCharacters, eventKind, scanCodes } from './pc_keys.js';
 
 export { eventKind };

@@ -3,10 +3,16 @@
 // pixels sharp, at the largest whole scale that fits unless that gives up more than a
 // fifth of the largest 4:3 box that fits (the window's rule): the text screen stretched to
 // the same 4:3 picture as a VGA monitor shows 80 x 25 text. Smaller than the screen, the
-// picture is filtered, so that every row and column of a letter still counts.
+// picture is filtered, so that every row and column of a letter still counts. The numbers
+// are the window's, written into shown_frame.js when the page is built
+// (src/faces/web/make_page_tables.cpp), and its tests hold these rules to the window's.
 
-const frameWidth = 640;
-const frameHeight = 480;
+import {
+  blinkFrames, blinkRefreshRate, frameHeight, frameWidth, wholeScaleKeeps, wholeScaleOf,
+} from './shown_frame.js';
+
+// A phase of the blink, in milliseconds times the refresh rate.
+const blinkPhase = 1000 * blinkFrames;
 
 // Where the picture goes in a space of width x height device pixels: its size.
 export function frameSize(width, height) {
@@ -17,7 +23,7 @@ export function frameSize(width, height) {
     h = height;
   }
   const scale = Math.min(Math.floor(width / frameWidth), Math.floor(height / frameHeight));
-  if (scale >= 1 && 5 * frameWidth * scale >= 4 * w) {
+  if (scale >= 1 && wholeScaleOf * frameWidth * scale >= wholeScaleKeeps * w) {
     w = frameWidth * scale;
     h = frameHeight * scale;
   }
@@ -26,12 +32,13 @@ export function frameSize(width, height) {
 
 // Blinking characters show for 16 frames of 70 Hz and hide for as long.
 export function blinkVisibleAt(milliseconds) {
-  return Math.floor((milliseconds * 70) / 16000) % 2 === 0;
+  return Math.floor((milliseconds * blinkRefreshRate) / blinkPhase) % 2 === 0;
 }
 
 // How long from then until the blink's phase next turns.
 export function untilBlinkTurns(milliseconds) {
-  return ((Math.floor((milliseconds * 70) / 16000) + 1) * 16000) / 70 - milliseconds;
+  const phase = Math.floor((milliseconds * blinkRefreshRate) / blinkPhase);
+  return ((phase + 1) * blinkPhase) / blinkRefreshRate - milliseconds;
 }
 
 // Whether a picture that is shown this large is filtered (below the screen's own size)

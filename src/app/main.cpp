@@ -8,7 +8,7 @@
 #include "app/command_line.h"
 #include "program/console.h"
 #include "screen/keyboard.h"
-#include "screen/port.h"
+#include "screen/current_face.h"
 #include "screen/program_exit.h"
 #include "screen/screen.h"
 #include "files/standard_output.h"
@@ -30,15 +30,15 @@ bool display_named() {
 
 constexpr const char* no_display = "no display (DISPLAY and WAYLAND_DISPLAY unset)";
 
-bool open_chosen_window(const WindowOptions& options) {
-  if (display_named()) return open_window(options);
+bool open_chosen_window(FaceCommon& common, const WindowOptions& options) {
+  if (display_named()) return open_window(common, options);
   std::fprintf(stderr, "vorelint: --window: %s\n", no_display);
   return false;
 }
 
-bool open_chosen_terminal() {
+bool open_chosen_terminal(FaceCommon& common) {
   std::string cause;
-  if (open_terminal(cause)) return true;
+  if (open_terminal(common, cause)) return true;
   std::fprintf(stderr, "vorelint: --terminal: %s\n", cause.c_str());
   return false;
 }
@@ -46,23 +46,23 @@ bool open_chosen_terminal() {
 // The window where a display server answers; else the terminal on standard input and
 // output. Without a display named, no window is tried: SDL would take over the machine's
 // own screen (KMSDRM) from an SSH session.
-bool choose_face(const WindowOptions& options) {
+bool choose_face(FaceCommon& common, const WindowOptions& options) {
   const bool display = display_named();
-  if (display && open_window(options)) return true;
+  if (display && open_window(common, options)) return true;
   std::string cause;
-  if (open_terminal(cause)) return true;
+  if (open_terminal(common, cause)) return true;
   const char* no_window = display ? "the display gave no window" : no_display;
   std::fprintf(stderr, "vorelint: %s, and %s\n", no_window, cause.c_str());
   return false;
 }
 
-bool open_face(const CommandLine& line) {
+bool open_face(FaceCommon& common, const CommandLine& line) {
   switch (line.face) {
-    case FaceChoice::window: return open_chosen_window(line.window);
-    case FaceChoice::terminal: return open_chosen_terminal();
+    case FaceChoice::window: return open_chosen_window(common, line.window);
+    case FaceChoice::terminal: return open_chosen_terminal(common);
     case FaceChoice::automatic: break;
   }
-  return choose_face(line.window);
+  return choose_face(common, line.window);
 }
 
 ProgramExit run() {
@@ -92,17 +92,19 @@ int main(int argc, char** argv) {
     std::puts("vorelint " VORELINT_VERSION);
     return close_standard_output("vorelint");
   }
-  set_speed_cap(line.speed);
+  // The speed cap, pause and the captures, for whichever face opens.
+  FaceCommon common;
+  set_speed_cap(common.loop.speed, line.speed);
   set_drawing_threads(line.threads != 0 ? line.threads : processor_threads());
   // Past a limit on file sizes a recording's write fails, and the recording is said lost;
   // the run goes on.
   std::signal(SIGXFSZ, SIG_IGN);
-  if (!line.record.empty() && !record_from_start(line.record, error)) {
+  if (!line.record.empty() && !record_from_start(common, line.record, error)) {
     std::fprintf(stderr, "vorelint: --record: %s\n", error.c_str());
     return 2;
   }
   reset_screen();
-  if (!open_face(line)) return finish_captures(1);
+  if (!open_face(common, line)) return finish_captures(common, 1);
   type_at_start(std::move(line.keys.keys), line.keys.end_after);
-  return port.finish(run());
+  return current_face.finish(run());
 }

@@ -12,7 +12,7 @@
 #include "program/console.h"
 #include "program/renderer.h"
 #include "screen/keyboard.h"
-#include "screen/port.h"
+#include "screen/current_face.h"
 #include "screen/screen.h"
 
 namespace {
@@ -64,5 +64,5 @@ int main() {
   open_web_page();
   type_address_keys();
   ProgramState state;
-  return port.finish(run(state));
+  return current_face.finish(run(state));
 }

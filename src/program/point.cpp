@@ -21,9 +21,9 @@ void store_point(ProgramState& s, const numeric::PointBatch& b, int i) {
 
 }  // namespace
 
-RayDirection aim_ray(float angle) { return numeric::aim(angle); }
+numeric::RayAim aim_ray(float angle) { return numeric::aim(angle); }
 
-void compute_point(ProgramState& s, const RayDirection& ray) {
+void compute_point(ProgramState& s, const numeric::RayAim& ray) {
   numeric::PointBatch b;
   numeric::compute_points(figure_of(s), ray, &s.radius, 1, b);
   store_point(s, b, 0);

@@ -7,17 +7,15 @@
 #include "numeric/point_rule.h"
 #include "screen/services.h"
 
-// The direction of the current ray, taken once at the start of the ray: the sine and
-// cosine of the angle are the same for all of its points.
-using RayDirection = numeric::RayAim;
-
-RayDirection aim_ray(float angle);
+// The aim of the current ray, taken once at the start of the ray: the sine and cosine of
+// the angle are the same for all of its points.
+numeric::RayAim aim_ray(float angle);
 
 // The points of the current ray, computed a batch of radii ahead and handed to the sweep
 // one at a time: never plotted ahead, and nothing of a point reaches the state before the
 // sweep takes it.
 struct RayPoints {
-  RayDirection ray;
+  numeric::RayAim ray;
   numeric::PointBatch points;
   float radii[numeric::batch_points] = {};
   int count = 0;
@@ -54,7 +52,7 @@ Transfer render_figure(ProgramState& state);
 void begin_figure(ProgramState& state);
 Transfer finite_sweep(ProgramState& state);
 Transfer endless_sweep(ProgramState& state);
-void compute_point(ProgramState& state, const RayDirection& ray);
+void compute_point(ProgramState& state, const numeric::RayAim& ray);
 
 
 // The last two steps of every point: plot it in its colour, then poll the keyboard; true

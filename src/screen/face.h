@@ -1,7 +1,7 @@
 #pragma once
 // The seam between the program and a face that shows it (the window, the terminal, the
 // web page, the scripted keyboard of the picture tool and the tests): all that a face
-// takes from the core. The core calls the face only through its port; the face reads
+// takes from the core. The core calls the face only through its Face; the face reads
 // the screen, hands keys over and may end the run, and writes nothing else of the core.
 #include <cstdint>
 #include <optional>
@@ -21,15 +21,16 @@ constexpr ExitReason error_stop = "error_stop";    // "Illegal function call"
 }  // namespace exit_reason
 
 // Every end of a run is thrown to the runner that started the program (the picture tool,
-// a test, main), which hands it to the port's finish.
+// a test, main), which hands it to the face's finish.
 struct ProgramExit {
   int status;
   ExitReason reason;
 };
 
-// The core asks the face how many polls may pass before it has to be called again, so
-// that the poll after every point costs a count in its common case.
-struct Port {
+// What the core calls a face by. The core asks the face how many polls may pass before
+// it has to be called again, so that the poll after every point costs a count in its
+// common case.
+struct Face {
   // Returns once the key queue holds a key; shows the screen first, where there is one.
   // Gives the polls that may pass before the next call of poll.
   int (*wait_for_key)();
@@ -39,14 +40,14 @@ struct Port {
   // answers from its clock, its key script, and whatever else it has to look at.
   int (*poll)(int polls);
   // A person at the keyboard: an error stop then waits for a key before the end.
-  bool attended;
+  bool person_at_keyboard;
   // What becomes of the last screen once the run has ended (shown on, written to the
   // terminal, left to the caller); gives the program's exit status.
   int (*finish)(const ProgramExit& exit);
 };
 
-// Makes the face's port the one the core calls: the next poll calls it.
-void set_port(const Port& face_port);
+// Makes these the calls the core makes of the face: the next poll calls it.
+void set_face(const Face& face);
 
 // The face's half of the key queue. push_key is false when the queue is full and the key
 // not queued: a face that can hold keys back asks for room first, so that nothing typed

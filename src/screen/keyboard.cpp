@@ -8,7 +8,7 @@
 
 #include "screen/key_log.h"
 #include "screen/key_player.h"
-#include "screen/port.h"
+#include "screen/current_face.h"
 #include "screen/services.h"
 
 int polls_left = 1;
@@ -101,10 +101,10 @@ void call_face_at_next_start_key() {
 
 }  // namespace
 
-void set_port(const Port& face_port) {
-  port = face_port;
+void set_face(const Face& face) {
+  current_face = face;
   allow_polls(1);
-  // A new port is a new run.
+  // A new face is a new run.
   face_called_in_poll = false;
   polls_since_key = 0;
   clear_key_log();
@@ -138,7 +138,7 @@ ShortText read_key() {
       play_start_key(play_at_wait(start_keys.player));
       continue;
     }
-    allow_polls(port.wait_for_key());
+    allow_polls(current_face.wait_for_key());
   }
   char character = static_cast<char>(take_key(pressed_when_waiting).code);
   call_face_at_next_start_key();
@@ -148,7 +148,7 @@ ShortText read_key() {
 ShortText poll_face() {
   polls_since_key += polls_since_face;
   face_called_in_poll = true;
-  allow_polls(port.poll(polls_since_face));
+  allow_polls(current_face.poll(polls_since_face));
   face_called_in_poll = false;
   if (start_keys.typing) play_start_key(play_at_poll(start_keys.player, polls_since_key));
   if (!key_waiting()) {

@@ -16,7 +16,7 @@ ShortText poll_face();
 
 // Types these keys from the start of the run, before any a person types (which wait until
 // the script is done), by the rules of a key script played (key_player.h). Called after
-// the face has set its port.
+// the face has set itself.
 void type_at_start(std::vector<ScriptedKey> keys, std::int64_t end_after = pressed_when_waiting);
 // Whether the keys given at the start are all typed (also when none were given).
 bool start_keys_typed();

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "screen/port.h"
+#include "screen/current_face.h"
 #include "screen/screen.h"
 #include "screen/services.h"
 
@@ -14,7 +14,7 @@
   if (screen.cursor_column != 1) print_text_line("");
   print_text_line(std::string("Illegal function call in ") + place);
   print_text_line("Hit any key to return to system");
-  if (port.attended) read_key();
+  if (current_face.person_at_keyboard) read_key();
   throw ProgramExit{1, exit_reason::error_stop};
 }
 

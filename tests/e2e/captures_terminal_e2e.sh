@@ -15,9 +15,7 @@ socket=vorelint-captures-$$
 source "$(dirname "${BASH_SOURCE[0]}")/lib/terminal.sh"
 work=$(mktemp -d)
 trap 'tmx kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-check() { local what=$1; shift; if "$@"; then echo "ok: $what"; else fail "$what"; fi; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/verdict.sh"
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib/pictures.sh"
 title_has() { [[ $(pane_format t '#{pane_title}') == *"$1"* ]]; }

@@ -19,11 +19,8 @@ work=$(mktemp -d)
 out=$VORELINT_TEST_OUTPUT
 mkdir -p "$out"
 trap end_window_test EXIT
-fail() {
-  echo "captures_window_e2e: $*" >&2
-  exit 1
-}
-ok() { echo "captures_window_e2e: $*"; }
+fail_stops=1
+source "$(dirname "${BASH_SOURCE[0]}")/lib/verdict.sh"
 
 # The pictures folder, as xdg-user-dir gives it.
 use_own_pictures_folder

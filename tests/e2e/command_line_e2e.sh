@@ -7,9 +7,7 @@ set -euo pipefail
 : "${VORELINT:?path of the vorelint program}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-ok() { echo "ok: $*"; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/verdict.sh"
 
 help=$("$VORELINT" --help)
 for option in --window --terminal --fullscreen --scale --speed --record --keys --keys-from \

@@ -10,9 +10,7 @@ set -euo pipefail
 out=${VORELINT_TEST_OUTPUT:-$(mktemp -d)}
 mkdir -p "$out"
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-ok() { echo "ok: $*"; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/verdict.sh"
 
 # --- No display and no terminal: a message on standard error, a status, at once.
 status=0

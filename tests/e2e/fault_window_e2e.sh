@@ -15,9 +15,7 @@ need_tools Xvfb xdotool import convert compare python3
 work=$(mktemp -d)
 trap end_window_test EXIT
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-ok() { echo "ok: $*"; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/verdict.sh"
 
 # --- A display named that gives no window: one message, vorelint's own, naming it, and
 # no library's lines. No X server answers on the display; Wayland has no runtime folder.

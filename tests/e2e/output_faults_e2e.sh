@@ -9,9 +9,7 @@ set -euo pipefail
 out=${VORELINT_TEST_OUTPUT:-$(mktemp -d)}
 rm -rf "$out" && mkdir -p "$out"
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-ok() { echo "ok: $*"; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/verdict.sh"
 expect() {  # what, expected status, actual status, stderr file, text the message holds
   local what=$1 expected=$2 actual=$3 errors=$4 text=$5
   if [[ $actual != "$expected" ]]; then

@@ -18,11 +18,8 @@ work=$(mktemp -d)
 out=$VORELINT_TEST_OUTPUT
 mkdir -p "$out"
 trap end_window_test EXIT
-fail() {
-  echo "recipe_window_e2e: $*" >&2
-  exit 1
-}
-ok() { echo "recipe_window_e2e: $*"; }
+fail_stops=1
+source "$(dirname "${BASH_SOURCE[0]}")/lib/verdict.sh"
 
 source "$here/lib/pictures.sh"
 export XDG_CONFIG_HOME=$work/config

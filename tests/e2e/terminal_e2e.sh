@@ -19,9 +19,7 @@ command -v tmux >/dev/null || { echo "terminal_e2e: tmux is missing"; exit 1; }
 socket=vorelint-e2e-$$
 source "$(dirname "${BASH_SOURCE[0]}")/lib/terminal.sh"
 trap 'tmx kill-server 2>/dev/null || true' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-check() { local what=$1; shift; if "$@"; then echo "ok: $what"; else fail "$what"; fi; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/verdict.sh"
 
 pane_row() { pane "$1" | sed -n "$2p"; }
 row_is() { [[ "$(pane_row "$1" "$2")" == "$3" ]]; }

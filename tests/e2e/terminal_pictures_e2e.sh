@@ -20,9 +20,7 @@ lib="$(dirname "${BASH_SOURCE[0]}")/lib"
 source "$lib/window.sh"
 need_tools python3 convert identify
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-ok() { echo "ok: $*"; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/verdict.sh"
 
 keys='6+4886'  # Color border to 15, then the default figure; back at the panel
 printf %s "$keys" >"$out/keys"

@@ -11,9 +11,7 @@ out=${VORELINT_TEST_OUTPUT:-$(mktemp -d)}
 rm -rf "$out" && mkdir -p "$out"
 pty_run=(python3 "$(dirname "${BASH_SOURCE[0]}")/lib/pty_run.py")
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-ok() { echo "ok: $*"; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/verdict.sh"
 
 # Runs the command on a terminal of its own with no display at hand; status in $status.
 on_pty() {

@@ -13,8 +13,7 @@ lib="$(dirname "${BASH_SOURCE[0]}")/lib"
 source "$lib/window.sh"
 need_tools python3 convert
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/verdict.sh"
 
 printf 86 >"$out/quit"  # back at the panel after the figure: QUIT
 for colors in RND:886 RCH:222226-4226; do

@@ -17,10 +17,8 @@ work=$(mktemp -d)
 mkdir -p "$VORELINT_TEST_OUTPUT"
 trap end_window_test EXIT
 
-fail() {
-  echo "window_e2e: $*" >&2
-  exit 1
-}
+fail_stops=1
+source "$(dirname "${BASH_SOURCE[0]}")/lib/verdict.sh"
 
 start_x_server
 

@@ -22,11 +22,8 @@ work=$(mktemp -d)
 out=$VORELINT_TEST_OUTPUT
 mkdir -p "$out"
 trap end_window_test EXIT
-fail() {
-  echo "window_sizes_e2e: $*" >&2
-  exit 1
-}
-ok() { echo "window_sizes_e2e: $*"; }
+fail_stops=1
+source "$(dirname "${BASH_SOURCE[0]}")/lib/verdict.sh"
 
 use_own_pictures_folder
 unset GDK_SCALE

@@ -186,6 +186,9 @@ TerminalReplay replayed(const TerminalSize& size, const std::string& frames) {
   return replay;
 }
 
+// What the terminal is shown, as the terminal face keeps it.
+TerminalPicture picture;
+
 // Pictures of the mode from now on, at the terminal's size.
 void show_as(PixelMode mode, const TerminalSize& size, int sixel_registers = 16,
              bool sixels_over_sixels = false) {
@@ -193,8 +196,8 @@ void show_as(PixelMode mode, const TerminalSize& size, int sixel_registers = 16,
   format.pixels = mode;
   format.sixel_registers = sixel_registers;
   format.sixels_over_sixels = sixels_over_sixels;
-  set_picture_format(format);
-  set_terminal_size(size);
+  set_picture_format(picture, format);
+  set_terminal_size(picture, size);
 }
 
 // The colour a pixel of colour number `color` shows in: sixel registers are whole percents.
@@ -238,7 +241,7 @@ TEST(TerminalPicture, PixelFramesShowEveryPixelOfTheScreenAtEverySize) {
         const FramePlace place = place_pixels(size);
         ASSERT_GE(place.scale, 1);
         std::string frame;
-        ASSERT_TRUE(append_graphics_frame(frame, true));
+        ASSERT_TRUE(append_graphics_frame(picture, frame, true));
         EXPECT_EQ(differing_pixels(replayed(size, frame), place, mode), 0)
             << "keys '" << keys << "', " << (mode == PixelMode::sixels ? "sixels " : "kitty ") << describe(place);
       }
@@ -271,7 +274,7 @@ TEST(TerminalPicture, ShrunkPicturesAreTheAreaAverageOfTheScreen) {
   for (PixelMode mode : {PixelMode::kitty, PixelMode::sixels}) {
     show_as(mode, size, 256);
     std::string frame;
-    ASSERT_TRUE(append_graphics_frame(frame, true));
+    ASSERT_TRUE(append_graphics_frame(picture, frame, true));
     const TerminalReplay replay = replayed(size, frame);
     const int left = (place.left - 1) * place.cell_width, top = (place.top - 1) * place.cell_height;
     // The panel's columns (x below 144 of 640) in sixels; all of the picture in kitty.
@@ -322,10 +325,10 @@ TEST(TerminalPicture, OnlyTheTilesThatChangedAreSentAgain) {
     run_keys("886");
     const auto before = screen.pixels;
     std::string frames;
-    ASSERT_TRUE(append_graphics_frame(frames, true));
+    ASSERT_TRUE(append_graphics_frame(picture, frames, true));
     run_keys("8862");  // the selection down from Color border to Internal color
     std::string update;
-    ASSERT_TRUE(append_graphics_frame(update, false));
+    ASSERT_TRUE(append_graphics_frame(picture, update, false));
     // The arrows' rows 4 and 6, in the panel's column: nothing of the figure.
     EXPECT_EQ(tile_rows(update, place, true), "4 6 ");
     EXPECT_EQ(tile_rows(update, place, false), "");
@@ -354,19 +357,19 @@ TEST(TerminalPicture, AFrameCutShortGoesOnFromTheNewestScreen) {
     show_as(mode, size);
     run_keys("2222226+4");  // the endless cycle chosen
     std::string frames;
-    ASSERT_TRUE(append_graphics_frame(frames, true));
+    ASSERT_TRUE(append_graphics_frame(picture, frames, true));
     run_keys("2222226+426<after 200000>x");  // GO, then the prompt
     // A budget of one byte: the panel's changes, the prompt's row among them, and nothing
     // more; then one of the figure's tiles a frame.
     std::string update;
-    FrameOutcome outcome = append_graphics_update(update, false, 1);
+    FrameOutcome outcome = append_graphics_update(picture, update, false, 1);
     EXPECT_TRUE(outcome.made);
     EXPECT_TRUE(outcome.more);
     EXPECT_NE((" " + tile_rows(update, place, true)).find(" 25 "), std::string::npos);
     EXPECT_EQ(tile_rows(update, place, false), "");
     frames += update;
     update.clear();
-    outcome = append_graphics_update(update, false, 1);
+    outcome = append_graphics_update(picture, update, false, 1);
     EXPECT_TRUE(outcome.more);
     EXPECT_EQ(tile_rows(update, place, true), "");
     const std::string figure_rows = tile_rows(update, place, false);
@@ -374,7 +377,7 @@ TEST(TerminalPicture, AFrameCutShortGoesOnFromTheNewestScreen) {
     frames += update;
     for (int parts = 0; outcome.more && parts < 100; ++parts) {
       update.clear();
-      outcome = append_graphics_update(update, false, 1);
+      outcome = append_graphics_update(picture, update, false, 1);
       frames += update;
     }
     EXPECT_FALSE(outcome.more);
@@ -388,13 +391,13 @@ TEST(TerminalPicture, KittyTilesAlternateBetweenTwoImagesAndDeleteTheLastOne) {
   show_as(PixelMode::kitty, {100, 40, 8, 16, 0, 0});
   run_keys("");
   std::string first;
-  ASSERT_TRUE(append_graphics_frame(first, true));
+  ASSERT_TRUE(append_graphics_frame(picture, first, true));
   EXPECT_EQ(first.find("a=d"), std::string::npos);  // after a clear: nothing to delete
   std::string ids;
   for (const char* keys : {"2", "", "2"}) {  // the arrow of row 4 red, white, red
     run_keys(keys);
     std::string update;
-    ASSERT_TRUE(append_graphics_frame(update, false));
+    ASSERT_TRUE(append_graphics_frame(picture, update, false));
     const std::size_t shown = update.find("a=T,f=100,i=");
     const std::size_t deleted = update.find("\x1b_Ga=d,d=I,i=");
     ASSERT_NE(shown, std::string::npos);

@@ -4,6 +4,7 @@
 // page's scripts as the web build leaves them in its site (VORELINT_WEB_BUILD), beside the
 // key tables made from the program's own.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
 import path from 'node:path';
 import test from 'node:test';
 import { pathToFileURL } from 'node:url';
@@ -106,6 +107,27 @@ test('blinking characters show for 16 frames of 70 Hz and hide for as long', () 
   assert.equal(blinkVisibleAt(229), false);   // 16.03 frames
   assert.equal(blinkVisibleAt(457), false);
   assert.equal(blinkVisibleAt(458), true);    // 32.06 frames
+});
+
+// The window's own rules (src/faces/common/shown_frame.cpp), as the web build wrote them
+// for a table of sizes and of every millisecond of the blink's first seconds.
+const windowCases = JSON.parse(fs.readFileSync(
+  path.join(process.env.VORELINT_WEB_BUILD, 'wasm', 'shown_frame_cases.json'), 'utf8'));
+
+test('the page shows the frame at the size the window does, for every size of the table', () => {
+  assert.ok(windowCases.frames.length > 1000);
+  for (const [width, height, w, h] of windowCases.frames) {
+    assert.deepEqual(frameSize(width, height), { width: w, height: h }, `${width} x ${height}`);
+  }
+});
+
+test('the blink shows and turns at the window\'s times', () => {
+  assert.ok(windowCases.blinks.length > 1000);
+  for (const [at, visible, next] of windowCases.blinks) {
+    assert.equal(blinkVisibleAt(at), visible === 1, `visible at ${at} ms`);
+    // The window's turn is the page's, rounded up to a whole millisecond.
+    assert.equal(Math.ceil(at + untilBlinkTurns(at) - 1e-6), next, `the turn after ${at} ms`);
+  }
 });
 
 test('the time until the blink turns', () => {

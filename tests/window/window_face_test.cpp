@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "screen/port.h"
+#include "screen/current_face.h"
 #include "screen/keyboard.h"
 #include "screen/program_exit.h"
 #include "screen/screen.h"
@@ -28,7 +28,8 @@ TEST(WindowFace, KeepsEveryKeyOfABurstLargerThanTheKeyQueue) {
   ScopedVariable driver("SDL_VIDEODRIVER", "dummy");
   reset_screen();
   clear_keys();
-  ASSERT_TRUE(open_window());
+  static FaceCommon common;  // the window's calls reach it after the test
+  ASSERT_TRUE(open_window(common));
   // Ten thousand presses, each of them a text event of one key, and some events of many
   // keys (as an input method gives them): the digits in order, so a lost or doubled key
   // shows.
@@ -47,7 +48,7 @@ TEST(WindowFace, KeepsEveryKeyOfABurstLargerThanTheKeyQueue) {
   EXPECT_EQ(read.size(), typed.size());
   EXPECT_TRUE(read == typed) << "the keys differ from key " << differ.first - read.begin();
   EXPECT_TRUE(poll_key().empty());
-  port.finish(ProgramExit{0, exit_reason::window_closed});
+  current_face.finish(ProgramExit{0, exit_reason::window_closed});
 }
 
 }  // namespace

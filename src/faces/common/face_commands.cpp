@@ -4,8 +4,6 @@
 #include <cstdio>
 
 #include "faces/common/capture_names.h"
-#include "faces/common/face_loop.h"
-#include "faces/common/recorder.h"
 #include "faces/common/screenshot.h"
 #include "screen/face.h"
 
@@ -14,33 +12,27 @@ namespace {
 constexpr auto note_lasts = std::chrono::seconds(5);
 constexpr auto size_spacing = std::chrono::seconds(1);
 
-std::string shown_size;  // the recording's size as the title last showed it
-PaceClock::time_point next_size_look = PaceClock::time_point::max();
-std::string note;
-std::uint64_t note_count = 0;
-PaceClock::time_point note_until = PaceClock::time_point::max();
-bool title_changed = false;
-bool told_key_log_full = false;
-
-void show_note(std::string text, PaceClock::time_point now) {
-  note = std::move(text);
-  ++note_count;
-  note_until = now + note_lasts;
-  title_changed = true;
+void show_note(Captures& captures, std::string text, PaceClock::time_point now, FaceChange& change) {
+  captures.note = text;
+  captures.note_until = now + note_lasts;
+  change.note = std::move(text);
+  change.title = true;
 }
 
-void take_screenshot(PaceClock::time_point now) {
+void take_screenshot(Captures& captures, PaceClock::time_point now, FaceChange& change) {
   std::string path, error;
-  if (!save_screenshot(path, error)) show_note("no screenshot: " + error, now);
-  else if (key_log_full()) show_note("saved " + shown_name(path) + " without its keys", now);
-  else show_note("saved " + shown_name(path), now);
+  if (!save_screenshot(path, error)) show_note(captures, "no screenshot: " + error, now, change);
+  else if (key_log_full()) show_note(captures, "saved " + shown_name(path) + " without its keys", now, change);
+  else show_note(captures, "saved " + shown_name(path), now, change);
 }
 
 // Once the key log has stopped growing, the pictures carry no keys: said once.
-void look_at_key_log(PaceClock::time_point now) {
-  if (key_log_full() == told_key_log_full) return;
-  told_key_log_full = key_log_full();
-  if (told_key_log_full) show_note("the key log is full: pictures from now on carry no keys", now);
+void look_at_key_log(Captures& captures, PaceClock::time_point now, FaceChange& change) {
+  if (key_log_full() == captures.told_key_log_full) return;
+  captures.told_key_log_full = key_log_full();
+  if (captures.told_key_log_full) {
+    show_note(captures, "the key log is full: pictures from now on carry no keys", now, change);
+  }
 }
 
 // A recording's size as the title shows it: 0.4 MB, 12 MB, 1.3 GB.
@@ -54,36 +46,37 @@ std::string size_text(std::int64_t bytes) {
 }
 
 // Once a second while recording, the size the title shows follows the file's.
-void look_at_size(PaceClock::time_point now) {
-  if (!recording()) {
-    next_size_look = PaceClock::time_point::max();
+void look_at_size(Captures& captures, PaceClock::time_point now, FaceChange& change) {
+  if (!recording(captures.recorder)) {
+    captures.next_size_look = PaceClock::time_point::max();
     return;
   }
-  if (now < next_size_look) return;
-  next_size_look = now + size_spacing;
-  std::string size = size_text(recorded_bytes());
-  if (size == shown_size) return;
-  shown_size = std::move(size);
-  title_changed = true;
+  if (now < captures.next_size_look) return;
+  captures.next_size_look = now + size_spacing;
+  std::string size = size_text(recorded_bytes(captures.recorder));
+  if (size == captures.shown_size) return;
+  captures.shown_size = std::move(size);
+  change.title = true;
 }
 
-bool start_from(const std::string& path, bool as_new, PaceClock::time_point now,
-                std::string& error) {
-  if (!start_recording(path, as_new, now, error)) return false;
-  next_size_look = now;
-  look_at_size(now);
+bool start_from(Captures& captures, const std::string& path, bool as_new,
+                PaceClock::time_point now, std::string& error) {
+  if (!start_recording(captures.recorder, path, as_new, now, error)) return false;
+  captures.next_size_look = now;
+  FaceChange ignored;
+  look_at_size(captures, now, ignored);
   return true;
 }
 
-void start_or_stop_recording(PaceClock::time_point now) {
-  if (recording()) {
-    stop_recording(now);
-    show_note("saving the recording", now);
+void start_or_stop_recording(Captures& captures, PaceClock::time_point now, FaceChange& change) {
+  if (recording(captures.recorder)) {
+    stop_recording(captures.recorder, now);
+    show_note(captures, "saving the recording", now, change);
     return;
   }
   std::string error;
   const std::string path = capture_name(pictures_folder(), std::time(nullptr), "gif");
-  if (!start_from(path, true, now, error)) show_note("no recording: " + error, now);
+  if (!start_from(captures, path, true, now, error)) show_note(captures, "no recording: " + error, now, change);
 }
 
 std::string outcome_text(const RecordingOutcome& outcome) {
@@ -98,55 +91,58 @@ std::string outcome_text(const RecordingOutcome& outcome) {
 
 }  // namespace
 
-void run_face_command(FaceCommand command, PaceClock::time_point now) {
+FaceChange run_face_command(FaceCommon& face, FaceCommand command, PaceClock::time_point now) {
+  FaceChange change;
   switch (command) {
-    case FaceCommand::slower: slow_down(); restart_pace(now); break;
-    case FaceCommand::faster: speed_up(); restart_pace(now); break;
-    case FaceCommand::screenshot: take_screenshot(now); break;
-    case FaceCommand::record: start_or_stop_recording(now); break;
-    case FaceCommand::pause: toggle_pause(now); break;
+    case FaceCommand::slower: step_speed(face.loop, false, now); break;
+    case FaceCommand::faster: step_speed(face.loop, true, now); break;
+    case FaceCommand::screenshot: take_screenshot(face.captures, now, change); break;
+    case FaceCommand::record: start_or_stop_recording(face.captures, now, change); break;
+    case FaceCommand::pause: toggle_pause(face.loop, now); break;
   }
-  title_changed = true;
+  change.title = true;
+  return change;
 }
 
-std::string face_title() {
-  std::string title = speed_title();
-  if (recording()) title += " - recording " + shown_size;
-  if (paused()) title += " - paused";
-  if (!note.empty()) title += " - " + note;
-  title_changed = false;
+std::string face_title(const FaceCommon& face) {
+  std::string title = speed_title(face.loop.speed);
+  if (recording(face.captures.recorder)) title += " - recording " + face.captures.shown_size;
+  if (face.loop.paused) title += " - paused";
+  if (!face.captures.note.empty()) title += " - " + face.captures.note;
   return title;
 }
 
-const std::string& face_note() { return note; }
-std::uint64_t face_note_count() { return note_count; }
-
-bool attend_to_captures(PaceClock::time_point now, bool blink_visible) {
-  record_screen(now, blink_visible);
+FaceChange attend_to_captures(FaceCommon& face, PaceClock::time_point now, bool blink_visible) {
+  Captures& captures = face.captures;
+  FaceChange change;
+  record_screen(captures.recorder, now, blink_visible);
   RecordingOutcome outcome;
-  while (take_recording_outcome(outcome)) show_note(outcome_text(outcome), now);
-  look_at_size(now);
-  look_at_key_log(now);
-  if (now >= note_until) {
-    note.clear();
-    note_until = PaceClock::time_point::max();
-    title_changed = true;
+  while (take_recording_outcome(captures.recorder, outcome)) {
+    show_note(captures, outcome_text(outcome), now, change);
   }
-  return title_changed;
+  look_at_size(captures, now, change);
+  look_at_key_log(captures, now, change);
+  if (now >= captures.note_until) {
+    captures.note.clear();
+    captures.note_until = PaceClock::time_point::max();
+    change.title = true;
+  }
+  return change;
 }
 
-PaceClock::time_point next_capture_time() {
-  return std::min({next_recorded_frame(), note_until, next_size_look});
+PaceClock::time_point next_capture_time(const FaceCommon& face) {
+  const Captures& captures = face.captures;
+  return std::min({next_recorded_frame(captures.recorder), captures.note_until, captures.next_size_look});
 }
 
-bool record_from_start(const std::string& path, std::string& error) {
-  return start_from(path, false, PaceClock::now(), error);
+bool record_from_start(FaceCommon& face, const std::string& path, std::string& error) {
+  return start_from(face.captures, path, false, PaceClock::now(), error);
 }
 
-int finish_captures(int status) {
-  finish_recordings();
+int finish_captures(FaceCommon& face, int status) {
+  finish_recordings(face.captures.recorder);
   RecordingOutcome outcome;
-  while (take_recording_outcome(outcome)) {
+  while (take_recording_outcome(face.captures.recorder, outcome)) {
     // A recording that never got a frame (the face did not open) is no loss.
     if (outcome.written || outcome.frames == 0) continue;
     std::fprintf(stderr, "vorelint: the recording was not written: %s\n", outcome.error.c_str());

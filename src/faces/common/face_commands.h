@@ -6,31 +6,54 @@
 #include <cstdint>
 #include <string>
 
+#include "faces/common/face_loop.h"
+#include "faces/common/recorder.h"
 #include "faces/common/speed_cap.h"
+
+// The recordings and what the title tells of them.
+struct Captures {
+  Recorder recorder;
+  std::string shown_size;  // the recording's size as the title last showed it
+  PaceClock::time_point next_size_look = PaceClock::time_point::max();
+  std::string note;  // what the last screenshot or recording became, for a few seconds
+  PaceClock::time_point note_until = PaceClock::time_point::max();
+  bool told_key_log_full = false;
+};
+
+// What the window and the terminal share: the loop, with the speed cap and pause, and
+// the captures. One for the run, handed to the face that opens.
+struct FaceCommon {
+  FaceLoop loop;
+  Captures captures;
+};
+
+// What a command, or a look at the captures, changed: whether the title is to be shown
+// again, and the new note, if there is one ("saved …", "recording lost: …"), for a face
+// that shows it elsewhere too.
+struct FaceChange {
+  bool title = false;
+  std::string note;
+};
 
 enum class FaceCommand { slower, faster, screenshot, record, pause };
 
-void run_face_command(FaceCommand command, PaceClock::time_point now);
+FaceChange run_face_command(FaceCommon& face, FaceCommand command, PaceClock::time_point now);
 
 // The title: "VORELINT", the speed cap, "recording" with the recording's size so far
 // (looked at once a second), "paused", and for a few seconds what the last screenshot or
 // recording became, that a recording was lost (as soon as it fails), or that the key log
 // is full, so that the pictures from then on carry no keys.
-std::string face_title();
-// The title's note ("saved …", "recording lost: …"), and how many notes there have been,
-// for a face that shows each new one elsewhere too.
-const std::string& face_note();
-std::uint64_t face_note_count();
+std::string face_title(const FaceCommon& face);
 
 // Called by the face at every look at the clock, while drawing and while waiting: takes a
 // frame of a recording when one is due, and the outcome of a recording once it is
-// written. True when the title has changed since face_title() last gave it.
-bool attend_to_captures(PaceClock::time_point now, bool blink_visible);
+// written.
+FaceChange attend_to_captures(FaceCommon& face, PaceClock::time_point now, bool blink_visible);
 // When attend_to_captures next has something to do.
-PaceClock::time_point next_capture_time();
+PaceClock::time_point next_capture_time(const FaceCommon& face);
 
 // vorelint --record FILE.gif: records from the start into the file, replacing it.
-bool record_from_start(const std::string& path, std::string& error);
+bool record_from_start(FaceCommon& face, const std::string& path, std::string& error);
 // At the end of the run a recording still running is finished and written. One that could
 // not be written is said on standard error, and turns an exit status of 0 into 1.
-int finish_captures(int status);
+int finish_captures(FaceCommon& face, int status);

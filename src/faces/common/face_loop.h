@@ -24,20 +24,28 @@ struct FaceHooks {
   // Under a cap, sleeps shorter than this are not taken: the points run ahead until they
   // are that far ahead, then sleep it off, so that the rate holds on average.
   PaceClock::duration shortest_sleep;
-  // What becomes of the last screen once the run has ended (the port's finish).
+  // What becomes of the last screen once the run has ended (the face's finish).
   int (*finish)(const ProgramExit& exit);
 };
 
-// Makes the face with these hooks the port, with a person at its keyboard.
-void start_face_loop(const FaceHooks& hooks);
-// Waits on the face until a key waits for the program, as the port's wait for a key.
-void wait_on_face_for_key();
+// What the loop keeps of the face it runs: its hooks, the speed cap, and pause, which a
+// person asks of the face: the face neither returns from a poll nor gives the program a
+// key, so the program stands where it is; the keys typed meanwhile are dropped.
+struct FaceLoop {
+  FaceHooks hooks{};
+  SpeedCap speed;
+  bool paused = false;
+};
 
-// Pause, which a person asks of the face: the face neither returns from a poll nor gives
-// the program a key, so the program stands where it is; the keys typed meanwhile are
-// dropped.
-bool paused();
-void toggle_pause(PaceClock::time_point now);
+// Makes the face with these hooks the one in use, with a person at its keyboard. The
+// core's calls carry no record: the loop is the one they reach until another starts, and must
+// last as long.
+void start_face_loop(FaceLoop& loop, const FaceHooks& hooks);
+// Waits on the face until a key waits for the program, as the face's wait for a key.
+void wait_on_face_for_key(FaceLoop& loop);
+void toggle_pause(FaceLoop& loop, PaceClock::time_point now);
+// Ctrl+F11 and Ctrl+F12: the next cap below or above, the pace started again from now.
+void step_speed(FaceLoop& loop, bool faster, PaceClock::time_point now);
 
 // A signal that ends the run (SIGINT, SIGTERM and the like): status 128 + its number.
 namespace exit_reason {

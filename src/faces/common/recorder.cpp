@@ -14,9 +14,10 @@
 #include "screen/picture.h"
 #include "screen/face.h"
 
+using Frame = std::vector<std::uint8_t>;
+
 namespace {
 
-using Frame = std::vector<std::uint8_t>;
 constexpr auto frame_spacing = std::chrono::milliseconds(20);  // 50 frames a second
 constexpr std::size_t most_queued = 64;                         // some 20 MB
 
@@ -24,6 +25,8 @@ struct QueuedFrame {
   Frame colors;
   std::int64_t at;  // milliseconds from the start
 };
+
+}  // namespace
 
 // One recording: the drawing thread queues its frames, its writer thread writes them.
 struct Recording {
@@ -43,18 +46,11 @@ struct Recording {
   std::atomic<bool> done{false};
   RecordingOutcome outcome;
   std::thread writer;
+  const std::atomic<void (*)()>* done_wake = nullptr;  // the recorder's
   PaceClock::time_point started;
 };
 
-std::unique_ptr<Recording> current;              // the one being recorded, if any
-std::vector<std::unique_ptr<Recording>> stopped;  // their writers finishing, or done
-std::atomic<void (*)()> done_wake{nullptr};
-
-// The drawing thread's.
-PaceClock::time_point next_due;
-bool last_blink_visible = true;
-Frame last;     // the last frame queued
-Frame looked;   // the screen being looked at
+namespace {
 
 std::int64_t milliseconds_since_start(const Recording& recording, PaceClock::time_point now) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(now - recording.started).count();
@@ -110,18 +106,20 @@ void run_writer(Recording* recording) {
     recording->outcome = std::move(outcome);
   }
   recording->done = true;
-  if (void (*wake)() = done_wake.load()) wake();
+  if (void (*wake)() = recording->done_wake->load()) wake();
 }
 
 // Queues the screen as a frame when it differs from the last one queued. A full queue
 // drops it, except the last frame of a recording.
-void take_frame(Recording& recording, PaceClock::time_point now, bool last_of_all) {
+void take_frame(Recorder& recorder, PaceClock::time_point now, bool last_of_all) {
+  Recording& recording = *recorder.current;
+  Frame& looked = recorder.looked;
   if (screen_view.mode == ScreenMode::graphics) {
     looked.assign(screen_view.pixels.begin(), screen_view.pixels.end());
   } else {
-    looked = shown_picture(last_blink_visible).colors;
+    looked = shown_picture(recorder.last_blink_visible).colors;
   }
-  if (looked == last) return;
+  if (looked == recorder.last) return;
   std::lock_guard guard(recording.lock);
   if (recording.queue.size() >= most_queued && !last_of_all) {
     ++recording.dropped;  // the next look tries again
@@ -134,7 +132,7 @@ void take_frame(Recording& recording, PaceClock::time_point now, bool last_of_al
   }
   colors.assign(looked.begin(), looked.end());
   recording.queue.push_back(QueuedFrame{std::move(colors), milliseconds_since_start(recording, now)});
-  last.swap(looked);
+  recorder.last.swap(looked);
   recording.wake.notify_one();
 }
 
@@ -151,65 +149,78 @@ void end_recording(Recording& recording, PaceClock::time_point now) {
 
 }  // namespace
 
-bool start_recording(const std::string& path, bool as_new, PaceClock::time_point now,
-                     std::string& error) {
-  if (current) return true;
+Recorder::Recorder() = default;
+
+Recorder::~Recorder() {
+  if (current && current->writer.joinable()) {
+    end_recording(*current, PaceClock::now());
+    current->writer.join();
+  }
+  for (const auto& recording : stopped) {
+    if (recording->writer.joinable()) recording->writer.join();
+  }
+}
+
+bool start_recording(Recorder& recorder, const std::string& path, bool as_new,
+                     PaceClock::time_point now, std::string& error) {
+  if (recorder.current) return true;
   auto recording = std::make_unique<Recording>();
   if (!begin_animation(recording->animation, path, as_new, error)) return false;
   recording->bytes = recording->animation.out.bytes;
-  recording->started = next_due = now;
-  last.clear();
+  recording->started = recorder.next_due = now;
+  recording->done_wake = &recorder.wake;
+  recorder.last.clear();
   recording->writer = std::thread(run_writer, recording.get());
-  current = std::move(recording);
+  recorder.current = std::move(recording);
   return true;
 }
 
-bool recording() { return current != nullptr; }
+bool recording(const Recorder& recorder) { return recorder.current != nullptr; }
 
-std::int64_t recorded_bytes() { return current ? current->bytes.load() : 0; }
-
-void record_screen(PaceClock::time_point now, bool blink_visible) {
-  if (!current || now < next_due) return;
-  next_due = now + frame_spacing;
-  last_blink_visible = blink_visible;
-  take_frame(*current, now, false);
+std::int64_t recorded_bytes(const Recorder& recorder) {
+  return recorder.current ? recorder.current->bytes.load() : 0;
 }
 
-PaceClock::time_point next_recorded_frame() {
-  return current ? next_due : PaceClock::time_point::max();
+void record_screen(Recorder& recorder, PaceClock::time_point now, bool blink_visible) {
+  if (!recorder.current || now < recorder.next_due) return;
+  recorder.next_due = now + frame_spacing;
+  recorder.last_blink_visible = blink_visible;
+  take_frame(recorder, now, false);
 }
 
-void stop_recording(PaceClock::time_point now) {
-  if (!current) return;
+PaceClock::time_point next_recorded_frame(const Recorder& recorder) {
+  return recorder.current ? recorder.next_due : PaceClock::time_point::max();
+}
+
+void stop_recording(Recorder& recorder, PaceClock::time_point now) {
+  if (!recorder.current) return;
   // The screen as it ends, however soon after the frame before; nothing when the face
   // never showed a screen (it did not open).
-  if (!last.empty()) take_frame(*current, now, true);
-  end_recording(*current, now);
-  stopped.push_back(std::move(current));
+  if (!recorder.last.empty()) take_frame(recorder, now, true);
+  end_recording(*recorder.current, now);
+  recorder.stopped.push_back(std::move(recorder.current));
 }
 
-bool take_recording_outcome(RecordingOutcome& outcome) {
-  if (current && current->done) {  // its writer gave up: nothing more is recorded
-    end_recording(*current, PaceClock::now());
-    stopped.push_back(std::move(current));
+bool take_recording_outcome(Recorder& recorder, RecordingOutcome& outcome) {
+  if (recorder.current && recorder.current->done) {  // its writer gave up: nothing more is recorded
+    end_recording(*recorder.current, PaceClock::now());
+    recorder.stopped.push_back(std::move(recorder.current));
   }
-  for (auto at = stopped.begin(); at != stopped.end(); ++at) {
+  for (auto at = recorder.stopped.begin(); at != recorder.stopped.end(); ++at) {
     Recording& recording = **at;
     if (!recording.done) continue;
     // Done: its thread has nothing left to do but return.
     if (recording.writer.joinable()) recording.writer.join();
     outcome = std::move(recording.outcome);
-    stopped.erase(at);
+    recorder.stopped.erase(at);
     return true;
   }
   return false;
 }
 
-void when_recording_done(void (*wake)()) { done_wake = wake; }
-
-void finish_recordings() {
-  stop_recording(PaceClock::now());
-  for (const auto& recording : stopped) {
+void finish_recordings(Recorder& recorder) {
+  stop_recording(recorder, PaceClock::now());
+  for (const auto& recording : recorder.stopped) {
     if (recording->writer.joinable()) recording->writer.join();
   }
 }

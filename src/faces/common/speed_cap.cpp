@@ -12,17 +12,14 @@ namespace {
 constexpr double steps[] = {1'000'000, 100'000, 10'000, 1'000};  // from the fastest
 constexpr int full_speed_polls = 1024;
 
-double cap = 0;  // 0: full speed
-double given = 0;  // the cap last set, a step of its own beside the others; 0: none
-
-// The steps, the cap given among them, from the fastest.
-std::vector<double> all_steps() {
+// The steps, the cap chosen among them, from the fastest.
+std::vector<double> all_steps(const SpeedCap& speed) {
   std::vector<double> all(std::begin(steps), std::end(steps));
-  if (given != 0 && std::find(all.begin(), all.end(), given) == all.end()) all.push_back(given);
+  const double chosen = speed.chosen;
+  if (chosen != 0 && std::find(all.begin(), all.end(), chosen) == all.end()) all.push_back(chosen);
   std::sort(all.begin(), all.end(), std::greater<>());
   return all;
 }
-PaceClock::time_point due;
 
 // 1234567.25 as "1,234,567.25": thousands grouped, at most three decimals.
 std::string cap_text(double value) {
@@ -38,53 +35,51 @@ std::string cap_text(double value) {
 
 }  // namespace
 
-void set_speed_cap(double points_per_second) {
-  cap = points_per_second == 0 ? 0 : std::clamp(points_per_second, lowest_speed_cap, highest_speed_cap);
-  given = cap;
+void set_speed_cap(SpeedCap& speed, double points_per_second) {
+  speed.cap = points_per_second == 0 ? 0 : std::clamp(points_per_second, lowest_speed_cap, highest_speed_cap);
+  speed.chosen = speed.cap;
 }
 
-double speed_cap() { return cap; }
-
 // From full speed the first step; else the next step below the cap, if there is one.
-void slow_down() {
-  for (double step : all_steps()) {
-    if (cap == 0 || step < cap) {
-      cap = step;
+void slow_down(SpeedCap& speed) {
+  for (double step : all_steps(speed)) {
+    if (speed.cap == 0 || step < speed.cap) {
+      speed.cap = step;
       return;
     }
   }
 }
 
 // The next step above the cap, or full speed past the fastest.
-void speed_up() {
-  if (cap == 0) return;
+void speed_up(SpeedCap& speed) {
+  if (speed.cap == 0) return;
   double faster = 0;
-  for (double step : all_steps()) {
-    if (step > cap) faster = step;
+  for (double step : all_steps(speed)) {
+    if (step > speed.cap) faster = step;
   }
-  cap = faster;
+  speed.cap = faster;
 }
 
-std::string speed_title() {
-  if (cap == 0) return "VORELINT";
-  return "VORELINT - " + cap_text(cap) + " points per second";
+std::string speed_title(const SpeedCap& speed) {
+  if (speed.cap == 0) return "VORELINT";
+  return "VORELINT - " + cap_text(speed.cap) + " points per second";
 }
 
-int polls_per_look() {
-  if (cap == 0) return full_speed_polls;
-  return static_cast<int>(std::clamp(cap / 1000, 1.0, static_cast<double>(full_speed_polls)));
+int polls_per_look(const SpeedCap& speed) {
+  if (speed.cap == 0) return full_speed_polls;
+  return static_cast<int>(std::clamp(speed.cap / 1000, 1.0, static_cast<double>(full_speed_polls)));
 }
 
-void restart_pace(PaceClock::time_point now) { due = now; }
+void restart_pace(SpeedCap& speed, PaceClock::time_point now) { speed.due = now; }
 
-PaceClock::time_point points_due(int points, PaceClock::time_point now) {
-  if (cap == 0) return now;
+PaceClock::time_point points_due(SpeedCap& speed, int points, PaceClock::time_point now) {
+  if (speed.cap == 0) return now;
   // At most 1,024 points at the lowest cap: some 10^15 ns, well inside the clock's range.
-  due += std::chrono::nanoseconds(std::llround(points * 1e9 / cap));
-  if (due < now - std::chrono::milliseconds(20)) due = now;
-  return due;
+  speed.due += std::chrono::nanoseconds(std::llround(points * 1e9 / speed.cap));
+  if (speed.due < now - std::chrono::milliseconds(20)) speed.due = now;
+  return speed.due;
 }
 
-bool points_pending(PaceClock::time_point points, PaceClock::time_point now) {
-  return now < points && points == due;
+bool points_pending(const SpeedCap& speed, PaceClock::time_point points, PaceClock::time_point now) {
+  return now < points && points == speed.due;
 }

@@ -97,7 +97,7 @@ void start_memory_face(std::vector<ScriptedKey> keys, std::int64_t max_polls,
   keyboard.wait_depths.clear();
   clear_keys();
   plan_next_key();
-  set_port(Port{memory_wait_for_key, memory_poll, false, memory_finish});
+  set_face(Face{memory_wait_for_key, memory_poll, false, memory_finish});
 }
 
 const std::vector<std::uintptr_t>& memory_wait_depths() { return keyboard.wait_depths; }

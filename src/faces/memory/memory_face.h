@@ -14,7 +14,7 @@ constexpr ExitReason poll_limit = "poll_limit";      // more polls without a key
 constexpr ExitReason script_end = "script_end";      // the polls a script ends with passed
 }  // namespace exit_reason
 
-// Makes the scripted keyboard the port, with an empty key queue. A wait for a key after
+// Makes the scripted keyboard the face in use, with an empty key queue. A wait for a key after
 // the last key ends the run (keys_used_up); more than max_polls polls without a key too
 // (poll_limit). A script that ends with polls of its own (end_after, not
 // pressed_when_waiting) ends the run at poll end_after + 1 after its last key

@@ -57,14 +57,9 @@ void fill_area_average(Raster& raster, const std::uint8_t* pixels, int width, in
   raster.height = height;
   raster.rgb = true;
   raster.values.resize(static_cast<std::size_t>(width) * height);
-  static int made_width = 0, made_height = 0;
-  static std::vector<Span> across, down;
-  if (made_width != width || made_height != height) {
-    across = spans(graphics_width, width);
-    down = spans(graphics_height, height);
-    made_width = width;
-    made_height = height;
-  }
+  // A few hundred spans, beside the 307,200 pixels they weigh.
+  const std::vector<Span> across = spans(graphics_width, width);
+  const std::vector<Span> down = spans(graphics_height, height);
   // Each screen row averaged across first, in units of 1 / width; then down, in units of
   // 1 / height; the sum of one channel is at most 255 * 640 * 480, well inside an int.
   std::vector<int> rows(static_cast<std::size_t>(graphics_height) * width * 3);

@@ -12,8 +12,6 @@
 
 #include "faces/common/ansi_screen.h"
 #include "faces/common/face_commands.h"
-#include "faces/common/face_loop.h"
-#include "faces/common/recorder.h"
 #include "faces/terminal/terminal_input.h"
 #include "faces/terminal/terminal_output.h"
 #include "faces/terminal/terminal_pacing.h"
@@ -38,7 +36,7 @@ void handle_session_events() {
     // Back from a stop, on a fresh alternate screen: the frame cut off is not finished.
     terminal.output.clear();
     terminal.written = 0;
-    frame_lost();
+    frame_lost(terminal.pace);
     append_title(terminal);
   }
   if (events.resized || events.resumed) measure_terminal(terminal);
@@ -50,9 +48,9 @@ PaceClock::time_point next_deadline(PaceClock::time_point until) {
                                 std::chrono::milliseconds(key_decoder_wait_ms(terminal.decoder)));
   }
   if (terminal.output.empty()) {
-    until = std::min(until, next_frame_time(PaceClock::now(), screen_changed(terminal)));
+    until = std::min(until, next_frame_time(terminal.pace, PaceClock::now(), screen_changed(terminal)));
   }
-  return std::min(until, next_capture_time());
+  return std::min(until, next_capture_time(*terminal.common));
 }
 
 // Sleeps until the deadline, or until a key, a signal or room for output comes.
@@ -91,8 +89,10 @@ void pump(PaceClock::time_point now, bool woken) {
 
 // A frame when one is due (terminal_pacing); screenshots, recordings and the title.
 void show(PaceClock::time_point now, bool) {
-  if (frame_due(now, screen_changed(terminal), terminal.output.empty())) start_frame(terminal, now);
-  if (attend_to_captures(now, true)) append_title(terminal);
+  if (frame_due(terminal.pace, now, screen_changed(terminal), terminal.output.empty())) {
+    start_frame(terminal, now);
+  }
+  if (attend_to_captures(*terminal.common, now, true).title) append_title(terminal);
 }
 
 void sleep(PaceClock::time_point until) { wait_for_events(next_deadline(until)); }
@@ -110,7 +110,7 @@ int close_terminal(const ProgramExit& exit) {
   }
   free_key_decoder(terminal.decoder);
   terminal.decoder = nullptr;
-  return finish_captures(exit.status);
+  return finish_captures(*terminal.common, exit.status);
 }
 
 constexpr FaceHooks hooks{pump, show, sleep, wait, PaceClock::duration::zero(), close_terminal};
@@ -122,16 +122,16 @@ void ask_what_terminal_shows() {
   answers = TerminalAnswers{};
   ask_terminal(first_queries(), answers, typed, answer_wait_ms);
   if (answers.sixels && !answers.kitty) ask_terminal(sixel_queries(), answers, typed, answer_wait_ms);
-  terminal.format = choose_format(answers, terminal.type.direct_colors);
-  set_picture_format(terminal.format);
-  set_pictures_clear(clear_pictures_text(terminal.format.pixels));
+  set_picture_format(terminal.picture, choose_format(answers, terminal.type.direct_colors));
+  set_pictures_clear(clear_pictures_text(terminal.picture.format.pixels));
   decode(terminal, typed, false);
   terminal.last_input = PaceClock::now();
 }
 
 }  // namespace
 
-bool open_terminal(std::string& cause) {
+bool open_terminal(FaceCommon& common, std::string& cause) {
+  terminal.common = &common;
   // Without a terminal, that is the reason, whatever TERM says.
   if (!on_a_terminal(cause)) return false;
   const char* term = std::getenv("TERM");
@@ -145,9 +145,9 @@ bool open_terminal(std::string& cause) {
   }
   ask_what_terminal_shows();
   measure_terminal(terminal);
-  when_recording_done(wake_session);
+  common.captures.recorder.wake = wake_session;
   append_title(terminal);
-  start_pacing(PaceClock::now());
-  start_face_loop(hooks);
+  start_pacing(terminal.pace, PaceClock::now());
+  start_face_loop(common.loop, hooks);
   return true;
 }

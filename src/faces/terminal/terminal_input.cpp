@@ -6,14 +6,13 @@
 #include <vector>
 
 #include "faces/common/face_commands.h"
-#include "faces/common/face_loop.h"
 #include "faces/terminal/terminal_output.h"
 #include "faces/terminal/terminal_session.h"
 
 namespace {
 
 void face_command(TerminalState& face, FaceCommand command) {
-  run_face_command(command, PaceClock::now());
+  run_face_command(*face.common, command, PaceClock::now());
   append_title(face);
 }
 
@@ -31,10 +30,10 @@ void deliver_inputs(TerminalState& face) {
     const TerminalInput& input = face.inputs.front();
     switch (input.kind) {
       case InputKind::key:
-        if (!paused() && !push_key(input.key)) return;  // the queue is full: the rest waits
+        if (!face.common->loop.paused && !push_key(input.key)) return;  // the queue is full: the rest waits
         break;
-      case InputKind::slower: slow_down(); append_title(face); break;
-      case InputKind::faster: speed_up(); append_title(face); break;
+      case InputKind::slower: face_command(face, FaceCommand::slower); break;
+      case InputKind::faster: face_command(face, FaceCommand::faster); break;
       case InputKind::screenshot: face_command(face, FaceCommand::screenshot); break;
       case InputKind::record: face_command(face, FaceCommand::record); break;
       case InputKind::pause: face_command(face, FaceCommand::pause); break;

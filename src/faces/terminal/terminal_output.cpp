@@ -13,19 +13,20 @@ namespace {
 // symbols: false, and the next frame is the first in symbols.
 bool append_graphics(TerminalState& face, bool whole, FrameOutcome& outcome) {
   try {
-    outcome = append_graphics_update(face.output, whole, frame_budget());
+    outcome = append_graphics_update(face.picture, face.output, whole, frame_budget(face.pace));
     if (outcome.made) return true;
   } catch (const std::bad_alloc&) {
   }
-  face.format.pixels = PixelMode::symbols;
-  set_picture_format(face.format);
+  PictureFormat symbols = face.picture.format;
+  symbols.pixels = PixelMode::symbols;
+  set_picture_format(face.picture, symbols);
   return false;
 }
 
 }  // namespace
 
 TextColors text_colors(const TerminalState& face) {
-  return face.format.direct_colors ? TextColors::direct : TextColors::ansi16;
+  return face.picture.format.direct_colors ? TextColors::direct : TextColors::ansi16;
 }
 
 void measure_terminal(TerminalState& face) {
@@ -47,18 +48,18 @@ void measure_terminal(TerminalState& face) {
   }
   size.columns = std::min(size.columns, most_columns);
   size.rows = std::min(size.rows, most_rows);
-  if (face.format.pixels == PixelMode::sixels) {
+  if (face.picture.format.pixels == PixelMode::sixels) {
     size.largest_width = answers.sixel_width;
     size.largest_height = answers.sixel_height;
   }
-  set_terminal_size(size);
+  set_terminal_size(face.picture, size);
   face.columns = size.columns;
   face.redraw_needed = face.clear_needed = true;
 }
 
 void append_title(TerminalState& face) {
   if (!face.type.title_start.empty()) {
-    face.output += face.type.title_start + face_title() + face.type.title_end;
+    face.output += face.type.title_start + face_title(*face.common) + face.type.title_end;
   }
 }
 
@@ -68,7 +69,7 @@ void write_some(TerminalState& face) {
     record_hangup();
   }
   const bool all_out = face.written == face.output.size();
-  output_written(PaceClock::now(), all_out, !all_out);
+  output_written(face.pace, PaceClock::now(), all_out, !all_out);
   if (all_out) {
     face.output.clear();
     face.written = 0;
@@ -86,7 +87,7 @@ void start_frame(TerminalState& face, PaceClock::time_point now) {
                      screen_view.mode == ScreenMode::text;
   if (whole) {
     face.output += "\x1b[0m\x1b[H\x1b[2J";
-    face.output += clear_pictures_text(face.format.pixels);
+    face.output += clear_pictures_text(face.picture.format.pixels);
     face.clear_needed = false;
   }
   FrameOutcome outcome;
@@ -100,6 +101,6 @@ void start_frame(TerminalState& face, PaceClock::time_point now) {
   face.shown_mode = screen_view.mode;
   face.shown_writes = screen_view.writes;
   face.redraw_needed = false;
-  frame_made(now, PaceClock::now() - started, face.output.size(), outcome.more);
+  frame_made(face.pace, now, PaceClock::now() - started, face.output.size(), outcome.more);
   write_some(face);
 }

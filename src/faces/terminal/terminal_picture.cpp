@@ -25,17 +25,6 @@ constexpr int kitty_first_id = 7401;
 // up to 255 (xterm has 1024, but a register costs 15 bytes to set in every image).
 constexpr int most_sixel_registers = sixel_nothing;
 
-PictureFormat format;
-TerminalSize size;
-FramePlace place;
-SymbolsPlace symbols_place;
-SymbolCells shown_cells;  // what the terminal shows in symbols mode
-int next_symbol_row = 0;  // where the figure's rows go on after a frame cut short
-Raster wanted, shown;     // the picture as it is, and as the terminal shows it
-std::vector<Tile> tiles;
-std::vector<int> kitty_ids;     // each tile's image now
-std::size_t next_figure_tile = 0;  // where the figure's tiles go on after a frame cut short
-
 // An override from the environment; true when one is given (and valid).
 template <typename Mode, std::size_t n>
 bool override_from(const char* variable, const char* const (&names)[n], const Mode (&modes)[n],
@@ -70,27 +59,28 @@ void append_position(std::string& out, int row, int column) {
 }
 
 // The panel's text columns in the picture's pixels.
-int panel_width() {
+int panel_width(const FramePlace& place) {
   constexpr int panel_pixels = panel_columns * cell_width;
   if (place.scale >= 1) return panel_pixels * place.scale;
   return (panel_pixels * place.width + graphics_width - 1) / graphics_width;
 }
 
-void lay_picture_tiles() {
-  tiles = lay_tiles(place.width, place.height, place.cell_width, place.cell_height, panel_width(),
-                    format.pixels == PixelMode::iterm2);
-  kitty_ids.assign(tiles.size(), 0);
-  next_figure_tile = 0;
-  shown = Raster{};
+void lay_picture_tiles(TerminalPicture& p) {
+  const FramePlace& place = p.place;
+  p.tiles = lay_tiles(place.width, place.height, place.cell_width, place.cell_height,
+                      panel_width(place), p.format.pixels == PixelMode::iterm2);
+  p.kitty_ids.assign(p.tiles.size(), 0);
+  p.next_figure_tile = 0;
+  p.shown = Raster{};
 }
 
-void make_wanted() {
-  if (place.scale >= 1) fill_enlarged(wanted, screen_view.pixels.data(), place.scale);
-  else fill_area_average(wanted, screen_view.pixels.data(), place.width, place.height);
+void make_wanted(TerminalPicture& p) {
+  if (p.place.scale >= 1) fill_enlarged(p.wanted, screen_view.pixels.data(), p.place.scale);
+  else fill_area_average(p.wanted, screen_view.pixels.data(), p.place.width, p.place.height);
 }
 
 // The tile as one PNG file: 16 colours at 1x and more, 24-bit below.
-bool tile_png(const Tile& tile, std::string& png) {
+bool tile_png(const Tile& tile, const Raster& wanted, std::string& png) {
   const std::vector<std::uint32_t> values = tile_values(tile, wanted);
   const int width = tile.right - tile.left, height = tile.bottom - tile.top;
   if (wanted.rgb) {
@@ -110,12 +100,14 @@ bool tile_png(const Tile& tile, std::string& png) {
 // clear) and keeps an image's undrawn pixels as they were, only its pixels that changed
 // are drawn: at 1x a busy band of the figure takes some 15 KB, the few points drawn into
 // it since the last frame a few hundred bytes.
-void append_tile_sixels(std::string& out, const Tile& tile, bool changes_only) {
+void append_tile_sixels(const TerminalPicture& p, std::string& out, const Tile& tile,
+                        bool changes_only) {
+  const Raster& wanted = p.wanted;
   static const std::vector<Rgb> vga(palette.begin(), palette.end());
   std::vector<std::uint32_t> values = tile_values(tile, wanted);
   std::vector<bool> drawn(values.size(), true);
   if (changes_only) {
-    const std::vector<std::uint32_t> before = tile_values(tile, shown);
+    const std::vector<std::uint32_t> before = tile_values(tile, p.shown);
     for (std::size_t i = 0; i < values.size(); ++i) drawn[i] = values[i] != before[i];
   }
   const int width = tile.right - tile.left, height = tile.bottom - tile.top;
@@ -127,7 +119,7 @@ void append_tile_sixels(std::string& out, const Tile& tile, bool changes_only) {
       if (drawn[i]) changed.push_back(values[i]);
     }
     std::vector<std::uint8_t> reduced;
-    colors = reduce_colors(changed, std::clamp(format.sixel_registers, 16, most_sixel_registers), reduced);
+    colors = reduce_colors(changed, std::clamp(p.format.sixel_registers, 16, most_sixel_registers), reduced);
     registers.assign(values.size(), sixel_nothing);
     for (std::size_t i = 0, k = 0; i < values.size(); ++i) {
       if (drawn[i]) registers[i] = reduced[k++];
@@ -139,19 +131,20 @@ void append_tile_sixels(std::string& out, const Tile& tile, bool changes_only) {
       registers[i] = drawn[i] ? static_cast<std::uint8_t>(values[i]) : sixel_nothing;
     }
   }
-  append_sixel_image(out, registers.data(), width, height, colors, 1, format.sixel_colors);
+  append_sixel_image(out, registers.data(), width, height, colors, 1, p.format.sixel_colors);
 }
 
 // The tile at its cell, in the format's images; false where its PNG could not be made.
-bool append_tile(std::string& out, std::size_t index, bool whole) {
-  const Tile& tile = tiles[index];
-  append_position(out, place.top + tile.row, place.left + tile.column);
-  if (format.pixels == PixelMode::sixels) {
-    append_tile_sixels(out, tile, !whole && format.sixels_over_sixels);
+bool append_tile(TerminalPicture& p, std::string& out, std::size_t index, bool whole) {
+  const Tile& tile = p.tiles[index];
+  std::vector<int>& kitty_ids = p.kitty_ids;
+  append_position(out, p.place.top + tile.row, p.place.left + tile.column);
+  if (p.format.pixels == PixelMode::sixels) {
+    append_tile_sixels(p, out, tile, !whole && p.format.sixels_over_sixels);
   } else {
     std::string png;
-    if (!tile_png(tile, png)) return false;
-    if (format.pixels == PixelMode::kitty) {
+    if (!tile_png(tile, p.wanted, png)) return false;
+    if (p.format.pixels == PixelMode::kitty) {
       // The new image over the tile's last one, which is then deleted.
       const int last = kitty_ids[index], first = kitty_first_id + 2 * static_cast<int>(index);
       const int id = last == first ? first + 1 : first;
@@ -162,20 +155,24 @@ bool append_tile(std::string& out, std::size_t index, bool whole) {
       append_iterm2_png(out, png, tile.right - tile.left, tile.bottom - tile.top);
     }
   }
-  copy_tile(tile, wanted, shown);
+  copy_tile(tile, p.wanted, p.shown);
   return true;
 }
 
-FrameOutcome append_pixels_update(std::string& out, bool whole, std::size_t budget) {
-  make_wanted();
+FrameOutcome append_pixels_update(TerminalPicture& p, std::string& out, bool whole,
+                                  std::size_t budget) {
+  make_wanted(p);
+  const Raster& wanted = p.wanted;
+  Raster& shown = p.shown;
+  const std::vector<Tile>& tiles = p.tiles;
   if (whole || shown.width != wanted.width || shown.height != wanted.height || shown.rgb != wanted.rgb) {
     shown = wanted;
     std::fill(shown.values.begin(), shown.values.end(), 0xFFFFFFFFu);  // no colour: all differ
-    std::fill(kitty_ids.begin(), kitty_ids.end(), 0);  // a clear took kitty's images away
+    std::fill(p.kitty_ids.begin(), p.kitty_ids.end(), 0);  // a clear took kitty's images away
   }
   std::string frame;
   for (std::size_t i = 0; i < tiles.size(); ++i) {
-    if (tiles[i].panel && tile_differs(tiles[i], wanted, shown) && !append_tile(frame, i, whole)) {
+    if (tiles[i].panel && tile_differs(tiles[i], wanted, shown) && !append_tile(p, frame, i, whole)) {
       return {false, false};
     }
   }
@@ -185,47 +182,51 @@ FrameOutcome append_pixels_update(std::string& out, bool whole, std::size_t budg
   }
   FrameOutcome outcome;
   for (std::size_t k = 0; k < figure.size(); ++k) {
-    const std::size_t at = (next_figure_tile + k) % figure.size();
+    const std::size_t at = (p.next_figure_tile + k) % figure.size();
     const std::size_t index = figure[at];
     if (!tile_differs(tiles[index], wanted, shown)) continue;
     if (!frame.empty() && frame.size() >= budget) {
       outcome.more = true;
-      next_figure_tile = at;
+      p.next_figure_tile = at;
       break;
     }
-    if (!append_tile(frame, index, whole)) return {false, false};
+    if (!append_tile(p, frame, index, whole)) return {false, false};
   }
-  if (!outcome.more) next_figure_tile = 0;
+  if (!outcome.more) p.next_figure_tile = 0;
   out += frame;
   return outcome;
 }
 
-FrameOutcome append_symbols_update(std::string& out, bool whole, std::size_t budget) {
+FrameOutcome append_symbols_update(TerminalPicture& p, std::string& out, bool whole,
+                                   std::size_t budget) {
+  const SymbolsPlace& symbols_place = p.symbols_place;
+  SymbolCells& shown_cells = p.shown_cells;
+  const bool direct_colors = p.format.direct_colors;
   const SymbolCells cells = draw_symbols(symbols_place, screen_view.pixels.data());
   if (whole || shown_cells.size() != cells.size()) shown_cells.assign(cells.size(), SymbolCell{});
   const int columns = symbols_place.columns, rows = symbols_place.rows;
   if (!symbols_place.fits) {
-    append_symbol_changes(out, cells, shown_cells, columns, format.direct_colors);
+    append_symbol_changes(out, cells, shown_cells, columns, direct_colors);
     return {};
   }
   const std::size_t start = out.size();
   const int panel_left = symbols_place.panel_left - 1;
   const int panel_right = panel_left + symbols_place.panel_columns;
-  append_symbol_changes(out, cells, shown_cells, columns, format.direct_colors,
+  append_symbol_changes(out, cells, shown_cells, columns, direct_colors,
                         {0, panel_left, rows, panel_right});
   // The rest, row by row, from where the last frame left off.
   for (int k = 0; k < rows; ++k) {
-    const int row = (next_symbol_row + k) % rows;
+    const int row = (p.next_symbol_row + k) % rows;
     if (out.size() > start && out.size() - start >= budget) {
-      next_symbol_row = row;
+      p.next_symbol_row = row;
       return {true, cells != shown_cells};
     }
-    append_symbol_changes(out, cells, shown_cells, columns, format.direct_colors,
+    append_symbol_changes(out, cells, shown_cells, columns, direct_colors,
                           {row, 0, row + 1, panel_left});
-    append_symbol_changes(out, cells, shown_cells, columns, format.direct_colors,
+    append_symbol_changes(out, cells, shown_cells, columns, direct_colors,
                           {row, panel_right, row + 1, columns});
   }
-  next_symbol_row = 0;
+  p.next_symbol_row = 0;
   return {};
 }
 
@@ -279,27 +280,28 @@ FramePlace place_pixels(const TerminalSize& terminal) {
   return frame;
 }
 
-void set_picture_format(const PictureFormat& chosen) {
-  format = chosen;
-  lay_picture_tiles();
+void set_picture_format(TerminalPicture& picture, const PictureFormat& chosen) {
+  picture.format = chosen;
+  lay_picture_tiles(picture);
 }
 
-void set_terminal_size(const TerminalSize& terminal) {
-  size = terminal;
-  place = place_pixels(size);
-  symbols_place = place_symbols(size.columns, size.rows, size.cell_width, size.cell_height);
-  shown_cells.clear();
-  next_symbol_row = 0;
-  lay_picture_tiles();
+void set_terminal_size(TerminalPicture& picture, const TerminalSize& terminal) {
+  const TerminalSize& size = picture.size = terminal;
+  picture.place = place_pixels(size);
+  picture.symbols_place = place_symbols(size.columns, size.rows, size.cell_width, size.cell_height);
+  picture.shown_cells.clear();
+  picture.next_symbol_row = 0;
+  lay_picture_tiles(picture);
 }
 
-FrameOutcome append_graphics_update(std::string& out, bool whole, std::size_t budget) {
-  if (format.pixels == PixelMode::symbols) return append_symbols_update(out, whole, budget);
-  return append_pixels_update(out, whole, budget);
+FrameOutcome append_graphics_update(TerminalPicture& picture, std::string& out, bool whole,
+                                    std::size_t budget) {
+  if (picture.format.pixels == PixelMode::symbols) return append_symbols_update(picture, out, whole, budget);
+  return append_pixels_update(picture, out, whole, budget);
 }
 
-bool append_graphics_frame(std::string& out, bool whole) {
-  return append_graphics_update(out, whole, static_cast<std::size_t>(-1)).made;
+bool append_graphics_frame(TerminalPicture& picture, std::string& out, bool whole) {
+  return append_graphics_update(picture, out, whole, static_cast<std::size_t>(-1)).made;
 }
 
 const char* clear_pictures_text(PixelMode pixels) {

@@ -7,7 +7,12 @@
 #include <cstddef>
 #include <string>
 
+#include <vector>
+
+#include "faces/terminal/picture_tiles.h"
+#include "faces/terminal/pixel_raster.h"
 #include "faces/terminal/sixel_encoder.h"
+#include "faces/terminal/symbols_picture.h"
 #include "faces/terminal/terminal_queries.h"
 
 enum class PixelMode { symbols, sixels, kitty, iterm2 };
@@ -56,9 +61,24 @@ constexpr int largest_picture_width = 7680, largest_picture_height = 7680;
 // shrunk to fit only where 640 x 480 does not fit. Centred, on whole cells.
 FramePlace place_pixels(const TerminalSize& size);
 
+// What the terminal is shown, and how: the format, the places of the picture and of the
+// symbols, and what the terminal shows now, so that a frame sends only what changed.
+struct TerminalPicture {
+  PictureFormat format;
+  TerminalSize size;
+  FramePlace place;
+  SymbolsPlace symbols_place;
+  SymbolCells shown_cells;  // what the terminal shows in symbols mode
+  int next_symbol_row = 0;  // where the figure's rows go on after a frame cut short
+  Raster wanted, shown;     // the picture as it is, and as the terminal shows it
+  std::vector<Tile> tiles;
+  std::vector<int> kitty_ids;        // each tile's image now
+  std::size_t next_figure_tile = 0;  // where the figure's tiles go on after a frame cut short
+};
+
 // Shows pictures of this format at this size from now on.
-void set_picture_format(const PictureFormat& format);
-void set_terminal_size(const TerminalSize& size);
+void set_picture_format(TerminalPicture& picture, const PictureFormat& format);
+void set_terminal_size(TerminalPicture& picture, const TerminalSize& size);
 
 struct FrameOutcome {
   bool made = true;   // false: the picture could not be made (a PNG encoding failure)
@@ -69,8 +89,9 @@ struct FrameOutcome {
 // always all of them; the figure's follow, from where the last frame left off, until
 // `budget` bytes are passed (one part at least). Where the picture could not be made,
 // nothing was appended.
-FrameOutcome append_graphics_update(std::string& out, bool whole, std::size_t budget);
+FrameOutcome append_graphics_update(TerminalPicture& picture, std::string& out, bool whole,
+                                    std::size_t budget);
 // All of it, whatever its size.
-bool append_graphics_frame(std::string& out, bool whole);
+bool append_graphics_frame(TerminalPicture& picture, std::string& out, bool whole);
 // What removes the terminal's pictures where a clear does not (kitty), else "".
 const char* clear_pictures_text(PixelMode pixels);

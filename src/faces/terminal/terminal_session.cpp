@@ -1,8 +1,6 @@
 #include "faces/terminal/terminal_session.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
-#include <link.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
@@ -165,30 +163,13 @@ void on_crash(int number) {
   raise(number);
 }
 
-// The sanitizers end the program with their report without a signal, and exit() ends it
-// without the way out of the run: both still give the terminal back, and let the held
-// messages through. Each sanitizer runtime loaded (gcc's AddressSanitizer and
-// UndefinedBehaviorSanitizer are two) keeps a death callback of its own.
+// exit() ends the program without the way out of the run: it still gives the terminal
+// back, and lets the held messages through.
 void restore_at_end() { restore_now(); }
 
-int watch_runtime(dl_phdr_info* info, std::size_t, void*) {
-  void* library = dlopen(info->dlpi_name[0] ? info->dlpi_name : nullptr, RTLD_LAZY | RTLD_NOLOAD);
-  if (!library) return 0;
-  using SetCallback = void (*)(void (*)());
-  if (auto set = reinterpret_cast<SetCallback>(dlsym(library, "__sanitizer_set_death_callback"))) {
-    set(restore_at_end);
-  }
-  dlclose(library);
-  return 0;
-}
-
 void install_handlers() {
-  static bool ends_watched = false;
-  if (!ends_watched) {
-    std::atexit(restore_at_end);
-    dl_iterate_phdr(watch_runtime, nullptr);
-    ends_watched = true;
-  }
+  static const bool ends_watched = std::atexit(restore_at_end) == 0;
+  (void)ends_watched;
   for (int number : stop_signals) install(number, on_stop, SA_RESTART);
   for (int number : crash_signals) install(number, on_crash, SA_RESETHAND);
   install(SIGWINCH, on_resize, SA_RESTART);
@@ -298,6 +279,8 @@ SessionEvents take_session_events() {
   if (events.stop_signal) any_event.store(1);  // the end stays in view until it is taken
   return events;
 }
+
+void give_back_terminal_at_once() { restore_now(); }
 
 void record_hangup() { on_stop(SIGHUP); }
 

@@ -27,6 +27,9 @@ void set_pictures_clear(const std::string& clear_pictures);
 // Gives it back: the alternate screen left, colours reset, cursor shown, line mode and
 // echo back, stderr's held messages written. Does nothing when it is not taken.
 void give_back_terminal();
+// The same at once, without putting the signal handlers back: for an end that no signal
+// tells of (a sanitizer's report); safe in a signal handler.
+void give_back_terminal_at_once();
 
 // The events the signals reported since the last call; after a resume the terminal has
 // been taken again and the screen must be drawn afresh.

@@ -6,15 +6,18 @@
 #include <deque>
 #include <string>
 
-#include "faces/common/speed_cap.h"
+#include "faces/common/face_commands.h"
 #include "faces/terminal/terminal_keys.h"
+#include "faces/terminal/terminal_pacing.h"
 #include "faces/terminal/terminal_picture.h"
 #include "faces/terminal/terminal_queries.h"
 #include "faces/terminal/terminal_type.h"
 
 struct TerminalState {
+  FaceCommon* common = nullptr;  // the loop and the captures, which the run keeps
   TerminalType type;
-  PictureFormat format;
+  TerminalPicture picture;  // its format, and what the terminal shows of the graphics screen
+  TerminalPace pace;        // when frames go, and how large
   TerminalAnswers answers;
   TerminalKeyDecoder* decoder = nullptr;
   // Decoded, not yet in the key queue: while any wait, the terminal is not read, and the

@@ -1,6 +1,6 @@
 #pragma once
 // The page's events for the program: its kind in the top byte and its value below, as
-// web/keys.js makes them (make_page_keys writes these kinds into the page's scripts).
+// web/keys.js makes them (make_page_tables writes these kinds into the page's scripts).
 enum EventKind : int {
   key_event = 0,        // a key without a character: code | scan code << 8
   character_event = 1,  // a typed character: its Unicode code point

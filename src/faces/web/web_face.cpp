@@ -74,6 +74,7 @@ struct PageFace {
   std::uint64_t shown_writes = 0;  // the screen's count of writes when it was last shown
   bool shown_once = false;
   std::string spoken;  // what the live region says now
+  FaceLoop loop;
 };
 
 PageFace page;
@@ -102,10 +103,8 @@ void speak() {
 }
 
 void change_speed(EventKind kind) {
-  if (kind == slower_event) slow_down();
-  else speed_up();
-  restart_pace(PaceClock::now());
-  web_title(speed_title().c_str());
+  step_speed(page.loop, kind == faster_event, PaceClock::now());
+  web_title(speed_title(page.loop.speed).c_str());
 }
 
 // The screen as it stands, as the picture tool writes it for its keys; false where the
@@ -220,6 +219,6 @@ void refuse_address_keys(const std::string& message) { web_keys_refused(message.
 
 void open_web_page() {
   web_palette(palette.data());
-  web_title(speed_title().c_str());
-  start_face_loop(hooks);
+  web_title(speed_title(page.loop.speed).c_str());
+  start_face_loop(page.loop, hooks);
 }

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-// Makes the page the port.
+// Makes the page the face in use.
 void open_web_page();
 
 // The longest keys an address gives: twice the longest that a picture holds, about the

@@ -8,13 +8,10 @@
 
 #include "screen/quoted.h"
 
-namespace {
-int saved_stderr = -1;
-std::FILE* held = nullptr;
-}  // namespace
-
-void hold_library_chatter() {
-  if (saved_stderr >= 0) return;
+HeldChatter hold_library_chatter() {
+  HeldChatter chatter;
+  int& saved_stderr = chatter.saved_stderr;
+  std::FILE*& held = chatter.held;
   std::fflush(stderr);
   held = std::tmpfile();
   if (held) saved_stderr = dup(STDERR_FILENO);
@@ -24,9 +21,12 @@ void hold_library_chatter() {
     saved_stderr = -1;
     held = nullptr;
   }
+  return chatter;
 }
 
-std::string release_library_chatter() {
+std::string release_library_chatter(HeldChatter& chatter) {
+  int& saved_stderr = chatter.saved_stderr;
+  std::FILE*& held = chatter.held;
   if (saved_stderr < 0) return "";
   std::fflush(stderr);
   dup2(saved_stderr, STDERR_FILENO);

@@ -29,17 +29,19 @@ void stop_on_signal() {
 }
 
 void run_command(WindowState& face, WindowCommand command) {
-  const PaceClock::time_point now = PaceClock::now();
+  FaceCommand asked;
   switch (command) {
     case WindowCommand::none: return;
     case WindowCommand::toggle_fullscreen: toggle_fullscreen(face); return;
-    case WindowCommand::slower: run_face_command(FaceCommand::slower, now); break;
-    case WindowCommand::faster: run_face_command(FaceCommand::faster, now); break;
-    case WindowCommand::screenshot: run_face_command(FaceCommand::screenshot, now); break;
-    case WindowCommand::record: run_face_command(FaceCommand::record, now); break;
-    case WindowCommand::pause: run_face_command(FaceCommand::pause, now); break;
+    case WindowCommand::slower: asked = FaceCommand::slower; break;
+    case WindowCommand::faster: asked = FaceCommand::faster; break;
+    case WindowCommand::screenshot: asked = FaceCommand::screenshot; break;
+    case WindowCommand::record: asked = FaceCommand::record; break;
+    case WindowCommand::pause: asked = FaceCommand::pause; break;
+    default: return;
   }
-  note_window_command(face, command, now);
+  const PaceClock::time_point now = PaceClock::now();
+  note_window_command(face, command, run_face_command(*face.common, asked, now), now);
   show_title(face);
 }
 
@@ -56,7 +58,7 @@ void handle_event(WindowState& face, const SDL_Event& event) {
     show_title(face);
   }
   const DecodedEvent decoded = decode_key_event(face.decoder, event);
-  for (int i = 0; i < decoded.count && !paused(); ++i) push_key(decoded.keys[i]);
+  for (int i = 0; i < decoded.count && !face.common->loop.paused; ++i) push_key(decoded.keys[i]);
   run_command(face, decoded.command);
   switch (event.type) {
     case SDL_QUIT: throw ProgramExit{0, exit_reason::window_closed};
@@ -87,7 +89,7 @@ int wait_timeout(const WindowState& face) {
   std::uint64_t until = now + wait_slice;
   if (screen_blinks()) until = std::min(until, next_blink_change(now));
   const auto capture = std::chrono::ceil<std::chrono::milliseconds>(
-      std::min(next_capture_time(), next_note_change(face)) - PaceClock::now());
+      std::min(next_capture_time(*face.common), next_note_change(face)) - PaceClock::now());
   const auto wait = static_cast<std::uint64_t>(std::clamp<long long>(capture.count(), 0, wait_slice));
   return static_cast<int>(std::min(until - now, wait));
 }

@@ -38,8 +38,8 @@ WindowState window;
 void pump(PaceClock::time_point now, bool woken) {
   if (woken || now - window.last_pump >= pump_interval) pump_events(window, now);
   // Screenshots, recordings and the title, while drawing and while waiting alike.
-  const bool captures_changed = attend_to_captures(now, window.shown_blink_visible);
-  if (attend_to_notes(window, now) || captures_changed) show_title(window);
+  const FaceChange change = attend_to_captures(*window.common, now, window.shown_blink_visible);
+  if (attend_to_notes(window, change, now) || change.title) show_title(window);
 }
 
 // While drawing, the window shows the screen at the display's refresh rate; nothing
@@ -70,7 +70,7 @@ void write_closing_screen() {
 int hold_closing_screen() {
   clear_keys();  // keys typed before the screen was shown do not count
   try {
-    wait_on_face_for_key();
+    wait_on_face_for_key(window.common->loop);
   } catch (const ProgramExit& exit) {
     return exit.status;
   }
@@ -87,19 +87,23 @@ int finish(const ProgramExit& exit) {
     else status = hold_closing_screen();
   }
   close_sdl_window(window);
-  return finish_captures(status);
+  return finish_captures(*window.common, status);
 }
 
 constexpr FaceHooks hooks{pump, show, sleep, wait, shortest_sleep, finish};
 
+int finish_window_captures(int status) { return finish_captures(*window.common, status); }
+
 }  // namespace
 
-bool open_window(const WindowOptions& options) {
+bool open_window(FaceCommon& common, const WindowOptions& options) {
+  window.common = &common;
+  window.finish_captures = finish_window_captures;
   if (!open_sdl_window(window, options)) return false;
   // Each ends the run as the program's own way out does: a recording is finished first.
   catch_ending_signals();
   show_if_changed(window);
-  start_face_loop(hooks);
+  start_face_loop(common.loop, hooks);
   return true;
 }
 

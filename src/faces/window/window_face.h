@@ -3,6 +3,7 @@
 // Closing the window ends the program at once with status 0; SIGINT and SIGTERM end it
 // with 128 + the signal. At QUIT the closing screen is written to the terminal the
 // program was started from, or, from a launcher, shown in the window until a key.
+#include "faces/common/face_commands.h"
 #include "screen/face.h"
 
 namespace exit_reason {
@@ -14,9 +15,10 @@ struct WindowOptions {
   bool fullscreen = false;  // starts on the full screen (Alt+Enter goes back to the window)
 };
 
-// Opens the window and makes it the port; false, with the cause on stderr, when there is
-// no display.
-bool open_window(const WindowOptions& options = {});
+// Opens the window and makes it the face in use, with the loop and the captures of `common`
+// (which must last until the run has ended); false, with the cause on stderr, when there
+// is no display.
+bool open_window(FaceCommon& common, const WindowOptions& options = {});
 
 // Shows the screen as it stands now.
 void show_window();

@@ -47,34 +47,9 @@ void convert_frame(void* pixels, int pitch, bool blink_visible) {
   }
 }
 
-// 16 frames of 70 Hz are 16000 / 70 ms.
-bool blink_visible_at(std::uint64_t milliseconds) { return (milliseconds * 70 / 16000) % 2 == 0; }
-
-std::uint64_t next_blink_change(std::uint64_t milliseconds) {
-  const std::uint64_t phase = milliseconds * 70 / 16000;
-  return ((phase + 1) * 16000 + 69) / 70;
-}
-
 bool screen_blinks() {
   return screen_view.mode == ScreenMode::text &&
          std::any_of(screen_view.cells.begin(), screen_view.cells.end(), [](const TextCell& cell) {
            return cell.attribute >= 16 && cell.character != ' ' && cell.character != 0;
          });
-}
-
-FrameRect frame_rect(int width, int height) {
-  // The largest 4:3 rectangle that fits.
-  int frame_w = width, frame_h = width * 3 / 4;
-  if (width * 3 >= height * 4) {
-    frame_w = height * 4 / 3;
-    frame_h = height;
-  }
-  // A whole scale gives every screen pixel the same size; it is taken unless it gives up
-  // more than a fifth of that size, as 1x would in most of a 1366 x 768 screen.
-  const int scale = std::min(width / frame_width, height / frame_height);
-  if (scale >= 1 && 5 * frame_width * scale >= 4 * frame_w) {
-    frame_w = frame_width * scale;
-    frame_h = frame_height * scale;
-  }
-  return FrameRect{(width - frame_w) / 2, (height - frame_h) / 2, frame_w, frame_h};
 }

@@ -83,7 +83,7 @@ DecodedEvent decode_key_down(KeyDecoder& decoder, const SDL_KeyboardEvent& event
   const SDL_Keysym& key = event.keysym;
   if (is_control_letter(key)) {
     add_key(decoded, Key{static_cast<std::uint8_t>(key.sym - SDLK_a + 1), 0});
-    decoder.given_letter = static_cast<char32_t>(key.sym);
+    decoder.ctrl_letter = static_cast<char32_t>(key.sym);
     return decoded;
   }
   const Key* found = find_key(control_characters, key.sym);
@@ -104,7 +104,7 @@ char32_t next_code_point(const char*& text) {
   return code_point;
 }
 
-bool is_given_letter(char32_t letter, const char* text) {
+bool is_ctrl_letter(char32_t letter, const char* text) {
   char32_t upper = letter - U'a' + U'A';
   return (static_cast<char32_t>(text[0]) == letter || static_cast<char32_t>(text[0]) == upper) &&
          text[1] == '\0';
@@ -122,10 +122,10 @@ DecodedEvent decode_text(const char* text) {
 }  // namespace
 
 DecodedEvent decode_key_event(KeyDecoder& decoder, const SDL_Event& event) {
-  char32_t given_letter = decoder.given_letter;
-  decoder.given_letter = 0;
+  char32_t ctrl_letter = decoder.ctrl_letter;
+  decoder.ctrl_letter = 0;
   if (event.type == SDL_KEYDOWN) return decode_key_down(decoder, event.key);
   if (event.type != SDL_TEXTINPUT) return DecodedEvent{};
-  if (given_letter != 0 && is_given_letter(given_letter, event.text.text)) return DecodedEvent{};
+  if (ctrl_letter != 0 && is_ctrl_letter(ctrl_letter, event.text.text)) return DecodedEvent{};
   return decode_text(event.text.text);
 }

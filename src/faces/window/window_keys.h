@@ -25,7 +25,7 @@ struct DecodedEvent {
 // What the decoding keeps from one event to the next: the letter of a Ctrl+letter press,
 // since a text event right behind it (where a platform sends one) is the same press.
 struct KeyDecoder {
-  char32_t given_letter = 0;
+  char32_t ctrl_letter = 0;
 };
 
 // Events other than key-down and text input give nothing.

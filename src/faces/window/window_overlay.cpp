@@ -5,8 +5,6 @@
 #include <algorithm>
 
 #include "faces/common/face_commands.h"
-#include "faces/common/face_loop.h"
-#include "faces/common/recorder.h"
 #include "faces/window/window_notes.h"
 
 namespace {
@@ -31,11 +29,6 @@ void show_note(WindowState& face, std::string text, PaceClock::time_point now) {
   face.redraw_needed = true;
 }
 
-void take_face_notes(WindowState& face, PaceClock::time_point now) {
-  if (face_note_count() == face.seen_face_notes) return;
-  face.seen_face_notes = face_note_count();
-  if (!face_note().empty()) show_note(face, face_note(), now);
-}
 
 std::string joined_hints() {
   std::string text;
@@ -69,27 +62,30 @@ void start_key_hints(WindowState& face, PaceClock::time_point now) {
 
 void end_key_hints(WindowState& face) { face.hint_until = PaceClock::time_point::min(); }
 
-void note_window_command(WindowState& face, WindowCommand command, PaceClock::time_point now) {
+void note_window_command(WindowState& face, WindowCommand command, const FaceChange& change,
+                         PaceClock::time_point now) {
+  const FaceLoop& loop = face.common->loop;
   switch (command) {
     case WindowCommand::slower:
-    case WindowCommand::faster: show_note(face, speed_note(speed_cap(), speed_title()), now); break;
-    case WindowCommand::pause: show_note(face, paused() ? paused_note : "going on", now); break;
+    case WindowCommand::faster: show_note(face, speed_note(loop.speed.cap, speed_title(loop.speed)), now); break;
+    case WindowCommand::pause: show_note(face, loop.paused ? paused_note : "going on", now); break;
     case WindowCommand::record:
-      if (recording()) show_note(face, "recording (Ctrl+Shift+F5 stops)", now);
+      if (recording(face.common->captures.recorder)) show_note(face, "recording (Ctrl+Shift+F5 stops)", now);
       break;
     default: break;
   }
-  take_face_notes(face, now);  // a screenshot saved, a recording being saved or refused
+  // A screenshot saved, a recording being saved or refused.
+  if (!change.note.empty()) show_note(face, change.note, now);
 }
 
-bool attend_to_notes(WindowState& face, PaceClock::time_point now) {
-  take_face_notes(face, now);
+bool attend_to_notes(WindowState& face, const FaceChange& captures, PaceClock::time_point now) {
+  if (!captures.note.empty()) show_note(face, captures.note, now);
   if (!face.note.empty() && now >= face.note_until) {
     face.note.clear();
     face.redraw_needed = true;
   }
   // A pause is noted for as long as it lasts: on the full screen nothing else tells of it.
-  if (face.note.empty() && paused()) {
+  if (face.note.empty() && face.common->loop.paused) {
     face.note = paused_note;
     face.note_until = PaceClock::time_point::max();
     face.redraw_needed = true;
@@ -107,7 +103,7 @@ PaceClock::time_point next_note_change(const WindowState& face) {
 }
 
 std::string window_title(const WindowState& face) {
-  std::string title = face_title();
+  std::string title = face_title(*face.common);
   if (hints_in_title(face, PaceClock::now())) title += " - " + joined_hints();
   return title;
 }

@@ -9,12 +9,13 @@
 // The title names the window's keys from now for a few seconds, or until a key is pressed.
 void start_key_hints(WindowState& face, PaceClock::time_point now);
 void end_key_hints(WindowState& face);
-// After a command of the window's own (the speed keys, Pause, a screenshot, a recording):
-// its note.
-void note_window_command(WindowState& face, WindowCommand command, PaceClock::time_point now);
+// After a command of the window's own (the speed keys, Pause, a screenshot, a recording)
+// and what it changed: its note.
+void note_window_command(WindowState& face, WindowCommand command, const FaceChange& change,
+                         PaceClock::time_point now);
 // At every look at the clock: a new note of the captures (a recording saved, lost), and
 // the end of a note or of the title's hints. True when the title is to change.
-bool attend_to_notes(WindowState& face, PaceClock::time_point now);
+bool attend_to_notes(WindowState& face, const FaceChange& captures, PaceClock::time_point now);
 // When attend_to_notes next has something to do.
 PaceClock::time_point next_note_change(const WindowState& face);
 // The title: the face's, with the window's keys while they are named there.

@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <string>
 
-#include "faces/common/speed_cap.h"
+#include "faces/common/face_commands.h"
 #include "faces/window/window_keys.h"
 
 struct WindowState {
+  FaceCommon* common = nullptr;  // the loop and the captures, which the run keeps
+  int (*finish_captures)(int status) = nullptr;  // on a way out that skips the face's finish
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
@@ -37,7 +39,6 @@ struct WindowState {
   // A short note drawn over the window (never into the screen): what a key of the window did.
   std::string note;
   PaceClock::time_point note_until = PaceClock::time_point::min();
-  std::uint64_t seen_face_notes = 0;  // the face's notes (face_note_count) already shown
   SDL_Texture* note_texture = nullptr;  // the note as last drawn
   std::string note_texture_key;         // what it shows
 };

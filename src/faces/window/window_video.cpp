@@ -68,9 +68,9 @@ bool try_video() {
 
 bool start_video() {
   supply_runtime_dir();
-  hold_library_chatter();
+  HeldChatter held = hold_library_chatter();
   const bool started = try_video();
-  const std::string chatter = release_library_chatter();
+  const std::string chatter = release_library_chatter(held);
   if (!started && !chatter.empty()) {
     SDL_SetError("%s (%s)", std::string(SDL_GetError()).c_str(), chatter.c_str());
   }
@@ -86,16 +86,16 @@ bool open_sdl_window(WindowState& face, const WindowOptions& options) {
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   SDL_SetMainReady();
   if (!start_video()) return fail(face, "no window");
-  if (std::string(SDL_GetCurrentVideoDriver()) == "x11") watch_x11_faults(SDL_getenv("DISPLAY"));
+  if (std::string(SDL_GetCurrentVideoDriver()) == "x11") watch_x11_faults(SDL_getenv("DISPLAY"), face.finish_captures);
   start_key_hints(face, PaceClock::now());
-  hold_library_chatter();  // a Wayland desktop's decorations speak up here
+  HeldChatter held = hold_library_chatter();  // a Wayland desktop's decorations speak up here
   // Hidden until sized: the renderer tells how SDL counts the window's size in pixels.
   face.window = SDL_CreateWindow(window_title(face).c_str(), SDL_WINDOWPOS_CENTERED,
                                  SDL_WINDOWPOS_CENTERED, frame_width, frame_height,
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   // No vsync: a present must never hold up the drawing.
   if (face.window) face.renderer = SDL_CreateRenderer(face.window, -1, 0);
-  const std::string chatter = release_library_chatter();
+  const std::string chatter = release_library_chatter(held);
   if (!face.window) return fail(face, "cannot open the window", chatter);
   if (!face.renderer || !make_texture(face)) return fail(face, "cannot draw in the window", chatter);
   size_window(face, options);

@@ -8,30 +8,34 @@
 #include <cstdio>
 #include <string>
 
-#include "faces/common/face_commands.h"
-
 namespace {
 
-std::string display;
+// What Xlib's error handlers, which carry no record, reach: the display's name, and the
+// captures to finish.
+struct X11Watch {
+  std::string display;
+  int (*finish_captures)(int status) = nullptr;
+};
+X11Watch watch;
 
 [[noreturn]] void end_with(const std::string& message) {
   std::fprintf(stderr, "vorelint: %s\n", message.c_str());
   // Nothing more can be done on a display that is gone, but a recording is the person's:
   // it is finished as on every other way out.
-  const int status = finish_captures(1);
+  const int status = watch.finish_captures ? watch.finish_captures(1) : 1;
   std::fflush(stderr);
   _exit(status);
 }
 
 int on_io_error(Display*) {
-  end_with("the X display '" + display + "' was lost (the X server ended or closed the connection)");
+  end_with("the X display '" + watch.display + "' was lost (the X server ended or closed the connection)");
 }
 
 // An error no request of SDL's own expected: the window, or the display, is not usable.
 int on_error(Display* connection, XErrorEvent* event) {
   char text[256] = "";
   XGetErrorText(connection, event->error_code, text, sizeof text);
-  end_with("the window on the X display '" + display + "' was lost: " + text + " (request " +
+  end_with("the window on the X display '" + watch.display + "' was lost: " + text + " (request " +
            std::to_string(event->request_code) + ")");
 }
 
@@ -45,8 +49,8 @@ Display* connection_of(SDL_Window* window) {
 
 }  // namespace
 
-void watch_x11_faults(const char* display_name) {
-  display = display_name ? display_name : "";
+void watch_x11_faults(const char* display_name, int (*finish_captures)(int status)) {
+  watch = X11Watch{display_name ? display_name : "", finish_captures};
   XSetIOErrorHandler(on_io_error);
   XSetErrorHandler(on_error);
 }

@@ -7,8 +7,8 @@
 // Faults of the X display after the window is open: the X server gone, the window
 // destroyed by another program. Xlib would print its own unprefixed message and end the
 // program; these handlers say what happened, prefixed, finish a recording that runs, and
-// end it with status 1 as Xlib does.
-void watch_x11_faults(const char* display_name);
+// end it with status 1 as Xlib does (finish_captures gives the status).
+void watch_x11_faults(const char* display_name, int (*finish_captures)(int status));
 
 // Whether the window is on an X display (SDL's x11 driver).
 bool on_x11(SDL_Window* window);

@@ -1,4 +1,4 @@
-#include "screen/port.h"
+#include "screen/current_face.h"
 
 namespace {
 // No face at all: no key ever comes, so a wait ends the run.
@@ -7,4 +7,4 @@ int nothing_due(int) { return 1 << 30; }
 int status_of(const ProgramExit& exit) { return exit.status; }
 }  // namespace
 
-Port port{no_key, nothing_due, false, status_of};
+Face current_face{no_key, nothing_due, false, status_of};

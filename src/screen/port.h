@@ -1,8 +1,0 @@
-#pragma once
-// The port in use, as the core calls it (face.h is the face's side). The program that
-// starts (vorelint, the picture tool, a test) opens a face, which sets the port; the
-// screen services call it and never name a face.
-#include "screen/face.h"
-
-// Until a face sets another, a keyboard that gives no key: a wait ends the run.
-extern Port port;
