@@ -6,6 +6,7 @@
 // test's own beside the record's, from the last viewport set on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -242,6 +243,17 @@ TEST(Replot, TheRecordOfALongDrawingStaysBounded) {
   EXPECT_LE(mark_count(r.record), figure_pixels);
   EXPECT_LE(r.items_before_merge, std::max<std::uint64_t>(2 * figure_pixels + 4096, std::uint64_t{1} << 20));
   EXPECT_TRUE(same_picture(r.picture, r.screen, "replot_long"));
+
+  // Rays keep their points in order, the earliest rays dropped whole past the budget.
+  Replot rays = replot_of(keys("2222226+426<after 5000000>"), {{"--style", "points"}, {"--rays", ""}});
+  EXPECT_LE(rays.items_before_merge, 2 * ray_vertex_budget + (std::uint64_t{1} << 20));
+  keep_ray_budget(rays.record);
+  EXPECT_LE(mark_count(rays.record), ray_vertex_budget);
+  EXPECT_GT(rays.record.rays_dropped, 0u);
+  const auto first = std::find_if(rays.record.items.begin(), rays.record.items.end(),
+                                  [](const FigureItem& item) { return item.kind == FigureItemKind::mark; });
+  ASSERT_NE(first, rays.record.items.end());
+  EXPECT_TRUE(first->ray_start) << "the points kept begin with a whole ray";
 }
 
 }  // namespace

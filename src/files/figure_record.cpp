@@ -160,6 +160,10 @@ void stop_figure_record() {
   recording = nullptr;
 }
 
+void keep_ray_budget(FigureRecord& record) {
+  if (record.rays && mark_count(record) > ray_vertex_budget) drop_earliest_rays(record);
+}
+
 std::uint64_t mark_count(const FigureRecord& record) {
   return static_cast<std::uint64_t>(std::count_if(record.items.begin(), record.items.end(), [](const FigureItem& item) {
     return item.kind == FigureItemKind::mark;

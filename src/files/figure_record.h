@@ -64,3 +64,6 @@ void stop_figure_record();
 // last mark of each grid x grid block of output pixels. Gives the marks kept.
 std::uint64_t merge_marks(FigureRecord& record, int grid = 1);
 std::uint64_t mark_count(const FigureRecord& record);
+// With rays kept: drops the earliest rays, whole, until at most ray_vertex_budget points
+// of rays are left.
+void keep_ray_budget(FigureRecord& record);

@@ -346,6 +346,7 @@ bool write_replot(const std::string& path, ReplotFormat format, const ReplotOpti
   Canvas c;
   set_up(c, format, options, plan);
   report = ReplotReport{};
+  if (plan.style == ReplotStyle::points) keep_ray_budget(record);
   report.points = record.points;
   report.rays_dropped = record.rays_dropped;
   if (plan.style == ReplotStyle::points && !options.rays) {

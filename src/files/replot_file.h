@@ -42,7 +42,7 @@ struct ReplotOptions {
 constexpr std::uint64_t vector_mark_budget = 500'000;
 
 // The format a file name asks for: .png, .svg or .pdf (in any case), or a name without
-// an extension (a PNG file); false for any other extension.
+// an extension (a PNG file); false, a PNG file, for any other extension.
 bool replot_format_of(const std::string& path, ReplotFormat& format);
 
 // The part of the screen shown: the whole graphics or text screen, or the framed

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "files/file_destination.h"
 #include "program/layout.h"
 #include "screen/quoted.h"
 
@@ -58,7 +59,8 @@ bool choose_drawing(const std::string& out, const DrawingWords& words, DrawingCh
   ReplotOptions& o = choice.options;
   o.figure = ReplotArea{figure_left - 1, figure_top - 1, figure_right - figure_left + 3,
                         figure_bottom - figure_top + 3};
-  if (!replot_format_of(out, choice.format)) {
+  // A FIFO, a device or standard output takes the PNG file whatever its name.
+  if (!replot_format_of(out, choice.format) && destination(out).kind != DestinationKind::in_place) {
     error = quoted(out, quoted_path_most) + " has an extension of none of the files vorelint-shot "
             "writes: .png, .svg or .pdf";
     return false;

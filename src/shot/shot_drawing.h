@@ -25,7 +25,8 @@ struct DrawingChoice {
 
 // The choice for OUT and these options, the later of an option winning; false with the
 // message (naming the option) when one is bad, they do not go together, or OUT's
-// extension is none of .png, .svg and .pdf.
+// extension is none of .png, .svg and .pdf (a name without one, and a FIFO, a device or
+// standard output of any name, take a PNG file).
 bool choose_drawing(const std::string& out, const DrawingWords& words, DrawingChoice& choice,
                     std::string& error);
 

@@ -60,7 +60,7 @@ for tool in shot vorelint; do
   check "$option of a file that is not there" refuses 2 "${run[@]}" "$work/none.png" "${after[@]}" -- \
     "$option: cannot read \"$work/none.png\": No such file or directory"
   check "$option of a file that is no picture" refuses 2 "${run[@]}" "$work/text.png" "${after[@]}" -- \
-    "\"$work/text.png\": neither a PNG nor a GIF file"
+    "\"$work/text.png\": neither a PNG, GIF, SVG nor PDF file"
   check "$option of a PNG without keys" refuses 2 "${run[@]}" "$work/plain.png" "${after[@]}" -- \
     "\"$work/plain.png\": a PNG file without keys (no text chunk \"vorelint keys\")"
   check "$option of a GIF without keys" refuses 2 "${run[@]}" "$work/plain.gif" "${after[@]}" -- \

@@ -112,4 +112,11 @@ check "--dot with the pixels style" refused "--dot is for --style points" --dot 
 check "an unknown extension" refused "has an extension of none of the files vorelint-shot writes: .png, .svg or .pdf" \
   886 "$work/bad.jpg"
 check "an unknown style" refused "--style needs pixels or points" --style dots 886 "$work/bad.png"
+# Vector files of other programs hold no keys.
+printf '<?xml version="1.0"?>\n<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>\n' >"$work/other.svg"
+rsvg-convert -f pdf "$work/other.svg" -o "$work/other.pdf"
+check "--replay of an SVG file without keys" refused "an SVG file without keys (no <vorelint:keys> in its metadata)" \
+  --replay "$work/other.svg" "$work/bad.png"
+check "--replay of a PDF file without keys" refused "a PDF file without keys (no \"Keywords\" in its document information)" \
+  --replay "$work/other.pdf" "$work/bad.png"
 finish
