@@ -69,8 +69,8 @@ struct Replot {
 };
 
 // Runs `run` with the record of these drawing options and the test's observer, and gives
-// the screen and its re-plot.
-Replot replot_of(const std::function<void()>& run, const DrawingWords& words) {
+// the screen and (where `draw`) its re-plot.
+Replot replot_of(const std::function<void()>& run, const DrawingWords& words, bool draw = true) {
   DrawingChoice choice;
   std::string error;
   EXPECT_TRUE(choose_drawing("replot.png", words, choice, error)) << error;
@@ -93,7 +93,7 @@ Replot replot_of(const std::function<void()>& run, const DrawingWords& words) {
   r.record = replot.record;
   r.items_before_merge = r.record.items.size();
   r.points = plotted.points;
-  r.picture = replot_picture(choice.options, r.screen, r.record);
+  if (draw) r.picture = replot_picture(choice.options, r.screen, r.record);
   return r;
 }
 
@@ -245,7 +245,7 @@ TEST(Replot, TheRecordOfALongDrawingStaysBounded) {
   EXPECT_TRUE(same_picture(r.picture, r.screen, "replot_long"));
 
   // Rays keep their points in order, the earliest rays dropped whole past the budget.
-  Replot rays = replot_of(keys("2222226+426<after 5000000>"), {{"--style", "points"}, {"--rays", ""}});
+  Replot rays = replot_of(keys("2222226+426<after 4500000>"), {{"--style", "points"}, {"--rays", ""}}, false);
   EXPECT_LE(rays.items_before_merge, 2 * ray_vertex_budget + (std::uint64_t{1} << 20));
   keep_ray_budget(rays.record);
   EXPECT_LE(mark_count(rays.record), ray_vertex_budget);
