@@ -48,8 +48,9 @@ void use_face(Shown face) {
 void Frame_Convert(benchmark::State& state, const char* keys) {
   screen_after(keys);
   std::vector<std::uint32_t> pixels(frame_width * frame_height);
+  std::vector<std::uint8_t> text;
   for (auto _ : state) {
-    convert_frame(pixels.data(), frame_width * 4, true);
+    convert_frame(pixels.data(), frame_width * 4, true, text);
     benchmark::ClobberMemory();
   }
 }

@@ -169,7 +169,8 @@ void expect_screenshot_of(const std::string& keys, int height, std::pair<int, in
   run_keys(keys);
   const Picture expected = screen_picture();
   std::string path, error;
-  ASSERT_TRUE(save_screenshot(path, error)) << error;
+  std::optional<std::string> named;
+  ASSERT_TRUE(save_screenshot(pictures_folder(named), path, error)) << error;
   EXPECT_EQ(fs::path(path).parent_path(), pictures());
   EXPECT_EQ(fs::path(path).filename().string().substr(0, 9), "vorelint-");
   std::optional<Picture> saved = read_png(path);

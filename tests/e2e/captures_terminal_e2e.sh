@@ -38,16 +38,16 @@ fi
 
 tmx send-keys -t t C-F12  # 1,000 points a second; the endless cycle from there
 tmx send-keys -t t -l "$endless_go"
-sleep 0.3
+check "the endless cycle is drawn" wait_until 5 picture_moves t
 tmx send-keys -t t -l $'\e[57362u'
 check "Pause: the title says paused" wait_until 5 title_has "paused"
 if take_screenshot 2; then
   first=$shot
-  sleep 1
+  # At 1,000 points a second the drawing would have changed the screen by the next one.
   take_screenshot 3 && check "two screenshots a second apart in a pause are the same" cmp -s "$first" "$shot"
   tmx send-keys -t t -l $'\e[57362u'
   check "Pause again: the title no longer says paused" wait_until 5 eval '! title_has paused'
-  sleep 0.5
+  check "after the pause the figure is drawn" wait_until 5 picture_moves t
   take_screenshot 4 && check "after the pause the drawing goes on" eval '! cmp -s "$first" "$shot"'
 fi
 

@@ -15,10 +15,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/window.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/animation.sh"
 need_tools Xvfb xdotool import convert compare identify xdg-user-dir openbox xprop
 
-work=$(mktemp -d)
-out=$VORELINT_TEST_OUTPUT
-mkdir -p "$out"
-trap end_window_test EXIT
+begin_window_test
 fail_stops=1
 source "$(dirname "${BASH_SOURCE[0]}")/lib/verdict.sh"
 
@@ -67,6 +64,10 @@ ok "Ctrl+F5 saved ${new_file##*/}, the picture tool's file; the title says so"
 press ctrl+F11 ctrl+F11 ctrl+F11  # 2,500 now, the step --speed gave; the cap for the sweep, 10,000
 press ctrl+F12
 wait_until 5 title_has "10,000 points per second" || fail "title: $(title)"
+# The recording's time lies between the moments the script sees it start and stop (the
+# inner span) and the moments around the keys and what the title says of them (the
+# outer span), whatever the load.
+before_start=$(now)
 press ctrl+alt+F5
 wait_until 5 title_has "recording" || fail "Ctrl+Alt+F5 did not start a recording: $(title)"
 started=$(now)
@@ -74,6 +75,8 @@ press 8 8 6
 expect_picture recorded-sweep 886
 press ctrl+alt+F5
 stopped=$(now)
+wait_until 5 eval '! title_has "recording "' || fail "Ctrl+Alt+F5 did not stop the recording: $(title)"
+after_stop=$(now)
 wait_for_new recording
 [[ $new_file == *.gif ]] || fail "the recording is $new_file"
 wait_until 5 title_has ".gif (" || fail "the title does not say where the recording went: $(title)"
@@ -82,35 +85,37 @@ gif_frames "$new_file" "$work/recorded" || fail "cannot read the frames of $new_
 same_pixels "$(last_frame "$work/recorded")" "$work/sweep.png" ||
   { cp "$(last_frame "$work/recorded")" "$out/recorded-last-actual.png"; fail "the recording's last frame is not the sweep"; }
 seconds_ms=$(((stopped - started) / 1000000))
+outer_ms=$(((after_stop - before_start) / 1000000))
 total_cs=0
 for delay in "${frame_delays[@]}"; do total_cs=$((total_cs + delay)); done
 # The sweep takes 2.4 s at 10,000 points a second: the screen changes all along, and at
-# most 50 frames a second are taken; the delays add up to the time recorded.
-((frame_count >= 30 && frame_count <= seconds_ms * 50 / 1000 + 3)) ||
-  fail "$frame_count frames in $seconds_ms ms"
-((total_cs * 10 <= seconds_ms + 100 && total_cs * 10 >= seconds_ms - 600)) ||
-  fail "the delays add up to $((total_cs * 10)) ms, the recording took $seconds_ms ms"
+# most 50 frames a second are taken; the delays add up to the time recorded, to a
+# frame's rounding.
+((frame_count >= 30 && frame_count <= outer_ms * 50 / 1000 + 3)) ||
+  fail "$frame_count frames in $seconds_ms to $outer_ms ms"
+((total_cs * 10 <= outer_ms + 50 && total_cs * 10 >= seconds_ms - 50)) ||
+  fail "the delays add up to $((total_cs * 10)) ms, the recording took $seconds_ms to $outer_ms ms"
 ok "Ctrl+Alt+F5 twice: $frame_count frames for $seconds_ms ms, $((total_cs * 10)) ms shown, the last the picture tool's"
 
 # --- Pause holds the endless cycle in RCH colours and the keys typed meanwhile.
 press ctrl+F12  # full speed
 endless="88622222""6-4""2""6+4""2""6"
 press 2 2 2 2 2 6 minus 4 2 6 plus 4 2 6
-sleep 0.3
+window_moves || fail "the endless cycle is not drawn"
 press Pause
 wait_until 5 title_has "paused" || fail "Pause: title $(title)"
 press x  # typed while paused: never reaches the program
 press ctrl+F5
 wait_for_new screenshot
 paused_first=$new_file
-sleep 1
+# At full speed the drawing would have changed the screen by the next screenshot.
 press ctrl+F5
 wait_for_new screenshot
 paused_second=$new_file
 cmp -s "$paused_first" "$paused_second" || fail "two screenshots a second apart in a pause differ"
 press alt+Pause
 wait_until 5 eval '! title_has paused' || fail "Alt+Pause did not go on: $(title)"
-sleep 0.5
+window_moves || fail "after the pause the window shows no drawing"
 press ctrl+F5
 wait_for_new screenshot
 cmp -s "$paused_second" "$new_file" && fail "after the pause the drawing did not go on"

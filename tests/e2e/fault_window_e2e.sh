@@ -57,6 +57,7 @@ start_program() {
 
 
 # Waits at most three seconds for the end; gives the status in status.
+ends_at_key() { press "$1"; wait_until 0.5 ended "$program_pid"; }
 wait_for_end() {
   status=0
   if ! wait_until 3 ended "$program_pid"; then
@@ -124,7 +125,7 @@ expect_error_end() {
 # --- The window destroyed by another client mid-drawing.
 if start_program file; then
   press "${endless_go[@]}"
-  sleep 0.5
+  window_moves || fail "window destroyed mid-drawing: the figure is not drawn"
   xdotool windowclose "$window" 2>/dev/null || true
   expect_error_end "window destroyed mid-drawing" "the window on the X display"
 fi
@@ -133,7 +134,7 @@ fi
 start_x_server
 if start_program file; then
   press "${endless_go[@]}"
-  sleep 0.5
+  window_moves || fail "X server gone mid-drawing: the figure is not drawn"
   kill "$server_pid"
   expect_error_end "X server gone mid-drawing" "was lost"
 fi
@@ -145,8 +146,8 @@ for output in closed pipe; do
   start_program "$output" || continue
   press 8 6
   if expect_panel "closing-$output" "86"; then
-    sleep 0.2
-    press space
+    # A key typed before the window holds the closing screen is dropped: until it ends.
+    wait_until 5 ends_at_key space
     wait_for_end
     [[ $status == 0 ]] && ok "standard output $output at QUIT: status 0" ||
       fail "standard output $output at QUIT: status $status, expected 0 ($(head -3 "$work/stderr"))"

@@ -14,10 +14,7 @@ source "$here/lib/window.sh"
 source "$here/lib/animation.sh"
 need_tools Xvfb xdotool import convert compare identify xdg-user-dir python3
 
-work=$(mktemp -d)
-out=$VORELINT_TEST_OUTPUT
-mkdir -p "$out"
-trap end_window_test EXIT
+begin_window_test
 fail_stops=1
 source "$(dirname "${BASH_SOURCE[0]}")/lib/verdict.sh"
 

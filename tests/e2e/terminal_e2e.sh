@@ -193,7 +193,7 @@ wait_until 5 alternate_is leftover 1 || fail "leftover: no alternate screen"
 tmx send-keys -t leftover -l "$endless_go"
 wait_until 5 picture_moves leftover || fail "leftover: the figure is not drawn"
 tmx resize-window -t leftover -x 140 -y 50
-sleep 0.3
+wait_until 5 picture_moves leftover || fail "leftover: the figure is not drawn after the resize"
 tmx send-keys -t leftover C-c
 check "Ctrl+C after a resize ends with status 130" wait_until 5 pane_says leftover status=130
 check "  and the pane holds nothing else" test "$(pane leftover | grep -c '[^ ]')" -eq 1

@@ -25,12 +25,13 @@ grey_pixels() {
       -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 type_keys '2222226+426'
-sleep 1
-first=$(grey_pixels drawing-1)
-sleep 0.5
-second=$(grey_pixels drawing-2)
-if ((first > 170000 && second > 170000)) &&
-    ! cmp -s <(convert "$work/drawing-1.png" rgb:-) <(convert "$work/drawing-2.png" rgb:-); then
+first=0 second=0
+picture_shown() { first=$(grey_pixels drawing-1) && ((first > 170000)); }
+picture_grows() {
+  second=$(grey_pixels drawing-2) && ((second > 170000)) &&
+    ! cmp -s <(convert "$work/drawing-1.png" rgb:-) <(convert "$work/drawing-2.png" rgb:-)
+}
+if wait_until 10 picture_shown && wait_until 10 picture_grows; then
   echo "ok: while drawing the picture is shown and grows ($first, then $second grey pixels)"
 else
   fail "while drawing: $first, then $second grey pixels (screenshots in $out)"

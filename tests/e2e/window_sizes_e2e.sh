@@ -18,10 +18,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/window.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/animation.sh"
 need_tools Xvfb xdotool xwininfo xprop import convert compare identify xdg-user-dir openbox
 
-work=$(mktemp -d)
-out=$VORELINT_TEST_OUTPUT
-mkdir -p "$out"
-trap end_window_test EXIT
+begin_window_test
 fail_stops=1
 source "$(dirname "${BASH_SOURCE[0]}")/lib/verdict.sh"
 

@@ -23,7 +23,8 @@ std::uint32_t vga_argb(int color) {
 
 std::vector<std::uint32_t> frame(bool blink_visible = true) {
   std::vector<std::uint32_t> pixels(frame_width * frame_height, 0x12345678u);
-  convert_frame(pixels.data(), frame_width * 4, blink_visible);
+  std::vector<std::uint8_t> text;
+  convert_frame(pixels.data(), frame_width * 4, blink_visible, text);
   return pixels;
 }
 

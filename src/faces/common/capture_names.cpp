@@ -61,11 +61,11 @@ bool make_folders(const std::string& path) {
 
 }  // namespace
 
-std::string pictures_folder() {
-  static const std::string named = ask_xdg_user_dir();
+std::string pictures_folder(std::optional<std::string>& named) {
+  if (!named) named = ask_xdg_user_dir();
   // A desktop makes the folder where it does not exist yet, and so does this: it may
   // have been named before anything was put there, or removed since.
-  if (!named.empty() && named[0] == '/' && make_folders(named)) return named;
+  if (!named->empty() && (*named)[0] == '/' && make_folders(*named)) return *named;
   return current_folder();
 }
 

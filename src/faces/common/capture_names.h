@@ -1,12 +1,13 @@
 #pragma once
 // Where screenshots and recordings go, and their names.
 #include <ctime>
+#include <optional>
 #include <string>
 
-// The pictures folder that `xdg-user-dir PICTURES` names (asked once, at the first
-// capture), made where it does not exist; else, where it cannot be made, or nothing is
-// named, the current folder.
-std::string pictures_folder();
+// The pictures folder that `xdg-user-dir PICTURES` names, made where it does not exist;
+// else, where it cannot be made, or nothing is named, the current folder. `named` keeps
+// the answer from the first capture on (nothing: not asked yet).
+std::string pictures_folder(std::optional<std::string>& named);
 
 // FOLDER/vorelint-YYYYMMDD-HHMMSS.EXTENSION for the local time `when`.
 std::string capture_name(const std::string& folder, std::time_t when, const char* extension);

@@ -21,7 +21,7 @@ void show_note(Captures& captures, std::string text, PaceClock::time_point now, 
 
 void take_screenshot(Captures& captures, PaceClock::time_point now, FaceChange& change) {
   std::string path, error;
-  if (!save_screenshot(path, error)) show_note(captures, "no screenshot: " + error, now, change);
+  if (!save_screenshot(pictures_folder(captures.pictures_named), path, error)) show_note(captures, "no screenshot: " + error, now, change);
   else if (key_log_full()) show_note(captures, "saved " + shown_name(path) + " without its keys", now, change);
   else show_note(captures, "saved " + shown_name(path), now, change);
 }
@@ -75,7 +75,7 @@ void start_or_stop_recording(Captures& captures, PaceClock::time_point now, Face
     return;
   }
   std::string error;
-  const std::string path = capture_name(pictures_folder(), std::time(nullptr), "gif");
+  const std::string path = capture_name(pictures_folder(captures.pictures_named), std::time(nullptr), "gif");
   if (!start_from(captures, path, true, now, error)) show_note(captures, "no recording: " + error, now, change);
 }
 

@@ -4,6 +4,7 @@
 // a recording started and stopped (Ctrl+Alt+F5), and pause (Pause). None of them reaches
 // the program or changes its state; the title says what they did.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "faces/common/face_loop.h"
@@ -18,6 +19,7 @@ struct Captures {
   std::string note;  // what the last screenshot or recording became, for a few seconds
   PaceClock::time_point note_until = PaceClock::time_point::max();
   bool told_key_log_full = false;
+  std::optional<std::string> pictures_named;  // what xdg-user-dir said, once asked
 };
 
 // What the window and the terminal share: the loop, with the speed cap and pause, and

@@ -5,5 +5,5 @@
 // still holds it).
 #include <string>
 
-// The name of the file written, or false with the cause in error.
-bool save_screenshot(std::string& path, std::string& error);
+// Into the folder: the name of the file written, or false with the cause in error.
+bool save_screenshot(const std::string& folder, std::string& path, std::string& error);

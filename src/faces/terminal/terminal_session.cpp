@@ -16,11 +16,6 @@
 
 namespace {
 
-// What is written on taking the terminal and on giving it back, put together before the
-// run, since a signal handler may not build them.
-std::string enter_text;
-std::string leave_text;
-std::string leave_after_pictures;  // leave_text but for the pictures' own clear
 // A string terminator ends a picture cut off halfway; written only then, since a
 // terminal that sees one where nothing began may complain of it.
 constexpr char string_terminator[] = "\x1b\\";
@@ -32,20 +27,29 @@ constexpr char mouse_reports_off[] =
 const auto& stop_signals = ending_signals;
 const int crash_signals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 
-bool active = false;                 // between take_terminal and give_back_terminal
-volatile std::sig_atomic_t taken = 0;  // our modes are on the terminal now
-termios saved_modes;
-int input_fd = STDIN_FILENO;
-int output_fd = STDOUT_FILENO;
-int wake_pipe[2] = {-1, -1};
-int held_stderr = -1;  // where stderr goes meanwhile
-int real_stderr = -1;
-volatile std::sig_atomic_t picture_cut = 0;  // the terminal is inside a picture's sequence
-
-std::atomic<int> stop_number{0};
-std::atomic<int> resized{0};
-std::atomic<int> resumed{0};
-std::atomic<int> any_event{0};
+// The session: what the signal handlers, which carry no record, reach, and so the one
+// state of the terminal face outside TerminalState.
+struct Session {
+  // What is written on taking the terminal and on giving it back, put together before
+  // the run, since a signal handler may not build them.
+  std::string enter_text;
+  std::string leave_text;
+  std::string leave_after_pictures;  // leave_text but for the pictures' own clear
+  bool active = false;                 // between take_terminal and give_back_terminal
+  volatile std::sig_atomic_t taken = 0;  // our modes are on the terminal now
+  termios saved_modes{};
+  int input_fd = STDIN_FILENO;
+  int output_fd = STDOUT_FILENO;
+  int wake_pipe[2] = {-1, -1};
+  int held_stderr = -1;  // where stderr goes meanwhile
+  int real_stderr = -1;
+  volatile std::sig_atomic_t picture_cut = 0;  // the terminal is inside a picture's sequence
+  std::atomic<int> stop_number{0};
+  std::atomic<int> resized{0};
+  std::atomic<int> resumed{0};
+  std::atomic<int> any_event{0};
+};
+Session session;
 
 // Writes all of it, waiting up to a second at a time for a terminal that is slow to take
 // it; safe in a signal handler.
@@ -67,35 +71,35 @@ void write_fully(int fd, const char* text, std::size_t length) {
 }
 
 void wake() {
-  any_event.store(1);
-  [[maybe_unused]] ssize_t ignored = write(wake_pipe[1], "!", 1);
+  session.any_event.store(1);
+  [[maybe_unused]] ssize_t ignored = write(session.wake_pipe[1], "!", 1);
 }
 
 void hold_stderr() {
-  if (held_stderr >= 0) dup2(held_stderr, STDERR_FILENO);
+  if (session.held_stderr >= 0) dup2(session.held_stderr, STDERR_FILENO);
 }
 
 // Puts stderr back and writes out what was held; safe in a signal handler.
 void release_stderr() {
-  if (held_stderr < 0) return;
-  dup2(real_stderr, STDERR_FILENO);
+  if (session.held_stderr < 0) return;
+  dup2(session.real_stderr, STDERR_FILENO);
   char buffer[512];
-  lseek(held_stderr, 0, SEEK_SET);
-  for (ssize_t count; (count = read(held_stderr, buffer, sizeof buffer)) > 0;) {
+  lseek(session.held_stderr, 0, SEEK_SET);
+  for (ssize_t count; (count = read(session.held_stderr, buffer, sizeof buffer)) > 0;) {
     write_fully(STDERR_FILENO, buffer, static_cast<std::size_t>(count));
   }
-  [[maybe_unused]] int ignored = ftruncate(held_stderr, 0);
-  lseek(held_stderr, 0, SEEK_SET);
+  [[maybe_unused]] int ignored = ftruncate(session.held_stderr, 0);
+  lseek(session.held_stderr, 0, SEEK_SET);
 }
 
 // Safe in a signal handler: the terminal as it was, unread keys dropped.
 void restore_now() {
-  if (!taken) return;
-  taken = 0;
-  if (picture_cut) write_fully(output_fd, string_terminator, sizeof string_terminator - 1);
-  picture_cut = 0;
-  write_fully(output_fd, leave_text.data(), leave_text.size());
-  tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
+  if (!session.taken) return;
+  session.taken = 0;
+  if (session.picture_cut) write_fully(session.output_fd, string_terminator, sizeof string_terminator - 1);
+  session.picture_cut = 0;
+  write_fully(session.output_fd, session.leave_text.data(), session.leave_text.size());
+  tcsetattr(STDIN_FILENO, TCSANOW, &session.saved_modes);
   tcflush(STDIN_FILENO, TCIFLUSH);
   release_stderr();
 }
@@ -103,16 +107,16 @@ void restore_now() {
 // Keys one at a time without echo; Ctrl+C, Ctrl+Z and Ctrl+\ still signal; Ctrl+S and
 // Ctrl+Q, Enter and Ctrl+V come through as the keys they are. A read never waits.
 void apply_modes() {
-  if (!taken) tcgetattr(STDIN_FILENO, &saved_modes);
-  termios raw = saved_modes;
+  if (!session.taken) tcgetattr(STDIN_FILENO, &session.saved_modes);
+  termios raw = session.saved_modes;
   raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
   tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-  write_fully(output_fd, enter_text.data(), enter_text.size());
+  write_fully(session.output_fd, session.enter_text.data(), session.enter_text.size());
   hold_stderr();
-  taken = 1;
+  session.taken = 1;
 }
 
 void install(int number, void (*handler)(int), int flags) {
@@ -125,18 +129,18 @@ void install(int number, void (*handler)(int), int flags) {
 
 void on_stop(int number) {
   int expected = 0;
-  stop_number.compare_exchange_strong(expected, number);
+  session.stop_number.compare_exchange_strong(expected, number);
   wake();
 }
 
 void on_resize(int) {
-  resized.store(1);
+  session.resized.store(1);
   wake();
 }
 
 void on_continue(int) {
-  if (!active) return;
-  resumed.store(1);
+  if (!session.active) return;
+  session.resumed.store(1);
   wake();
 }
 
@@ -205,15 +209,15 @@ int reopened(int fd, int mode) {
 
 void open_terminal_files() {
   // Reads never wait, whatever the terminal's modes are at the moment.
-  input_fd = reopened(STDIN_FILENO, O_RDONLY);
-  output_fd = reopened(STDOUT_FILENO, O_WRONLY);
+  session.input_fd = reopened(STDIN_FILENO, O_RDONLY);
+  session.output_fd = reopened(STDOUT_FILENO, O_WRONLY);
   // Messages on stderr would be drawn over and then lost with the alternate screen.
   if (isatty(STDERR_FILENO)) {
-    held_stderr = memfd_create("vorelint-stderr", MFD_CLOEXEC);
-    if (held_stderr >= 0) real_stderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-    if (real_stderr < 0 && held_stderr >= 0) {
-      close(held_stderr);
-      held_stderr = -1;
+    session.held_stderr = memfd_create("vorelint-stderr", MFD_CLOEXEC);
+    if (session.held_stderr >= 0) session.real_stderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (session.real_stderr < 0 && session.held_stderr >= 0) {
+      close(session.held_stderr);
+      session.held_stderr = -1;
     }
   }
 }
@@ -228,23 +232,23 @@ bool on_a_terminal(std::string& cause) {
 
 bool take_terminal(std::string& cause, const TerminalType& type) {
   if (!on_a_terminal(cause)) return false;
-  if (tcgetattr(STDIN_FILENO, &saved_modes) != 0) cause = std::strerror(errno);
-  else if (pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) cause = std::strerror(errno);
+  if (tcgetattr(STDIN_FILENO, &session.saved_modes) != 0) cause = std::strerror(errno);
+  else if (pipe2(session.wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) cause = std::strerror(errno);
   if (!cause.empty()) return false;
   // The alternate screen, the cursor hidden, no wrap at the right edge (a picture row
   // ends at the last column); on the way out, everything undone.
   // Mouse reporting that another program left on is switched off: its reports would
   // come as keys.
-  enter_text = type.push_title + type.enter_alternate + type.hide_cursor + type.no_wrap + mouse_reports_off +
+  session.enter_text = type.push_title + type.enter_alternate + type.hide_cursor + type.no_wrap + mouse_reports_off +
                "\x1b[0m\x1b[H\x1b[2J";
   // The alternate screen cleared before it is left: tmux, resized meanwhile, otherwise
   // carries some of its rows over into the normal screen.
-  leave_after_pictures =
+  session.leave_after_pictures =
       "\x1b[0m\x1b[H\x1b[2J" + type.wrap + type.show_cursor + type.leave_alternate + type.pop_title;
-  leave_text = leave_after_pictures;
+  session.leave_text = session.leave_after_pictures;
   open_terminal_files();
   HoldSuspension hold;
-  active = true;
+  session.active = true;
   install_handlers();
   apply_modes();
   return true;
@@ -252,31 +256,31 @@ bool take_terminal(std::string& cause, const TerminalType& type) {
 
 void set_pictures_clear(const std::string& clear_pictures) {
   HoldSuspension hold;
-  leave_text = clear_pictures + leave_after_pictures;
+  session.leave_text = clear_pictures + session.leave_after_pictures;
 }
 
 void give_back_terminal() {
-  if (!active) return;
+  if (!session.active) return;
   HoldSuspension hold;
   restore_now();
   remove_handlers();
-  active = false;
+  session.active = false;
 }
 
 SessionEvents take_session_events() {
   SessionEvents events;
-  if (!any_event.exchange(0)) return events;
+  if (!session.any_event.exchange(0)) return events;
   char drained[64];
-  while (read(wake_pipe[0], drained, sizeof drained) > 0) {
+  while (read(session.wake_pipe[0], drained, sizeof drained) > 0) {
   }
-  events.stop_signal = stop_number.load();
-  events.resized = resized.exchange(0) != 0;
-  events.resumed = resumed.exchange(0) != 0;
+  events.stop_signal = session.stop_number.load();
+  events.resized = session.resized.exchange(0) != 0;
+  events.resumed = session.resumed.exchange(0) != 0;
   if (events.resumed) {
     HoldSuspension hold;
     apply_modes();
   }
-  if (events.stop_signal) any_event.store(1);  // the end stays in view until it is taken
+  if (events.stop_signal) session.any_event.store(1);  // the end stays in view until it is taken
   return events;
 }
 
@@ -286,16 +290,16 @@ void record_hangup() { on_stop(SIGHUP); }
 
 void wake_session() { wake(); }
 
-int tty_input_fd() { return input_fd; }
-int tty_output_fd() { return output_fd; }
-int signal_wake_fd() { return wake_pipe[0]; }
+int tty_input_fd() { return session.input_fd; }
+int tty_output_fd() { return session.output_fd; }
+int signal_wake_fd() { return session.wake_pipe[0]; }
 
 bool write_to_terminal(const std::string& text, std::size_t& written) {
   HoldSuspension hold;
-  if (!taken) return true;  // suspended: what is left of the picture is dropped later
+  if (!session.taken) return true;  // suspended: what is left of the picture is dropped later
   bool open = true;
   while (written < text.size()) {
-    ssize_t count = write(output_fd, text.data() + written, text.size() - written);
+    ssize_t count = write(session.output_fd, text.data() + written, text.size() - written);
     if (count > 0) {
       written += static_cast<std::size_t>(count);
     } else if (count < 0 && errno == EINTR) {
@@ -305,18 +309,18 @@ bool write_to_terminal(const std::string& text, std::size_t& written) {
       break;
     }
   }
-  picture_cut = written < text.size();
+  session.picture_cut = written < text.size();
   return open;
 }
 
 void write_all_to_terminal(const std::string& text) {
   HoldSuspension hold;
-  write_fully(output_fd, text.data(), text.size());
+  write_fully(session.output_fd, text.data(), text.size());
 }
 
 bool terminal_size(int& columns, int& rows, int& width_pixels, int& height_pixels) {
   winsize size{};
-  if (ioctl(output_fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+  if (ioctl(session.output_fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
     return false;
   }
   columns = size.ws_col;

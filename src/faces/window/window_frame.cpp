@@ -27,7 +27,7 @@ void convert_row(const std::uint8_t* colors, std::uint32_t* out) {
 
 }  // namespace
 
-void convert_frame(void* pixels, int pitch, bool blink_visible) {
+void convert_frame(void* pixels, int pitch, bool blink_visible, std::vector<std::uint8_t>& text) {
   auto* out = static_cast<unsigned char*>(pixels);
   if (screen_view.mode == ScreenMode::graphics) {
     for (int y = 0; y < frame_height; ++y, out += pitch) {
@@ -35,7 +35,7 @@ void convert_frame(void* pixels, int pitch, bool blink_visible) {
     }
     return;
   }
-  static std::array<std::uint8_t, graphics_width * text_height> text;
+  text.resize(graphics_width * text_height);
   draw_text_screen(text.data(), blink_visible);
   for (int y = 0; y < frame_height; ++y, out += pitch) {
     const int source = text_row_of_frame_row(y);

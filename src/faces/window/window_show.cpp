@@ -54,7 +54,7 @@ void upload(WindowState& face, bool blink_visible) {
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(face.texture, nullptr, &pixels, &pitch) != 0) return;
-  convert_frame(pixels, pitch, blink_visible);
+  convert_frame(pixels, pitch, blink_visible, face.text_pixels);
   SDL_UnlockTexture(face.texture);
   face.shown_writes = screen_view.writes;
   face.upload_needed = false;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "faces/common/face_commands.h"
 #include "faces/window/window_keys.h"
@@ -29,6 +30,7 @@ struct WindowState {
   bool upload_needed = true;  // the texture lost its pixels, or is new
   std::uint64_t shown_writes = 0;  // the screen's count of writes when it was last uploaded
   bool shown_blink_visible = true;
+  std::vector<std::uint8_t> text_pixels;  // the text screen's picture, while it is converted
   double desktop_scale = 1;  // the desktop's own scale factor: 2 at 192 dpi
   // Without a window manager the window covers the display itself for the full screen,
   // and goes back to where it was.

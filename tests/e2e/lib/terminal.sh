@@ -21,11 +21,12 @@ pane_format() { tmx display-message -p -t "$1" "$2" 2>/dev/null; }
 alternate_is() { [[ $(pane_format "$1" '#{alternate_on}') == "$2" ]]; }
 program_pid() { pgrep -P "$(pane_format "$1" '#{pane_pid}')" | head -1; }
 
-# The picture changes within a fifth of a second: the drawing goes on.
+# The picture, once there is one, shows something else while it is looked at: the drawing
+# goes on.
+pane_is_not() { [[ "$(pane "$1")" != "$2" ]]; }
 picture_moves() {
   local first; first=$(pane "$1")
-  sleep 0.2
-  [[ -n "${first//[[:space:]]/}" && "$(pane "$1")" != "$first" ]]
+  [[ -n "${first//[[:space:]]/}" ]] && wait_until 2 pane_is_not "$1" "$first"
 }
 
 # From start-up: "Infinitive cicle" (six rows down) to YES, then GO, which never ends.

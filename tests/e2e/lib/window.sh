@@ -49,6 +49,15 @@ end_window_test() {
   rm -rf "$work"
 }
 
+# The script's scratch folder (work) and its folder for failing pictures (out); on the
+# way out, end_window_test.
+begin_window_test() {
+  work=$(mktemp -d)
+  out=$VORELINT_TEST_OUTPUT
+  mkdir -p "$out"
+  trap end_window_test EXIT
+}
+
 # Starts vorelint with the arguments given, its output in $work/stdout and $work/stderr,
 # and waits for its window (see find_window); fails (the script's fail) without one.
 start_program() {
@@ -103,6 +112,12 @@ window_picture() {
   [[ -z "$crop" ]] || region=(-crop "$crop" +repage)
   import -window "$window" "$work/window.png" 2>/dev/null &&
     convert "$work/window.png" -sample 640x480! "${region[@]}" "$out"
+}
+
+# The window shows something else while it is looked at: the drawing goes on.
+window_is_not() { window_picture "$work/moving.png" && ! cmp -s "$work/moving.png" "$1"; }
+window_moves() {
+  window_picture "$work/moved-from.png" && wait_until 5 window_is_not "$work/moved-from.png"
 }
 
 # OUT: the picture tool's screen for KEYS at 640 x 480 as the window shows it (the text
