@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "program/layout.h"
+#include "program/ray_batches.h"
 #include "program/renderer.h"
 #include "started_program.h"
 
@@ -96,22 +97,24 @@ std::int64_t naive_sweep(const ProgramState& start, Keep keep) {
   return points;
 }
 
-// compute_point (through the ray's batches, as the sweeps take the points) and
-// choose_point_color over the rays of the figure, without the floor rule, the plot and
-// the poll.
+// The arithmetic of the figure's rays as the sweeps compute them (compute_ray: their points
+// a batch of radii at a time, then their colours by choose_colour and their plot codes),
+// without the plot and the poll.
 inline std::int64_t arithmetic_sweep(ProgramState& s) {
   s.point_count = 0;  // as at every GO
-  s.sweep_limit = s.angle_revolution;
-  s.sweep_step = s.angle_step;
+  RaySweep sweep;
+  sweep.colouring = {FloorRule::finite, s.random_colors, screen.viewport};
+  sweep.figure = {s.center_x, s.center_y, s.focus_distance};
+  PlotCode codes[ray_lanes];
   std::int64_t points = 0;
-  for (s.angle = 0; s.angle <= s.sweep_limit; s.angle = s.angle + s.sweep_step) {
-    RayPoints ray = start_ray(s.angle);
-    for (s.radius = 1; s.radius <= ray_points; s.radius = s.radius + 1) {
-      take_point(s, ray);
-      choose_point_color(s);
-      benchmark::DoNotOptimize(s);
-      ++points;
-    }
+  PlannedRay ray;
+  ray.points = ray_points;
+  ray.start = {s.point_color, s.point_count, random_seed};
+  for (ray.angle = 0; ray.angle <= s.angle_revolution; ray.angle = ray.angle + s.angle_step) {
+    compute_ray(sweep, ray, codes, nullptr);
+    ray.start = colour_after(ray.start, sweep.colouring, ray_points);
+    benchmark::DoNotOptimize(codes);
+    points += ray_points;
   }
   return points;
 }

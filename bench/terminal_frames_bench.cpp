@@ -1,8 +1,9 @@
 // The terminal's frames: the work of making one (the endless cycle, in each mode and size);
 // how many frames a second and bytes a second vorelint sends to a terminal that reads as
 // fast as it can (a pseudo-terminal drained at full speed) while the endless cycle is
-// drawn; and how long a terminal read at 50 KB/s (a slow connection) waits after a key
-// for what it shows to be the program's screen again. The target there: 2 seconds.
+// drawn; and how long a terminal read at 5, 10 and 50 KB/s (a slow connection) waits after
+// a key for what it shows to be the program's screen again. The target there: 2 seconds
+// for the prompt at 10 KB/s and more.
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
@@ -16,9 +17,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <limits>
 #include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "faces/terminal/sixel_encoder.h"
 #include "faces/terminal/symbols_picture.h"
@@ -63,7 +66,7 @@ void TerminalFrame_Make(benchmark::State& state, const Terminal& terminal) {
   TerminalPicture picture;
   PictureFormat format;
   format.pixels = mode_of(terminal);
-  format.direct_colors = true;
+  format.colors = TextColors::direct;
   set_picture_format(picture, format);
   set_terminal_size(picture, {terminal.columns, terminal.rows, terminal.cell_width, terminal.cell_height, 0, 0});
   std::string frame;
@@ -160,7 +163,7 @@ long count_frames(const std::string& output, const Terminal& terminal) {
     middle_pixel = (place.top - 1) * place.cell_height + place.height / 2;
   }
   long frames = 0;
-  int last_row = 0;
+  int last_row = 0, last_column = std::numeric_limits<int>::max();
   for (std::size_t at = output.find("\x1b["); at != std::string::npos; at = output.find("\x1b[", at + 1)) {
     int row = 0, column = 0;
     if (!position_at(output, at + 2, row, column)) continue;
@@ -191,8 +194,13 @@ long count_frames(const std::string& output, const Terminal& terminal) {
         for (int k = 20; k < 24; ++k) height = height << 8 | static_cast<unsigned char>(bytes[static_cast<std::size_t>(k)]);
       }
     }
+    // The middle row's band is in pieces, placed left to right: a piece no further right
+    // than the last begins the row again.
     const int top = (row - 1) * terminal.cell_height;
-    frames += top <= middle_pixel && middle_pixel < top + height;
+    if (top <= middle_pixel && middle_pixel < top + height) {
+      frames += column <= last_column;
+      last_column = column;
+    }
   }
   return frames;
 }
@@ -242,38 +250,60 @@ void TerminalFrames_ToFastReader_100000PointsASecond(benchmark::State& state, co
   fast_reader(state, terminal, "100000");
 }
 
-// A slow connection: the terminal takes 50 KB a second, every 10 ms what came meanwhile
-// (a link saves nothing up while idle), and shows what it took.
+// A slow connection: the terminal takes so many bytes a second, every 10 ms what came
+// meanwhile (a link saves nothing up while idle), shows what it took and, as every
+// terminal does, answers each status request (CSI 5 n) once it has read it.
 struct SlowReader {
   Terminal terminal;
+  double bytes_per_second = 50'000;
   Run run;
   TerminalReplay replay;
   Clock::time_point last_read = Clock::now(), last_bytes;
   long bytes = 0;
+  std::string tail;  // the end of the last read, where a request may begin
 };
 
-constexpr double slow_bytes_per_second = 50'000;
 constexpr auto slow_read_spacing = std::chrono::milliseconds(10);
+
+// The terminal's answers to what it read, in the order it read the questions: the status
+// requests of every terminal, and xterm's answers to the start-up questions where it is
+// xterm. A question may begin in the last read.
+void answer_in_order(SlowReader& reader, std::string_view read) {
+  std::vector<std::pair<std::string_view, std::string_view>> questions = {{"\x1b[5n", "\x1b[0n"}};
+  if (reader.terminal.xterm) {
+    questions.insert(questions.end(), {{"\x1b[?1;1;0S", "\x1b[?1;0;1024S"},
+                                       {"\x1b[>0q", "\x1bP>|XTerm(379)\x1b\\"},
+                                       {"\x1b[c", "\x1b[?63;1;2;4;6;9;15;16;22;28c"}});
+  }
+  const std::string seen = reader.tail + std::string(read);
+  std::vector<std::pair<std::size_t, std::string_view>> replies;
+  for (const auto& [question, reply] : questions) {
+    for (std::size_t at = seen.find(question); at != std::string::npos; at = seen.find(question, at + 1)) {
+      if (at + question.size() > reader.tail.size()) replies.emplace_back(at, reply);
+    }
+  }
+  std::sort(replies.begin(), replies.end());
+  for (const auto& [at, reply] : replies) type(reader.run, reply);
+  reader.tail = seen.substr(seen.size() - std::min<std::size_t>(seen.size(), 16));
+}
 
 void read_slowly(SlowReader& reader) {
   char buffer[1 << 16];
   std::this_thread::sleep_for(slow_read_spacing);
   const Clock::time_point now = Clock::now();
   const double seconds = std::min(seconds_between(reader.last_read, now), 0.1);
-  const long room = std::min(static_cast<long>(slow_bytes_per_second * seconds), static_cast<long>(sizeof buffer));
+  const long room = std::min(static_cast<long>(reader.bytes_per_second * seconds), static_cast<long>(sizeof buffer));
   reader.last_read = now;
   pollfd readable{reader.run.master, POLLIN, 0};
   if (room == 0 || poll(&readable, 1, 0) <= 0) return;
   const ssize_t count = read(reader.run.master, buffer, static_cast<std::size_t>(room));
   if (count <= 0) return;
-  answer(reader.run, reader.terminal, std::string_view(buffer, static_cast<std::size_t>(count)));
+  answer_in_order(reader, std::string_view(buffer, static_cast<std::size_t>(count)));
   feed_replay(reader.replay, std::string_view(buffer, static_cast<std::size_t>(count)));
   reader.last_bytes = Clock::now();
   reader.bytes += count;
 }
 
-// vorelint started on the slow connection, its start-up screen shown.
-void start_slow_reader(SlowReader& reader, const Terminal& terminal);
 
 // Reads until nothing more came for a second (or the limit passed): the time the last bytes came.
 Clock::time_point read_until_quiet(SlowReader& reader, double limit_seconds) {
@@ -286,8 +316,10 @@ Clock::time_point read_until_quiet(SlowReader& reader, double limit_seconds) {
   return reader.last_bytes;
 }
 
-void start_slow_reader(SlowReader& reader, const Terminal& terminal) {
+// vorelint started on the slow connection, its start-up screen shown.
+void start_slow_reader(SlowReader& reader, const Terminal& terminal, double bytes_per_second) {
   reader.terminal = terminal;
+  reader.bytes_per_second = bytes_per_second;
   reader.run = start_vorelint(terminal);
   start_replay(reader.replay, terminal.columns, terminal.rows, std::max(terminal.cell_width, 1),
                std::max(terminal.cell_height, 1));
@@ -339,22 +371,23 @@ bool shows_prompt(const SlowReader& reader, const Terminal& terminal) {
 
 // A key while the endless cycle is drawn: how long until the prompt shows, and until the
 // terminal has all of the picture (nothing more comes).
-void TerminalKey_AtFiftyKilobytes_WhileDrawing(benchmark::State& state, const Terminal& terminal) {
+void TerminalKey_OnSlowLink_WhileDrawing(benchmark::State& state, const Terminal& terminal,
+                                         double bytes_per_second) {
   run_scripted(parse_key_script(std::string(endless_go) + "<after 1000>x").keys);
   for (auto _ : state) {
     SlowReader reader;
-    start_slow_reader(reader, terminal);
+    start_slow_reader(reader, terminal, bytes_per_second);
     type(reader.run, endless_go);
     const Clock::time_point go = Clock::now();
     while (Clock::now() - go < std::chrono::seconds(3)) read_slowly(reader);
     type(reader.run, "x");
     const Clock::time_point key = Clock::now();
     double prompt = -1;
-    while (prompt < 0 && Clock::now() - key < std::chrono::seconds(60)) {
+    while (prompt < 0 && Clock::now() - key < std::chrono::seconds(120)) {
       read_slowly(reader);
       if (shows_prompt(reader, terminal)) prompt = seconds_between(key, Clock::now());
     }
-    const double picture = seconds_between(key, read_until_quiet(reader, 60));
+    const double picture = seconds_between(key, read_until_quiet(reader, 120));
     stop_vorelint(reader.run);
     state.counters["seconds_to_prompt"] = prompt;
     state.counters["seconds_to_picture"] = picture;
@@ -364,16 +397,17 @@ void TerminalKey_AtFiftyKilobytes_WhileDrawing(benchmark::State& state, const Te
 
 // The default figure drawn and back at the panel, then a key that moves the selection:
 // how long until the terminal shows the screen after the key, whole.
-void TerminalKey_AtFiftyKilobytes_AfterFigure(benchmark::State& state, const Terminal& terminal) {
+void TerminalKey_OnSlowLink_AfterFigure(benchmark::State& state, const Terminal& terminal,
+                                        double bytes_per_second) {
   run_scripted(parse_key_script("8862").keys);
   for (auto _ : state) {
     SlowReader reader;
-    start_slow_reader(reader, terminal);
+    start_slow_reader(reader, terminal, bytes_per_second);
     type(reader.run, "886");
-    read_until_quiet(reader, 60);
+    read_until_quiet(reader, 120);
     type(reader.run, "2");
     const Clock::time_point key = Clock::now();
-    const double picture = seconds_between(key, read_until_quiet(reader, 60));
+    const double picture = seconds_between(key, read_until_quiet(reader, 120));
     const bool whole = mode_of(terminal) == PixelMode::symbols ||
                        shows_pixels(reader, terminal, 0, 0, graphics_width, graphics_height);
     stop_vorelint(reader.run);
@@ -403,11 +437,23 @@ BENCHMARK_CAPTURE(TerminalFrames_ToFastReader_100000PointsASecond, sixels_1x, si
 BENCHMARK_CAPTURE(TerminalFrames_ToFastReader_100000PointsASecond, xterm_1x, xterm_1x)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(TerminalFrames_ToFastReader_100000PointsASecond, kitty_1x, kitty_1x)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(TerminalFrames_ToFastReader_100000PointsASecond, symbols_80x30, symbols_80)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(TerminalKey_AtFiftyKilobytes_WhileDrawing, sixels_1x, sixels_1x)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(TerminalKey_AtFiftyKilobytes_WhileDrawing, xterm_1x, xterm_1x)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(TerminalKey_AtFiftyKilobytes_WhileDrawing, kitty_1x, kitty_1x)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(TerminalKey_AtFiftyKilobytes_WhileDrawing, symbols_80x30, symbols_80)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(TerminalKey_AtFiftyKilobytes_AfterFigure, sixels_1x, sixels_1x)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(TerminalKey_AtFiftyKilobytes_AfterFigure, xterm_1x, xterm_1x)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(TerminalKey_AtFiftyKilobytes_AfterFigure, kitty_1x, kitty_1x)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(TerminalKey_AtFiftyKilobytes_AfterFigure, symbols_80x30, symbols_80)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(TerminalKey_OnSlowLink_WhileDrawing, sixels_1x_50KBps, sixels_1x, 50000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(TerminalKey_OnSlowLink_WhileDrawing, xterm_1x_50KBps, xterm_1x, 50000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(TerminalKey_OnSlowLink_WhileDrawing, kitty_1x_50KBps, kitty_1x, 50000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(TerminalKey_OnSlowLink_WhileDrawing, symbols_80x30_50KBps, symbols_80, 50000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(TerminalKey_OnSlowLink_WhileDrawing, sixels_1x_10KBps, sixels_1x, 10000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(TerminalKey_OnSlowLink_WhileDrawing, xterm_1x_10KBps, xterm_1x, 10000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(TerminalKey_OnSlowLink_WhileDrawing, kitty_1x_10KBps, kitty_1x, 10000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(TerminalKey_OnSlowLink_WhileDrawing, symbols_80x30_10KBps, symbols_80, 10000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(TerminalKey_OnSlowLink_WhileDrawing, sixels_1x_5KBps, sixels_1x, 5000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(TerminalKey_OnSlowLink_WhileDrawing, xterm_1x_5KBps, xterm_1x, 5000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(TerminalKey_OnSlowLink_WhileDrawing, kitty_1x_5KBps, kitty_1x, 5000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(TerminalKey_OnSlowLink_WhileDrawing, symbols_80x30_5KBps, symbols_80, 5000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(TerminalKey_OnSlowLink_AfterFigure, sixels_1x_50KBps, sixels_1x, 50000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(TerminalKey_OnSlowLink_AfterFigure, xterm_1x_50KBps, xterm_1x, 50000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(TerminalKey_OnSlowLink_AfterFigure, kitty_1x_50KBps, kitty_1x, 50000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(TerminalKey_OnSlowLink_AfterFigure, symbols_80x30_50KBps, symbols_80, 50000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(TerminalKey_OnSlowLink_AfterFigure, sixels_1x_10KBps, sixels_1x, 10000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(TerminalKey_OnSlowLink_AfterFigure, xterm_1x_10KBps, xterm_1x, 10000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(TerminalKey_OnSlowLink_AfterFigure, kitty_1x_10KBps, kitty_1x, 10000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(TerminalKey_OnSlowLink_AfterFigure, symbols_80x30_10KBps, symbols_80, 10000)->Iterations(1)->Unit(benchmark::kSecond);

@@ -1,6 +1,7 @@
 // Points per second of the web page in Chromium against the native program, measured in
 // one run: the same figure of 10 million points (angle step 0.001, revolution 42.39, fading
-// colours) drawn by the native picture tool and by the page. The two are timed in turn,
+// colours) drawn by the native picture tool with one thread (the page has no others) and
+// by the page. The two are timed in turn,
 // five rounds, and each keeps its best time, so that the ratio compares runs made under
 // the same load. The page's
 // time runs from the GO key's event to the program's next wait for a key, as the page
@@ -29,7 +30,7 @@ const setup = `226${'-'.repeat(30)}4226${'+'.repeat(200)}426-422`;
 
 function seconds(keys) {
   const began = process.hrtime.bigint();
-  execFileSync(nativeShot, [keys, path.join(work, 'native.png')]);
+  execFileSync(nativeShot, ['--threads', '1', keys, path.join(work, 'native.png')]);
   return Number(process.hrtime.bigint() - began) / 1e9;
 }
 
@@ -125,7 +126,7 @@ try {
     best = Math.min(best, await pageSeconds(page));
   }
   ratio = native / best;
-  console.log(`native (vorelint-shot): ${rate(native)} points per second`);
+  console.log(`native (vorelint-shot, one thread): ${rate(native)} points per second`);
   console.log(`Chromium: ${rate(best)} points per second, ${ratio.toFixed(2)} of native`);
   const latency = await keyLatencies(page);
   console.log(`key to screen: at the panel ${spread(latency.panel)}; while drawing ${spread(latency.drawing)}`);

@@ -98,18 +98,26 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 # go to the current folder.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-user-dirs)
 set(CPACK_STRIP_FILES ON)
-find_program(VORELINT_DPKG_SHLIBDEPS dpkg-shlibdeps)
-if(VORELINT_DPKG_SHLIBDEPS)
+# cpack dates the package's files by SOURCE_DATE_EPOCH: the commit's, as everything else.
+# Its dependencies come from dpkg-shlibdeps (dpkg-dev), with the versions of the
+# libraries the programs were linked with, where cpack finds it when it makes the
+# package; else the packages of the libraries that the programs load, without versions,
+# and said.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/CPackProjectConfig.cmake)
+file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} CONTENT [=[
+set(ENV{SOURCE_DATE_EPOCH} @VORELINT_SOURCE_DATE_EPOCH@)
+find_program(vorelint_dpkg_shlibdeps dpkg-shlibdeps NO_CMAKE_SYSTEM_PATH)
+if(vorelint_dpkg_shlibdeps)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  # Without dpkg-shlibdeps (from dpkg-dev), the libraries that the programs load.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6, libgcc-s1, libstdc++6, libpng16-16, libgif7, libsdl2-2.0-0, libx11-6, libtermkey1, libunibilium4")
+    "libc6, libgcc-s1, libstdc++6, libpng16-16, libgif7, libavcodec59, libavformat59, libswscale6, libavutil57, libsdl2-2.0-0, libx11-6, libtermkey1, libunibilium4")
+  message(NOTICE "vorelint: dpkg-shlibdeps (Debian package dpkg-dev) is missing: the package\n"
+    "names the libraries it needs without their versions. For versioned ones:\n"
+    "  sudo apt-get install --no-install-recommends dpkg-dev\n"
+    "and make the package again.")
 endif()
-# cpack dates the package's files by SOURCE_DATE_EPOCH: the commit's, as everything else.
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/CPackProjectConfig.cmake)
-file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} CONTENT
-  "set(ENV{SOURCE_DATE_EPOCH} ${VORELINT_SOURCE_DATE_EPOCH})\n")
+]=] @ONLY)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/package_modes.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/package_modes.cmake)
 include(CPack)

@@ -1,7 +1,10 @@
 // Draws the pictures of the web page in docs/WEB.md, in headless Chromium:
 //   web-page.png                the page at 800 x 600, after the keys of the RCH figure;
-//   web-phone-landscape.png     on a phone on its side (915 x 412, 2.625 device pixels a
-//                               pixel), the touch keys and the bar beside the screen;
+//   web-loading.png             the same while its files come over a slow link;
+//   web-phone-portrait.png      on a phone upright (412 x 915, 2.625 device pixels a
+//                               pixel): the screen at the top, the touch keys below;
+//   web-phone-landscape.png     on a phone on its side (915 x 412), the touch keys and
+//                               the bar beside the screen;
 //   web-small-window.png        in a window smaller than the screen, filtered;
 //   web-failure-*.png           the sentences of the pages that cannot run the program.
 //   node scripts/web-picture.mjs [BUILD_WEB [DOCS]]   (build-web, docs)
@@ -23,6 +26,15 @@ fs.truncateSync(path.join(damaged, 'vorelint.wasm'), 1000);
 
 const programWaits = (page) => page.waitForFunction(
   () => window.vorelint.waiting && window.vorelint.waitingAt >= window.vorelint.sentAt, { timeout: 20000 });
+// A third or more of the program's files has come, not all (30 KB a second: some ten
+// seconds).
+// Nothing from the cache of the pictures before.
+const slowLink = async (page) => {
+  await page.setCacheEnabled(false);
+  await page.emulateNetworkConditions({ download: 30000, upload: 30000, latency: 40 });
+};
+const partlyLoaded = (page) => page.waitForFunction(
+  () => /loading … [3-9]\d %/.test(document.getElementById('loading').textContent), { timeout: 30000 });
 const sayingWhy = (page) => page.waitForFunction(
   () => [...document.querySelectorAll('.notice')].some((n) => n.getClientRects().length > 0), { timeout: 20000 });
 
@@ -40,8 +52,11 @@ const { server, url } = await startServer(site);
 const { server: damagedServer, url: damagedUrl } = await startServer(damaged);
 const browser = await launchBrowser(work);
 const phone = { width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true, isLandscape: true };
+const upright = { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
 const pictures = [
   ['web-page.png', url, { width: 800, height: 600 }, null, (page) => figureDrawn(page, figure)],
+  ['web-loading.png', url, { width: 800, height: 600 }, slowLink, partlyLoaded],
+  ['web-phone-portrait.png', url, upright, null, (page) => figureDrawn(page, figure, true)],
   ['web-phone-landscape.png', url, phone, null, (page) => figureDrawn(page, figure, true)],
   ['web-small-window.png', url, { width: 520, height: 440 }, null, (page) => figureDrawn(page, figure)],
   ['web-failure-file.png', pathToFileURL(path.join(site, 'index.html')).href, null, null, sayingWhy],
@@ -58,7 +73,7 @@ try {
       await page.setUserAgent('Mozilla/5.0 (Linux; Android 14; Pixel 7) Mobile');
     }
     if (prepare) await prepare(page);
-    await page.goto(address);
+    await page.goto(address, { waitUntil: 'domcontentloaded' });  // the ready state is waited for
     await ready(page);
     await page.screenshot({ path: path.join(docs, name) });
     console.log(`web-picture: drew ${path.relative(process.cwd(), path.join(docs, name))}`);

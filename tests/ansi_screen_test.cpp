@@ -44,19 +44,29 @@ TEST(AnsiScreen, ClosingScreenIsWrittenAtItsRowsOnBlackWithThePromptAtRow12) {
   EXPECT_EQ(ansi_closing_screen(), black + "\x1b[H\x1b[2J" + reset + expected);
 }
 
-TEST(AnsiScreen, RowsAreCutAtTheRightEdgeOfANarrowerTerminal) {
+TEST(AnsiScreen, RowsAreWrappedAtWordsInANarrowerTerminal) {
   run_keys("86");
-  // 40 columns: the thanks line (columns 24 to 58) keeps its first 17 characters (the 17th a blank), the company line
-  // 11; a terminal of 80 columns or more gets every row whole.
+  // 40 columns: the thanks line (columns 24 to 58) breaks after "using", its rest as far
+  // right as it fits; the company line (its words from column 30) after "Vorelint". Every
+  // line fits, and the cursor goes back up over the lines below its row; a terminal of 80
+  // columns or more gets every row whole.
   const std::string narrow = ansi_text_screen(screen.cells, screen.cursor_row, screen.cursor_column,
                                               TextColors::ansi16, 40);
-  EXPECT_NE(narrow.find(row(std::string(23, ' ') + "\x1b[0;5;94;40m" + "Thanks for using")),
-            std::string::npos) << narrow;
-  EXPECT_NE(narrow.find(row(std::string(29, ' ') + "\x1b[0;96;40m" + "Vorelint co")), std::string::npos);
-  EXPECT_EQ(narrow.find("programs"), std::string::npos);
+  for (const std::string& line : {row(std::string(23, ' ') + "\x1b[0;5;94;40m" + "Thanks for using"),
+                                  row(std::string(22, ' ') + "\x1b[0;5;94;40m" + "VORELINT programs."),
+                                  row(std::string(29, ' ') + "\x1b[0;96;40m" + "Vorelint"),
+                                  row(std::string(28, ' ') + "\x1b[0;96;40m" + "company inc.")}) {
+    EXPECT_NE(narrow.find(line), std::string::npos) << line << " in " << narrow;
+  }
+  std::size_t lines = 0;
+  for (std::size_t at = 0; (at = narrow.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
+  const std::string whole = ansi_text_screen(screen.cells, screen.cursor_row, screen.cursor_column);
+  std::size_t whole_lines = 0;
+  for (std::size_t at = 0; (at = whole.find("\r\n", at)) != std::string::npos; at += 2) ++whole_lines;
+  EXPECT_GT(lines, whole_lines);
   EXPECT_EQ(ansi_text_screen(screen.cells, screen.cursor_row, screen.cursor_column,
                              TextColors::ansi16, 120),
-            ansi_text_screen(screen.cells, screen.cursor_row, screen.cursor_column));
+            whole);
 }
 
 TEST(AnsiScreen, EachColourHasItsSgrCodeAndBlinkingAddsSgr5) {

@@ -29,6 +29,7 @@
 #include "screen/screen.h"
 #include "support/gif_frames.h"
 #include "support/screen_check.h"
+#include "support/video_frames.h"
 
 namespace {
 
@@ -234,6 +235,62 @@ TEST(Recorder, FramesAreTheChangedScreensAtMostFiftyASecondAndTheLastOneAtTheSto
   EXPECT_EQ(read->delays, (std::vector<int>{2, 4, 2}));
 }
 
+// A recording as a video: the same frames at their times in milliseconds, each shown until
+// the next; the keys of the screen it ends with, and the frames it dropped, in its tags.
+TEST(Recorder, AVideoRecordingHasTheChangedScreensAtTheirTimesAndItsKeysAndDroppedFrames) {
+  if (!have_ffmpeg_tools()) GTEST_SKIP() << "ffprobe and ffmpeg (Debian's ffmpeg) read the videos";
+  struct Case {
+    const char* name;
+    int scale;
+    // The largest difference of a channel allowed (see shot_video_test.cpp): the
+    // encoders' fastest settings, measured on these frames, stray by 22 in H.264 and by
+    // 20 in VP9, each pixel still nearer to its own colour than to any other.
+    int bound;
+  };
+  for (const Case& c : {Case{"recorded.webm", 2, 26}, Case{"recorded.mp4", 2, 26}, Case{"recorded.apng", 1, 0}}) {
+    SCOPED_TRACE(c.name);
+    FaceCommon common;
+    const std::string path = (pictures().parent_path() / c.name).string();
+    const PaceClock::time_point t0 = PaceClock::now();
+    std::string error;
+    run_keys("");
+    const Picture start_up = shown_picture();
+    ASSERT_TRUE(start_recording(common.captures.recorder, path, false, t0, error)) << error;
+    record_screen(common.captures.recorder, t0, true);
+    run_keys("886");
+    const Picture figure = shown_picture();
+    record_screen(common.captures.recorder, t0 + milliseconds(25), true);
+    run_keys("86");
+    const Picture closing = shown_picture();
+    stop_recording(common.captures.recorder, t0 + milliseconds(60));
+    finish_recordings(common.captures.recorder);
+    RecordingOutcome outcome;
+    ASSERT_TRUE(take_recording_outcome(common.captures.recorder, outcome));
+    ASSERT_TRUE(outcome.written) << outcome.error;
+    EXPECT_EQ(outcome.frames, 3);
+    const std::optional<VideoProbe> probe = probe_video(path);
+    ASSERT_TRUE(probe.has_value()) << path;
+    ASSERT_EQ(probe->frame_times.size(), 3u);
+    EXPECT_NEAR(probe->frame_times[1] - probe->frame_times[0], 0.025, 0.0015);
+    EXPECT_NEAR(probe->frame_times[2] - probe->frame_times[0], 0.060, 0.0015);
+    VideoFrameReader frames(path, 640 * c.scale, 480 * c.scale);
+    std::vector<std::uint8_t> rgb;
+    int largest = 0;
+    for (const Picture* expected : {&start_up, &figure, &closing}) {
+      ASSERT_TRUE(frames.next(rgb));
+      EXPECT_TRUE(frame_shows(rgb, *expected, c.scale, c.bound, std::string("recorded-") + c.name, &largest));
+    }
+    std::printf("%s: the largest difference of a channel in its frames: %d\n", c.name, largest);
+    std::string keys;
+    ASSERT_TRUE(read_picture_keys(path, keys, error)) << error;
+    EXPECT_EQ(keys, "86");
+    if (std::string(c.name) != "recorded.apng") {
+      EXPECT_EQ(probe->tag("VORELINT_KEYS"), "86");
+      EXPECT_EQ(probe->tag("VORELINT_DROPPED_FRAMES"), "0");
+    }
+  }
+}
+
 // Runs the step on a thread of its own and waits a minute at most: a step that hangs
 // (a writer joined while it runs, waiting for the thread that waits for it) ends the
 // test process as a failure instead of holding it for good.
@@ -354,7 +411,7 @@ TEST(FaceCommands, TheTitleTellsOfPauseRecordingAndWhereTheyWent) {
   EXPECT_FALSE(common.loop.paused);
   run_face_command(common, FaceCommand::record, now);
   EXPECT_TRUE(recording(common.captures.recorder));
-  EXPECT_TRUE(begins(face_title(common), "VORELINT - recording 0.0 MB - saved "));  // the screenshot's note
+  EXPECT_TRUE(begins(face_title(common), "VORELINT - recording 0 KB - saved "));  // the screenshot's note
   attend_to_captures(common, now, true);
   run_keys("886");
   run_face_command(common, FaceCommand::record, now + milliseconds(500));
@@ -437,7 +494,7 @@ TEST(FaceCommands, TheTitleShowsTheRecordingsSizeAsItGrows) {
   std::mt19937 random(1);
   const PaceClock::time_point t0 = PaceClock::now();
   run_face_command(common, FaceCommand::record, t0);
-  EXPECT_EQ(face_title(common), "VORELINT - recording 0.0 MB");
+  EXPECT_EQ(face_title(common), "VORELINT - recording 0 KB");  // before its first frame
   for (int frame = 0; frame < 12; ++frame) {
     random_screen(random);
     attend_to_captures(common, t0 + milliseconds(20 * frame), true);
@@ -457,8 +514,22 @@ TEST(FaceCommands, TheTitleShowsTheRecordingsSizeAsItGrows) {
   }
 }
 
+// In KB below a megabyte, so that the first seconds of a recording do not read "0.0 MB".
+TEST(FaceCommands, TheRecordingsSizeReadsInKilobytesMegabytesOrGigabytes) {
+  const std::pair<std::int64_t, const char*> sizes[] = {
+      {0, "0 KB"},          {800, "1 KB"},          {57'300, "57 KB"},
+      {999'499, "999 KB"},  {999'500, "1.0 MB"},    {9'949'999, "9.9 MB"},
+      {9'950'000, "10 MB"}, {999'499'999, "999 MB"}, {999'500'000, "1.0 GB"},
+      {2'400'000'000, "2.4 GB"},
+  };
+  for (const auto& [bytes, text] : sizes) EXPECT_EQ(size_text(bytes), text) << bytes;
+}
+
 TEST(FaceCommands, ARecordingThatCannotBeWrittenIsSaidLostAtOnce) {
+  for (const char* format : {"gif", "webm"}) {
+  SCOPED_TRACE(format);
   FaceCommon common;
+  common.captures.recorder.format = format;
   finish_captures(common, 0);  // whatever a test before left running
   fs::remove_all(pictures());
   fs::create_directories(pictures());
@@ -488,6 +559,7 @@ TEST(FaceCommands, ARecordingThatCannotBeWrittenIsSaidLostAtOnce) {
   EXPECT_NE(title.find("File too large"), std::string::npos) << title;
   EXPECT_TRUE(fs::is_empty(pictures()));
   EXPECT_EQ(finish_captures(common, 0), 0);  // said already
+  }
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ PlotObserver record_point = nullptr;
 const DrawingObserver* record_calls = nullptr;
 DrawingObserver calls;
 
-void observe_point(float x, float y, float color) {
+void observe_point(float x, float y, float color, bool drawn) {
   int index = 0, c = 0;
   // Where the program sets the pixel: its own rounding, halves to even.
   if (screen.mode == ScreenMode::graphics && std::isfinite(x) && std::isfinite(y) && std::fabs(x) < 4096 &&
@@ -52,7 +52,7 @@ void observe_point(float x, float y, float color) {
     plotted.colours[static_cast<std::size_t>(py * graphics_width + px)] |= static_cast<std::uint16_t>(1 << c);
     ++plotted.points;
   }
-  record_point(x, y, color);
+  record_point(x, y, color, drawn);
 }
 
 void observe_viewport(const Viewport& v, int fill, int frame) {
@@ -68,12 +68,14 @@ struct Replot {
   std::uint64_t points = 0;
 };
 
-// Runs `run` with the record of these drawing options and the test's observer, and gives
-// the screen and (where `draw`) its re-plot.
-Replot replot_of(const std::function<void()>& run, const DrawingWords& words, bool draw = true) {
+// Runs `run` on `threads` threads with the record of these drawing options and the test's
+// observer, and gives the screen and (where `draw`) its re-plot.
+Replot replot_of(const std::function<void()>& run, const DrawingWords& words, bool draw = true,
+                 int threads = 1) {
   DrawingChoice choice;
   std::string error;
   EXPECT_TRUE(choose_drawing("replot.png", words, choice, error)) << error;
+  set_drawing_threads(threads);
   ShotReplot replot;
   begin_shot_replot(replot, choice);
   record_point = plot_observer;
@@ -83,7 +85,7 @@ Replot replot_of(const std::function<void()>& run, const DrawingWords& words, bo
     calls.viewport = observe_viewport;
     drawing_observer = &calls;
   }
-  if (record_point) plot_observer = observe_point;
+  if (record_point) observe_plots(observe_point);
   plotted = Plotted{};
   run();
   end_shot_replot(replot);

@@ -1,11 +1,14 @@
 // The page: starts the program in its worker (worker.js), shows its screen, sends it the
 // keys, says the selected item in its live region, and holds the page's own controls: the
-// speed cap, fullscreen, the touch keys, "Link" and "Save picture", and "run again" once
-// the program has ended. The keys of its address (#keys=SCRIPT) are typed at the start.
+// speed cap, fullscreen, the touch keys, "Link", "Save picture", "4K" and "SVG" (replot.js),
+// "Save video" (video.js), and "run again" once the program has ended. The keys of its
+// address (#keys=SCRIPT) are typed at the start.
 import { addressWithKeys, keysOfAddress } from './address.js';
+import { download, fileName } from './download.js';
 import { decodeKeydown, eventKind, programEvent } from './keys.js';
 import { replotColours, replotSvg } from './replot.js';
 import { ScreenView, untilBlinkTurns } from './screen.js';
+import { setUpVideo } from './video.js';
 
 const main = document.getElementById('page');
 const box = document.getElementById('screen-box');
@@ -18,6 +21,11 @@ const spoken = document.getElementById('spoken');
 const notice = document.getElementById('notice');
 const note = document.getElementById('note');
 const linkText = document.getElementById('link-text');
+const loading = document.getElementById('loading');
+const bar = document.getElementById('bar');
+const speedGroup = document.getElementById('speed-group');
+const keysLine = document.getElementById('keys-line');
+const programKeys = keysLine.innerHTML;
 const view = new ScreenView(canvas);
 
 // What the page is doing, for a person's curiosity and for the tests and benchmarks: the
@@ -45,6 +53,7 @@ function startProgram() {
   worker.onerror = current((error) => fail(error.message || 'the worker failed'));
   worker.onmessageerror = current(() => fail('a message from the worker could not be read'));
   worker.postMessage({ start: true, keys: address.keys });
+  for (const waiting of keysWanted.splice(0)) waiting('');  // the program asked is gone
   program = { worker };
   page.ended = null;
   page.kept = null;
@@ -52,16 +61,45 @@ function startProgram() {
   page.waiting = false;
   page.framesShown = 0;
   endedText.textContent = '';
-  runAgain.hidden = true;
+  showProgramControls(true);
+  loading.textContent = 'loading …';
+  loading.hidden = false;
+}
+
+// The program's controls while it runs; once it has ended, Run again in their stead, in
+// the same places, and the focus just before it, so that Tab reaches it whatever was
+// clicked last.
+function showProgramControls(shown) {
+  runAgain.classList.toggle('gone', shown);
+  speedGroup.classList.toggle('gone', !shown);
+  touchKeys.classList.toggle('gone', !shown);
+  for (const button of speedGroup.querySelectorAll('button')) button.disabled = !shown;
+  if (shown) {
+    keysLine.innerHTML = programKeys;
+    return;
+  }
+  keysLine.textContent = 'The program has ended: Run again starts it anew.';
+  bar.focus({ preventScroll: true });
+}
+
+// How much of the program's files has come, over the black canvas until its first screen.
+function showLoading(received, total) {
+  const kilobytes = (bytes) => `${Math.round(bytes / 1000)} KB`;
+  loading.textContent = total > 0 && received <= total
+    ? `loading … ${Math.floor((100 * received) / total)} % (${kilobytes(received)} of ${kilobytes(total)})`
+    : `loading … ${kilobytes(received)}`;
 }
 
 function receive(data) {
   if (data.frame) {
+    loading.hidden = true;
     view.show(data.frame);
     drawSoon();
     page.waiting = data.frame.waiting;
     if (page.waiting) page.waitingAt = performance.now();
     page.framesShown += 1;
+  } else if (data.loading) {
+    showLoading(data.loading.received, data.loading.total);
   } else if (data.waiting) {
     page.waiting = true;
     page.waitingAt = performance.now();
@@ -76,10 +114,11 @@ function receive(data) {
     page.ended = data.ended;
     endedText.textContent = data.ended === 0 ? '' : `The program stopped (status ${data.ended}).`;
     spoken.textContent = 'The program has ended. The button Run again starts it anew.';
-    runAgain.hidden = false;
+    showProgramControls(false);
+  } else if (data.link && keysWanted.length) {
+    keysWanted.shift()(data.link.keys);
   } else if (data.link) {
-    if (replots.pending) replotOf(data.link.keys, replots.take());
-    else giveLink(data.link.keys);
+    giveLink(data.link.keys);
   } else if (data.picture) {
     savePicture(data.picture.png, data.picture.withKeys);
   } else if (data.kept) {
@@ -93,10 +132,15 @@ function receive(data) {
 
 const refusal = (message) => `${message[0].toUpperCase()}${message.slice(1)}. The program started without them.`;
 
-// A line in the bar, for the person (a screen reader says it as it changes).
+// A line below the bar, for the person (a screen reader says it as it changes), cleared
+// after a few seconds; a link shown to be copied stays until the next line.
+const noteLasts = 10000;
+let noteTimer = 0;
 function say(text) {
   note.textContent = text;
   linkText.hidden = true;
+  clearTimeout(noteTimer);
+  if (text) noteTimer = setTimeout(() => { if (linkText.hidden) note.textContent = ''; }, noteLasts);
 }
 
 // The link of the screen: copied where the browser lets the page write the clipboard,
@@ -126,26 +170,9 @@ function savePicture(png, withKeys) {
     say('The picture could not be made.');
     return;
   }
-  download(new Blob([png], { type: 'image/png' }), pictureName(new Date()));
+  download(new Blob([png], { type: 'image/png' }), fileName(new Date(), '.png'));
   say(withKeys ? 'The picture is saved, with its keys.'
     : 'The picture is saved without its keys: they are more than a picture holds.');
-}
-
-function download(blob, name) {
-  const url = URL.createObjectURL(blob);
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = name;
-  document.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 60000);
-}
-
-function pictureName(when, ending = '.png') {
-  const two = (n) => String(n).padStart(2, '0');
-  return `vorelint-${when.getFullYear()}${two(when.getMonth() + 1)}${two(when.getDate())}-`
-    + `${two(when.getHours())}${two(when.getMinutes())}${two(when.getSeconds())}${ending}`;
 }
 
 // The screen re-plotted, at 3840 x 2880 (a PNG file) or as an SVG file: its keys drawn again
@@ -153,10 +180,7 @@ function pictureName(when, ending = '.png') {
 // by the page (replot.js), the PNG file made there with the keys, as vorelint-shot
 // --style points writes them.
 const replotWords = { '4k': '--size 3840x2880 --style points', svg: '--style points' };
-const replots = {
-  worker: null, next: 1, answers: new Map(), pending: null,
-  take() { const kind = this.pending; this.pending = null; return kind; },
-};
+const replots = { worker: null, next: 1, answers: new Map() };
 
 function askReplot(message) {
   if (!replots.worker) {
@@ -173,13 +197,8 @@ function askReplot(message) {
   });
 }
 
-function askForReplot(kind) {
-  if (running()) {
-    replots.pending = kind;
-    send(programEvent(eventKind.link));
-  } else if (page.kept) {
-    replotOf(page.kept.keys, kind);
-  }
+async function askForReplot(kind) {
+  replotOf(await keysOfScreen(), kind);
 }
 
 async function replotOf(keys, kind) {
@@ -195,7 +214,7 @@ async function replotOf(keys, kind) {
   }
   if (kind === 'svg') {
     const svg = replotSvg(drawn.shapes, drawn.palette, { software: drawn.software, drawing: drawn.drawing, keys });
-    download(new Blob([svg], { type: 'image/svg+xml' }), pictureName(new Date(), '.svg'));
+    download(new Blob([svg], { type: 'image/svg+xml' }), fileName(new Date(), '.svg'));
   } else {
     const picture = replotColours(drawn.shapes);
     const made = await askReplot({ colours: picture.colours, width: picture.width, height: picture.height });
@@ -203,9 +222,20 @@ async function replotOf(keys, kind) {
       say('The picture could not be made.');
       return;
     }
-    download(new Blob([made.png], { type: 'image/png' }), pictureName(new Date(), '-4k.png'));
+    download(new Blob([made.png], { type: 'image/png' }), fileName(new Date(), '-4k.png'));
   }
   say('The picture is saved, with its keys.');
+}
+
+// Who waits for the keys of the screen (a video of it), answered by the program as it
+// answers Link; once it ended, the page has the last screen's.
+const keysWanted = [];
+function keysOfScreen() {
+  if (!running()) return Promise.resolve(page.kept ? page.kept.keys : '');
+  return new Promise((resolve) => {
+    keysWanted.push(resolve);
+    send(programEvent(eventKind.link));
+  });
 }
 
 // The program answers while it runs; once it ended, the page has the last screen's.
@@ -229,7 +259,7 @@ function fail(message) {
   }
   endedText.textContent = 'The program stopped with an internal error (the browser\'s console '
     + 'tells more); Run again starts it anew.';
-  runAgain.hidden = false;
+  showProgramControls(false);
 }
 
 function showNotice(text) {
@@ -242,7 +272,7 @@ function showNotice(text) {
 function showTitle(title) {
   page.title = title;
   document.title = `${title} – ${pageTitle}`;
-  const cap = title.split(' - ')[1];
+  const cap = title.split(' - ').slice(1).join(', ');
   speedText.textContent = cap || 'full speed';
 }
 
@@ -280,6 +310,9 @@ function runCommand(command) {
   if (command === 'fullscreen') toggleFullscreen();
   else if (command === 'slower') send(programEvent(eventKind.slower));
   else if (command === 'faster') send(programEvent(eventKind.faster));
+  else if (command === 'pause') send(programEvent(eventKind.pause));
+  else if (command === 'picture') askFor(eventKind.picture);
+  else if (command === 'record') say('Recordings are made by vorelint in a window or a terminal; Save picture keeps the screen.');
 }
 
 // Enter and the space bar on a button that has the focus (reached with Tab) press it.
@@ -289,6 +322,7 @@ const onButton = (key) => (key.key === 'Enter' || key.key === ' ') &&
 // The program's keys while it runs, and the page's own; the rest, and every key once the
 // program has ended, are the browser's.
 document.addEventListener('keydown', (key) => {
+  if (dialogOpen()) return;  // its fields and buttons take the keys
   const decoded = decodeKeydown(key);
   if (!decoded) return;
   if (decoded.command === 'fullscreen') {
@@ -319,6 +353,8 @@ onClick(document.getElementById('link'), () => askFor(eventKind.link));
 onClick(document.getElementById('save-picture'), () => askFor(eventKind.picture));
 onClick(document.getElementById('save-4k'), () => askForReplot('4k'));
 onClick(document.getElementById('save-svg'), () => askForReplot('svg'));
+const dialogOpen = () => document.getElementById('video-dialog').open;
+setUpVideo({ say, keysOfScreen });
 function restart() {
   program.worker.terminate();
   startProgram();

@@ -85,12 +85,35 @@ function start(keys) {
     },
   });
   const failed = (what) => postMessage({ failed: String(what) });
-  try {
-    importScripts('vorelint.js');
-  } catch (error) {
-    failed(error);  // vorelint.js missing
-    return;
+  loadProgram().then(([script, wasm]) => {
+    importScripts(URL.createObjectURL(script));
+    return createVorelint({ channel, wasmBinary: wasm, onAbort: failed, printErr: (text) => console.warn(text) });
+  }).catch(failed);  // a file missing, or damaged
+}
+
+// The program's two files, fetched at once; the page hears how much of them has come
+// (their sizes from Content-Length, 0 where a server does not say).
+async function loadProgram() {
+  const responses = await Promise.all(['vorelint.js', 'vorelint.wasm'].map((name) => fetch(name)));
+  for (const response of responses) {
+    if (!response.ok) throw new Error(`${response.url}: ${response.status} ${response.statusText}`);
   }
-  createVorelint({ channel, onAbort: failed, printErr: (text) => console.warn(text) })
-    .catch(failed);
+  const total = responses.reduce((sum, response) => sum + Number(response.headers.get('Content-Length') || 0), 0);
+  let received = 0;
+  postMessage({ loading: { received, total } });
+  const read = async (response) => {
+    if (!response.body) return new Uint8Array(await response.arrayBuffer());
+    const reader = response.body.getReader();
+    const parts = [];
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      parts.push(value);
+      received += value.length;
+      postMessage({ loading: { received, total } });
+    }
+    return new Uint8Array(await new Blob(parts).arrayBuffer());
+  };
+  const [script, wasm] = await Promise.all(responses.map(read));
+  return [new Blob([script], { type: 'text/javascript' }), wasm];
 }

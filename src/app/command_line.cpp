@@ -1,8 +1,11 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <string_view>
 
+#include "faces/common/recording_file.h"
 #include "faces/common/speed_cap.h"
 #include "files/picture_keys.h"
 #include "program/drawing_threads.h"
@@ -11,37 +14,46 @@
 
 const char* const synopsis =
     "usage: vorelint [--window | --terminal] [--fullscreen] [--scale N] [--speed N]\n"
-    "                [--record FILE.gif] [--keys SCRIPT | --keys-from PICTURE] [--threads N]\n"
-    "                | --help | --version\n";
+    "                [--record FILE] [--record-format FORMAT]\n"
+    "                [--keys SCRIPT | --keys-from PICTURE] [--threads N]\n"
+    "                [--pixels MODE] [--colors N]\n"
+    "       vorelint --help | --version\n";
 const char* const usage_details =
-    "Draws families of bent rays in a window, or in the terminal where there is no display,\n"
-    "from a panel of parameters at its left.\n"
-    "  --window           in a window, or not at all\n"
-    "  --terminal         in this terminal, also where there is a display\n"
-    "  --fullscreen       the window starts on the full screen\n"
-    "  --scale N          the window is N times 640 x 480 (default: the largest that fits\n"
-    "                     the screen; a larger N is made to fit, and said)\n"
-    "  --speed N          at most N points per second from the start (the steps of\n"
-    "                     Ctrl+F11 / Ctrl+F12 are 1,000 to 1,000,000 and N; any N from 0.001)\n"
-    "  --record FILE.gif  records the screen from the start as an animated GIF\n"
-    "  --keys SCRIPT      types the keys of SCRIPT first, as vorelint-shot does (<after N>\n"
-    "                     counted in polls), then the keyboard is yours; keys typed\n"
-    "                     meanwhile wait until the script is done\n"
+    "Draws families of bent rays in a window, or in the terminal where there is no\n"
+    "display, from a panel of parameters at its left.\n"
+    "  --window             in a window, or not at all\n"
+    "  --terminal           in this terminal, also where there is a display\n"
+    "  --fullscreen         the window starts on the full screen\n"
+    "  --scale N            the window is N times 640 x 480 (default: the largest\n"
+    "                       that fits the screen; a larger N is made to fit, said)\n"
+    "  --speed N            at most N points per second from the start, any N from\n"
+    "                       0.001 (Ctrl+F11 / Ctrl+F12 then step through 1,000 to\n"
+    "                       1,000,000 and N)\n"
+    "  --record FILE        records the screen from the start: an animated GIF\n"
+    "                       (.gif) or a video (.webm VP9, .mp4 H.264, .apng)\n"
+    "  --record-format F    gif, webm, mp4 or apng: the recordings Shift+F9\n"
+    "                       starts, and a --record FILE of another extension\n"
+    "                       (default gif)\n"
+    "  --keys SCRIPT        types the keys of SCRIPT first, as vorelint-shot does\n"
+    "                       (<after N> counted in polls), then the keyboard is\n"
+    "                       yours; keys typed meanwhile wait until it is done\n"
     "  --keys-from PICTURE  the same with the keys that a screenshot or recording of\n"
-    "                     vorelint or vorelint-shot carries (PNG or GIF): it goes on from\n"
-    "                     the screen it shows\n"
-    "  --threads N        draws with N threads, 1 to 64 (default: one a processor); the\n"
-    "                     figure is the same with any number\n"
-    "Panel: 8 / 2 move the selection, 6 opens the item; in an item + / - change it and\n"
-    "4 leaves it. While drawing, any key asks CONTINUA (S/N): N stops, any other goes on.\n"
-    "Ctrl+F11 / Ctrl+F12 slower / faster drawing; Ctrl+F5 a screenshot, Ctrl+Alt+F5 (or\n"
-    "Ctrl+Shift+F5) starts and stops a recording, both into the pictures folder; Pause\n"
-    "(or Alt+Pause) pauses and goes on. Window: Alt+Enter full screen and back; the title\n"
-    "names these keys for the first seconds, the margin beside the picture while there is\n"
-    "one, and a note there (or over a corner) tells what they did.\n"
-    "Each picture carries the keys that made it: vorelint-shot --replay draws it again.\n"
-    "Terminal: VORELINT_TERMINAL_PIXELS=kitty|sixels|iterm2|symbols and\n"
-    "VORELINT_TERMINAL_COLORS=truecolor|256|16 override what it detects.\n";
+    "                       vorelint, or a picture of vorelint-shot, carries (PNG,\n"
+    "                       GIF, SVG, PDF, WebM or MP4): it goes on from the screen\n"
+    "                       it shows\n"
+    "  --threads N          draws with N threads, 1 to 64 (default: one a\n"
+    "                       processor); the figure is the same with any number\n"
+    "  --pixels MODE        the terminal's pictures: kitty, sixels, iterm2 or\n"
+    "                       symbols (else what the terminal says it shows)\n"
+    "  --colors N           the terminal's colours: truecolor, 256, 16 or 8\n"
+    "Each picture carries the keys that made it: vorelint-shot --replay draws it\n"
+    "again.\n"
+    "Terminal: VORELINT_TERMINAL_PIXELS and VORELINT_TERMINAL_COLORS, as --pixels\n"
+    "and --colors, override what it detects.\n";
+const char* const usage_end =
+    "In a terminal the window's keys work too: Shift+F8, Shift+F9 and Shift+F11 in\n"
+    "every terminal (Pause only with kitty's keyboard protocol). More: man vorelint,\n"
+    "or in the source folder man -l build/man/vorelint.6.\n";
 
 namespace {
 
@@ -96,21 +108,34 @@ std::string take_value(std::string_view option, std::string_view value, CommandL
       return bad_value(option, value, "a number of points per second from 0.001 to 1,000,000,000");
     }
     line.speed = speed;
+  } else if (option == "--pixels" || option == "--colors") {
+    const bool pixels = option == "--pixels";
+    const std::string_view known[] = {"kitty", "sixels", "iterm2", "symbols", "truecolor", "256", "16", "8"};
+    const auto begin = pixels ? std::begin(known) : std::begin(known) + 4;
+    if (std::find(begin, begin + 4, value) == begin + 4) {
+      return bad_value(option, value, pixels ? "kitty, sixels, iterm2 or symbols" : "truecolor, 256, 16 or 8");
+    }
+    (pixels ? line.pixels : line.colors) = value;
   } else if (option == "--keys") {
     line.keys = parse_key_script(value);
     if (!line.keys.error.empty()) return "--keys: bad keys: " + line.keys.error;
   } else if (option == "--keys-from") {
     std::string keys, error;
-    if (value.empty()) return "--keys-from needs the name of a PNG or GIF file";
+    if (value.empty()) return "--keys-from needs the name of a PNG, GIF, SVG, PDF, WebM or MP4 file";
     if (!read_picture_keys(std::string(value), keys, error)) return "--keys-from: " + error;
     line.keys = parse_key_script(keys);
     if (!line.keys.error.empty()) {
       return "--keys-from: bad keys in " + quoted(value, quoted_path_most) + " (its \"" +
              keys_keyword + "\"): " + line.keys.error;
     }
+  } else if (option == "--record-format") {
+    if (!is_recording_format(std::string(value))) {
+      return bad_value(option, value, "gif, webm, mp4 or apng");
+    }
+    line.record_format = value;
   } else {
     std::string error;
-    if (value.empty()) return "--record needs the name of a GIF file";
+    if (value.empty()) return "--record needs the name of a file (.gif, .webm, .mp4 or .apng)";
     if (!can_replace(std::string(value), error)) return "--record: " + error;
     line.record = value;
   }
@@ -136,6 +161,9 @@ std::string check_together(const CommandLine& line, bool window_and_terminal) {
   if (line.face == FaceChoice::terminal && line.window.scale != 0) {
     return "--scale is for the window, not --terminal";
   }
+  if (line.face == FaceChoice::window && !(line.pixels.empty() && line.colors.empty())) {
+    return std::string(line.pixels.empty() ? "--colors" : "--pixels") + " is for the terminal, not --window";
+  }
   return "";
 }
 
@@ -149,8 +177,9 @@ bool read_command_line(int argc, char** argv, CommandLine& line, std::string& er
     const std::size_t equals = argument.find('=');
     const std::string_view option = argument.substr(0, equals);
     const bool takes_value = option == "--scale" || option == "--speed" || option == "--record" ||
+                             option == "--record-format" ||
                              option == "--keys" || option == "--keys-from" ||
-                             option == "--threads";
+                             option == "--threads" || option == "--pixels" || option == "--colors";
     if (takes_value) {
       if (equals == std::string_view::npos && i + 1 == argc) {
         error = std::string(option) + " needs a value";
@@ -175,6 +204,10 @@ bool read_command_line(int argc, char** argv, CommandLine& line, std::string& er
                                              : "unexpected argument " + quoted(argument, quoted_most);
       return false;
     }
+  }
+  // What the terminal is shown means the terminal.
+  if (line.face == FaceChoice::automatic && !(line.pixels.empty() && line.colors.empty())) {
+    line.face = FaceChoice::terminal;
   }
   error = check_together(line, window && terminal);
   return error.empty();

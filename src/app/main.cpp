@@ -17,6 +17,7 @@
 #include "program/drawing_threads.h"
 #include "faces/terminal/terminal_face.h"
 #include "faces/window/window_face.h"
+#include "faces/window/window_notes.h"
 
 namespace {
 
@@ -52,7 +53,11 @@ bool choose_face(FaceCommon& common, const WindowOptions& options) {
   std::string cause;
   if (open_terminal(common, cause)) return true;
   const char* no_window = display ? "the display gave no window" : no_display;
-  std::fprintf(stderr, "vorelint: %s, and %s\n", no_window, cause.c_str());
+  std::fprintf(stderr,
+               "vorelint: %s, and %s\n"
+               "vorelint: start it on a desktop or in a terminal; without either, vorelint-shot\n"
+               "vorelint: draws its screens into files from keys (vorelint-shot --help)\n",
+               no_window, cause.c_str());
   return false;
 }
 
@@ -86,12 +91,17 @@ int main(int argc, char** argv) {
   if (line.help) {
     std::fputs(synopsis, stdout);
     std::fputs(usage_details, stdout);
+    for (const std::string& line : keys_note_lines()) std::printf("%s\n", line.c_str());
+    std::fputs(usage_end, stdout);
     return close_standard_output("vorelint");
   }
   if (line.version) {
     std::puts("vorelint " VORELINT_VERSION);
     return close_standard_output("vorelint");
   }
+  // The terminal's mode as the command line gives it, as its variables would.
+  if (!line.pixels.empty()) setenv("VORELINT_TERMINAL_PIXELS", line.pixels.c_str(), 1);
+  if (!line.colors.empty()) setenv("VORELINT_TERMINAL_COLORS", line.colors.c_str(), 1);
   // The speed cap, pause and the captures, for whichever face opens.
   FaceCommon common;
   set_speed_cap(common.loop.speed, line.speed);
@@ -99,6 +109,7 @@ int main(int argc, char** argv) {
   // Past a limit on file sizes a recording's write fails, and the recording is said lost;
   // the run goes on.
   std::signal(SIGXFSZ, SIG_IGN);
+  common.captures.recorder.format = line.record_format;
   if (!line.record.empty() && !record_from_start(common, line.record, error)) {
     std::fprintf(stderr, "vorelint: --record: %s\n", error.c_str());
     return 2;

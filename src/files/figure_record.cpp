@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "screen/face.h"
 #include "screen/screen.h"
 #include "screen/services.h"
 
@@ -68,13 +69,9 @@ void compact(FigureRecord& r) {
   r.merge_at = std::max(first_merge, 2 * r.items.size());
 }
 
-void record_point(float x, float y, float color) {
+void record_point(float x, float y, float color, bool drawn) {
   FigureRecord& r = *recording;
-  int index = 0, c = 0;
-  if (screen.mode != ScreenMode::graphics ||
-      plot_case(x, y, color, screen.viewport, index, c) != PlotCase::plotted) {
-    // The checked path draws nothing that the common case would not: the point is either
-    // outside or refused (an error stop follows).
+  if (!drawn) {
     r.ray_break = true;
     return;
   }
@@ -84,7 +81,11 @@ void record_point(float x, float y, float color) {
   r.last_radius = radius;
   r.ray_break = false;
   std::uint32_t pixel = 0;
-  if (!point_output_pixel(r.geometry, index % graphics_width, index / graphics_width, x, y, pixel)) {
+  // Drawn, the point is finite and its colour and pixel are the program's rounding of it.
+  const Viewport& v = screen.viewport;
+  const int c = round_half_even(color);
+  const int px = round_half_even(x) + v.left, py = round_half_even(y) + v.top;
+  if (!point_output_pixel(r.geometry, px, py, x, y, pixel)) {
     r.ray_break = true;
     return;
   }
@@ -150,12 +151,12 @@ constexpr DrawingObserver observer{record_glyph, record_ellipse, record_viewport
 void start_figure_record(FigureRecord& record) {
   recording = &record;
   clear_record(record);
-  plot_observer = record_point;
+  observe_plots(record_point);
   drawing_observer = &observer;
 }
 
 void stop_figure_record() {
-  plot_observer = nullptr;
+  observe_plots(nullptr);
   drawing_observer = nullptr;
   recording = nullptr;
 }

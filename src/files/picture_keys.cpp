@@ -10,6 +10,7 @@
 
 #include "files/png_crc.h"
 #include "files/vector_keys.h"
+#include "files/video_file.h"
 #include "screen/quoted.h"
 #include "screen/key_log.h"
 
@@ -222,9 +223,9 @@ bool read_picture_keys(std::FILE* file, const std::string& name, std::string& ke
   if (read && vector_picture(std::string_view(signature, 6))) {
     return read_vector_keys(file, std::string_view(signature, 6), name, keys, error, drawing);
   }
-  if (read && read_exactly(in.file, signature + 6, 2) &&
-      std::memcmp(signature, "\x89PNG\r\n\x1a\n", 8) == 0) {
-    return read_png_keys(in, keys);
-  }
-  return fail(in, "neither a PNG, GIF, SVG nor PDF file");
+  const bool whole = read && read_exactly(in.file, signature + 6, 2);
+  if (whole && std::memcmp(signature, "\x89PNG\r\n\x1a\n", 8) == 0) return read_png_keys(in, keys);
+  const std::string first(signature, whole ? 8 : 0);
+  if (whole && looks_like_video(first)) return read_video_keys(in.file, first, in.name, keys, error);
+  return fail(in, "neither a PNG, GIF, SVG nor PDF file, nor a WebM or MP4 video");
 }

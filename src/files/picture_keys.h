@@ -26,10 +26,11 @@ bool keys_in_plain_text(const std::string& keys);
 // The comment of a GIF file with these keys.
 std::string gif_keys_comment(const std::string& keys);
 
-// The key script held by the PNG, GIF, SVG or PDF file at path, and where asked for, a
-// re-plot's drawing options (left as they were when it has none). False with the message,
-// which names the file and the chunk or extension, when it cannot be read, is none of
-// these, or holds no script, or a damaged one (a CRC that does not match, text cut short).
+// The key script held by the PNG, GIF, SVG or PDF file at path, or the WebM or MP4 file
+// (through video_file.h), and where asked for, a re-plot's drawing options (left as they
+// were when it has none). False with the message, which names the file and the chunk,
+// extension or tag, when it cannot be read, is none of these, or holds no script, or a
+// damaged one (a CRC that does not match, text cut short).
 bool read_picture_keys(const std::string& path, std::string& keys, std::string& error,
                        std::string* drawing = nullptr);
 // The same from a file open for reading at its start; the messages name it by `name`.

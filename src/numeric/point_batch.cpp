@@ -28,6 +28,7 @@ struct ScalarLanes {
   static F select(M m, F a, F b) { return m ? a : b; }
   static M all() { return true; }
   static constexpr int width = 1;
+  static constexpr int groups = 16;
   static V load(const float* v) { return *v; }
   static void store(float* to, F v) { *to = v; }
   static unsigned lane_bits(M m) { return m ? 1u : 0u; }

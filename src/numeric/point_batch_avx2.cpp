@@ -29,6 +29,7 @@ struct Avx2Lanes {
   static F select(M m, F a, F b) { return _mm_blendv_ps(b, a, m); }
   static M all() { return _mm_castsi128_ps(_mm_set1_epi32(-1)); }
   static constexpr int width = 4;
+  static constexpr int groups = 4;
   static V load(const float* v) { return _mm256_cvtps_pd(_mm_loadu_ps(v)); }
   static void store(float* to, F v) { _mm_storeu_ps(to, v); }
   static unsigned lane_bits(M m) { return static_cast<unsigned>(_mm_movemask_ps(m)); }

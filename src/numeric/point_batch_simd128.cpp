@@ -38,15 +38,19 @@ struct Simd128Lanes {
   static F select(M m, F a, F b) { return wasm_v128_bitselect(a, b, m); }
   static M all() { return wasm_i32x4_splat(-1); }
   static constexpr int width = 2;
-  static V load(const float* v) { return V{v[0], v[1]}; }
+  static constexpr int groups = 4;
+  static V load(const float* v) { return doubles(wasm_f64x2_promote_low_f32x4(wasm_v128_load64_zero(v))); }
   static void store(float* to, F v) { wasm_v128_store64_lane(to, v, 0); }
   static unsigned lane_bits(M m) { return static_cast<unsigned>(wasm_i32x4_bitmask(m)) & 3u; }
 
   // The hooks of fast_trig::sine_cosine.
   static fast_trig::TableRow<Simd128Lanes> gather_row(V x) {
     using fast_trig::reduction_table;
+    // Row 0 serves every |x| below 2^26 (a NaN is not below it).
+    if (wasm_i64x2_all_true(wasm_f64x2_lt(wasm_f64x2_abs(bits(x)), wasm_f64x2_splat(0x1p26)))) {
+      return fast_trig::first_row<Simd128Lanes>();
+    }
     const int row0 = fast_trig::row_index(x[0]), row1 = fast_trig::row_index(x[1]);
-    if ((row0 | row1) == 0) return fast_trig::first_row<Simd128Lanes>();
     return {V{reduction_table.c0[row0], reduction_table.c0[row1]},
             V{reduction_table.c1[row0], reduction_table.c1[row1]},
             V{reduction_table.c2[row0], reduction_table.c2[row1]}};

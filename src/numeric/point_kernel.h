@@ -46,7 +46,8 @@ constexpr double k_bent_angle = (3 * u + ue) * 1.02;
 // singles); splat, sqrt, abs, single (V to F, rounded to nearest) and wide (F to V), same
 // (equal singles), zero (a double 0), positive, both and either (of masks), select (of
 // singles), all, and the hooks of fast_trig::sine_cosine (gather_row, apply_quadrant).
-// For ray_points: width (points a V holds), load (width singles as a V), store (an F's
+// For ray_points: width (points a V holds), groups (of width points computed side by side),
+// load (width singles as a V), store (an F's
 // width singles) and lane_bits (a mask as bits, lane i in bit i).
 template <typename Lanes>
 struct Points {
@@ -124,23 +125,28 @@ inline void fast_points(const PointFigure& figure, const RayAim& ray,
 #undef VORELINT_EACH_GROUP
 }
 
-// A kernel of point_batch.h: the batch's points in groups of Lanes::width.
+// A kernel of point_batch.h: the batch's points in groups of Lanes::width, Lanes::groups
+// groups side by side (as many as the registers hold without spilling).
 template <typename Lanes>
 inline unsigned ray_points(const PointFigure& figure, const RayAim& ray, const float* radii,
                            PointBatch& out) {
-  constexpr int width = Lanes::width, groups = batch_points / width;
-  typename Lanes::V r[groups];
-  Points<Lanes> p[groups];
-  for (int g = 0; g < groups; ++g) r[g] = Lanes::load(radii + width * g);
-  fast_points<Lanes, groups>(figure, ray, r, p);
+  constexpr int width = Lanes::width, groups = Lanes::groups;
+  static_assert(batch_points % (width * groups) == 0);
   unsigned decided = 0;
-  for (int g = 0; g < groups; ++g) {
-    Lanes::store(out.point_y + width * g, p[g].y);
-    Lanes::store(out.point_x + width * g, p[g].x);
-    Lanes::store(out.distance_to_focus + width * g, p[g].distance);
-    Lanes::store(out.bend + width * g, p[g].bend);
-    Lanes::store(out.bent_angle + width * g, p[g].bent);
-    decided |= Lanes::lane_bits(p[g].ok) << (width * g);
+  for (int first = 0; first < batch_points; first += width * groups) {
+    typename Lanes::V r[groups];
+    Points<Lanes> p[groups];
+    for (int g = 0; g < groups; ++g) r[g] = Lanes::load(radii + first + width * g);
+    fast_points<Lanes, groups>(figure, ray, r, p);
+    for (int g = 0; g < groups; ++g) {
+      const int at = first + width * g;
+      Lanes::store(out.point_y + at, p[g].y);
+      Lanes::store(out.point_x + at, p[g].x);
+      Lanes::store(out.distance_to_focus + at, p[g].distance);
+      Lanes::store(out.bend + at, p[g].bend);
+      Lanes::store(out.bent_angle + at, p[g].bent);
+      decided |= Lanes::lane_bits(p[g].ok) << at;
+    }
   }
   return decided;
 }

@@ -1,27 +1,22 @@
 #pragma once
-// Drawing with threads: worker threads compute the rays ahead (their points, each point's
-// pixel and colour), and the program's thread takes them in order, stores the pixels and
-// polls after every point as the sweeps do. Nothing computed ahead reaches the screen or
-// the state before the program's thread takes it; at a key every ray computed ahead is
-// dropped. The picture and the state are those of the sweeps on the program's thread
-// alone, at every poll.
-#include "program/program_state.h"
+// The threads that draw: the program's thread and a team of workers, which compute the
+// rays of a sweep in batches ahead of the program's thread; it plots them in order, with a
+// poll after every point, as the sweeps' rule has it (draw_rays). The picture and the
+// state are the same with any number of threads, at every poll.
 
 // The threads that draw, the program's own included: 1 draws on the program's thread
 // alone. Out-of-range counts are brought into 1 to max_drawing_threads.
 constexpr int max_drawing_threads = 64;
 void set_drawing_threads(int threads);
 int drawing_threads();
-// One a processor that the process may run on, within 1 to max_drawing_threads; 1 where
-// the build has no threads.
+// One a processor that the process may use (its affinity, its control group's quota),
+// within 1 to max_drawing_threads; 1 where the build has no threads.
 int processor_threads();
 
-// Whether the sweep about to run (or go on) can be drawn ahead: more than one thread, and
-// a colour mode and count whose course over a ray is known without drawing it.
-bool may_draw_ahead(const ProgramState& state, bool endless);
-
-// The finite sweep from its first ray (which passed the angle's test), or the endless
-// cycle from the angle before its next ray, drawn ahead until the sweep ends by itself
-// (true: the finite sweep's last ray is drawn, its end is the caller's) or is stopped at
-// the prompt (false).
-bool draw_ahead(ProgramState& state, bool endless);
+// What the drawing did since the process started, on the program's thread: the batches it
+// plotted, the ones it computed itself, and of those the ones it took over from a late
+// worker (for the tests and the benchmarks).
+struct DrawingCounts {
+  unsigned long long batches = 0, computed_here = 0, taken_over = 0;
+};
+DrawingCounts drawing_counts();

@@ -1,4 +1,3 @@
-#include "program/drawing_threads.h"
 #include "program/layout.h"
 #include "program/renderer.h"
 #include "screen/services.h"
@@ -9,28 +8,13 @@ Transfer render_figure(ProgramState& state) {
   return finite_sweep(state);
 }
 
-static bool angle_in_sweep(const ProgramState& state) {
-  return angle_in_sweep(state.angle, state.sweep_limit, state.sweep_step);
-}
-
 Transfer finite_sweep(ProgramState& state) {
   state.sweep_limit = state.angle_revolution;
   state.sweep_step = state.angle_step;
   state.angle = 0;
-  if (angle_in_sweep(state) && may_draw_ahead(state, false)) {
-    if (!draw_ahead(state, false)) return Transfer::show_panel;
-  } else {
-    while (angle_in_sweep(state)) {
-      RayPoints ray = start_ray(state.angle);
-      for (state.radius = 1; state.radius <= ray_points; state.radius = state.radius + 1) {
-        take_point(state, ray);
-        colour_point(state, FloorRule::finite);
-        if (plot_and_poll(state) && interruption_prompt(state) == PromptAnswer::stop) {
-          return Transfer::show_panel;
-        }
-      }
-      state.angle = state.angle + state.sweep_step;
-    }
+  if (angle_in_sweep(state.angle, state.sweep_limit, state.sweep_step) &&
+      !draw_rays(state, false)) {
+    return Transfer::show_panel;
   }
   state.menu_row = 3;
   locate(4, 1);

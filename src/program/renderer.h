@@ -1,7 +1,9 @@
 #pragma once
 // The curve renderer: the finite sweep, the endless cycle, and what both share.
+#include <array>
 #include <cstdint>
 
+#include "program/layout.h"
 #include "program/program_state.h"
 #include "numeric/colour_rule.h"
 #include "numeric/point_rule.h"
@@ -11,42 +13,18 @@
 // the angle are the same for all of its points.
 numeric::RayAim aim_ray(float angle);
 
-// The points of the current ray, computed a batch of radii ahead and handed to the sweep
-// one at a time: never plotted ahead, and nothing of a point reaches the state before the
-// sweep takes it.
-struct RayPoints {
-  numeric::RayAim ray;
-  numeric::PointBatch points;
-  float radii[numeric::batch_points] = {};
-  int count = 0;
-  int next = 0;  // the point the sweep takes next, as it goes
-};
-
-RayPoints start_ray(float angle);
-// Computes the batch of the ray that starts at the state's radius and takes its first point.
-void refill_ray(ProgramState& state, RayPoints& ray);
-
-// compute_point for the state's radius on the ray, from the batch when it holds it.
-inline void take_point(ProgramState& state, RayPoints& ray) {
-  const int i = ray.next;
-  if (i < ray.count && ray.radii[i] == state.radius) {
-    state.point_y = ray.points.point_y[i];
-    state.point_x = ray.points.point_x[i];
-    state.distance_to_focus = ray.points.distance_to_focus[i];
-    state.bend = ray.points.bend[i];
-    state.bent_angle = ray.points.bent_angle[i];
-    ray.next = i + 1;
-    return;
-  }
-  refill_ray(state, ray);
-}
-
 // The finite sweep's test before every ray: a negative step runs while the angle is at or
 // above the limit, any other while it is at or below it.
 inline bool angle_in_sweep(float angle, float limit, float step) {
   if (step < 0) return angle >= limit;
   return angle <= limit;
 }
+
+// The rays of the finite sweep from its first one (which passed the test before it), or
+// of the endless cycle from the angle after the state's, drawn in batches (draw_rays.cpp)
+// and interrupted at the prompt as the sweeps' rule has it: true once the finite sweep's
+// last ray is drawn (its end is the caller's), false at a stop answer.
+bool draw_rays(ProgramState& state, bool endless);
 
 Transfer render_figure(ProgramState& state);
 void begin_figure(ProgramState& state);
@@ -72,8 +50,31 @@ constexpr std::uint32_t starting_random_seed = 327680;
 
 // The source's next seed: modulo 2^24, where unsigned 32-bit wrap-around keeps the low 24
 // bits exact.
-inline std::uint32_t next_seed(std::uint32_t seed) {
+constexpr std::uint32_t next_seed(std::uint32_t seed) {
   return (seed * 16598013u + 12820163u) & 0xFFFFFFu;
+}
+
+// n steps of the source are one step of the same kind: the seed times a factor plus an
+// offset, modulo 2^24. Known for 0 to ray_points steps.
+struct SeedJump {
+  std::uint32_t factor;
+  std::uint32_t offset;
+};
+constexpr std::array<SeedJump, ray_points + 1> jumps_by_steps() {
+  std::array<SeedJump, ray_points + 1> jumps{};
+  jumps[0] = {1, 0};
+  const std::uint32_t c = next_seed(0), a = next_seed(1) - c;
+  for (int n = 1; n <= ray_points; ++n) {
+    jumps[n] = {(a * jumps[n - 1].factor) & 0xFFFFFFu, (a * jumps[n - 1].offset + c) & 0xFFFFFFu};
+  }
+  return jumps;
+}
+inline constexpr std::array<SeedJump, ray_points + 1> seed_jumps = jumps_by_steps();
+
+// The seed after `steps` steps of the source, 0 to ray_points of them.
+inline std::uint32_t seed_after(std::uint32_t seed, int steps) {
+  const SeedJump j = seed_jumps[static_cast<std::size_t>(steps)];
+  return (j.factor * seed + j.offset) & 0xFFFFFFu;
 }
 
 inline float next_random() {

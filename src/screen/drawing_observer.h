@@ -2,7 +2,8 @@
 // Observers of what the services draw on the graphics screen, for a record of the screen
 // as the calls that drew it rather than as its pixels (a figure re-plotted at another
 // size). Each is told after its service has drawn, in the program's order; unset, an
-// observer costs the test of a pointer. The points come to plot_observer (services.h).
+// observer costs the test of a pointer. The points come to the plot observer
+// (observe_plots, face.h).
 #include "screen/screen_model.h"
 
 // An ellipse as draw_ellipse drew it: its centre in screen pixels, its radius, its colour,

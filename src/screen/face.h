@@ -48,6 +48,10 @@ struct Face {
 
 // Makes these the calls the core makes of the face: the next poll calls it.
 void set_face(const Face& face);
+// The polls that passed since the face was last called, which the next call of poll
+// tells it of; a wait for a key tells of none, so that a face that counts every poll
+// (the scripted keyboard's clock of a video) takes them from here as it waits.
+int polls_not_yet_told();
 
 // The face's half of the key queue. push_key is false when the queue is full and the key
 // not queued: a face that can hold keys back asks for room first, so that nothing typed
@@ -60,6 +64,14 @@ void clear_keys();
 // The screen as the program left it, to be shown; its count of writes tells a face
 // whether it changed since the face last showed it.
 extern const Screen& screen_view;
+
+// Told of every point the program plots (plot_point), in order, as the program's singles
+// give it: where it is and its colour before either is rounded, and whether it was drawn
+// (false for a point outside the viewport or not finite). A point whose colour stops the
+// program with an error is not told of. None by default; set for a run, it costs the
+// drawing nothing while unset.
+using PlotObserver = void (*)(float x, float y, float color, bool drawn);
+void observe_plots(PlotObserver observer);
 
 // A key of a key script: pressed when the program waits, or taken by poll after_polls + 1
 // after the key before it was taken.

@@ -111,6 +111,8 @@ void set_face(const Face& face) {
   start_keys = StartKeys{};
 }
 
+int polls_not_yet_told() { return polls_not_told(); }
+
 bool push_key(Key key) {
   if (key_room() == 0) return false;
   if (start_keys.typing) {

@@ -9,7 +9,6 @@
 
 Screen screen;
 const Screen& screen_view = screen;
-PlotObserver plot_observer = nullptr;
 const DrawingObserver* drawing_observer = nullptr;
 
 const std::array<Rgb, 16> palette = {{

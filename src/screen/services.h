@@ -31,12 +31,6 @@ inline ShortText poll_key();
 // before the face is to be called again. Everything else takes the checked path.
 void plot_point_checked(float x, float y, float color);
 
-// Told of every point handed to plot_point, in order, before it is drawn: its position and
-// colour as the program's singles, also for a point that is not drawn (outside the
-// viewport, or a value the checked path refuses). nullptr for none.
-using PlotObserver = void (*)(float x, float y, float color);
-extern PlotObserver plot_observer;
-
 // Where the common case of plot_point puts a point in the viewport `v`: its pixel's index
 // and colour, or nothing when it lies outside the viewport; `checked` when the point
 // needs the checked path.
@@ -56,8 +50,14 @@ inline PlotCase plot_case(float x, float y, float color, const Viewport& v, int&
   return PlotCase::plotted;
 }
 
-inline void plot_point(float x, float y, float color) {
-  if (plot_observer) [[unlikely]] plot_observer(x, y, color);
+// The plot observer (face.h), told of every point that plot_point is given; none by
+// default.
+extern PlotObserver plot_observer;
+void plot_point_observed(float x, float y, float color);
+inline bool plots_observed() { return plot_observer != nullptr; }
+
+// plot_point as no observer sees it.
+inline void plot_point_unobserved(float x, float y, float color) {
   if (screen.mode == ScreenMode::graphics) {
     int index, c;
     switch (plot_case(x, y, color, screen.viewport, index, c)) {
@@ -72,7 +72,75 @@ inline void plot_point(float x, float y, float color) {
   plot_point_checked(x, y, color);
 }
 
+inline void plot_point(float x, float y, float color) {
+  if (plot_observer) [[unlikely]] {
+    plot_point_observed(x, y, color);
+    return;
+  }
+  plot_point_unobserved(x, y, color);
+}
+
 inline ShortText poll_key() {
   if (--polls_left > 0) return ShortText();
   return poll_face();
+}
+
+// A point's plot_case worked out ahead, for plot_coded_points: the index of its pixel and
+// its colour as the common case of plot_point stores them, or one of the codes of a point
+// that the common case does not store.
+using PlotCode = std::uint32_t;
+constexpr int plot_colour_shift = 19;
+static_assert(graphics_width * graphics_height <= 1 << plot_colour_shift);
+constexpr PlotCode plot_index_mask = (1u << plot_colour_shift) - 1;
+constexpr PlotCode clipped_plot = 1u << 30;  // outside the viewport
+constexpr PlotCode checked_plot = 1u << 31;  // for plot_point's checked path
+
+inline PlotCode plot_code(float x, float y, float color, const Viewport& v) {
+  int index = 0, c = 0;
+  switch (plot_case(x, y, color, v, index, c)) {
+    case PlotCase::plotted:
+      return static_cast<PlotCode>(index) | static_cast<PlotCode>(c) << plot_colour_shift;
+    case PlotCase::clipped: return clipped_plot;
+    case PlotCase::checked: break;
+  }
+  return checked_plot;
+}
+
+// Points of a drawing in order, with their plot codes for the viewport as it stands, and
+// the singles that plot_point would be given, which only a plot observer needs.
+struct CodedPoints {
+  const PlotCode* codes;
+  const float* x = nullptr;
+  const float* y = nullptr;
+  const float* color = nullptr;
+};
+int plot_observed_points(const CodedPoints& points, int count);
+
+// plot_point then poll_key for each of the first `count` points, as far as the common
+// case of both goes: up to the first point that takes plot_point's checked path or whose
+// poll calls the face, which is left to those two. Gives the number of points taken.
+inline int plot_coded_points(const CodedPoints& points, int count) {
+  if (screen.mode != ScreenMode::graphics) return 0;
+  const int most = count < polls_left - 1 ? count : polls_left - 1;
+  if (plot_observer) [[unlikely]] return plot_observed_points(points, most);
+  const PlotCode* codes = points.codes;
+  auto draw = [](PlotCode code) {
+    screen.pixels[code & plot_index_mask] = static_cast<std::uint8_t>(code >> plot_colour_shift);
+  };
+  int i = 0;
+  std::uint64_t drawn = 0;
+  while (i < most) {
+    // Four at a time while all four are drawn (their codes are below clipped_plot).
+    if (i + 4 <= most && (codes[i] | codes[i + 1] | codes[i + 2] | codes[i + 3]) < clipped_plot) {
+      draw(codes[i]), draw(codes[i + 1]), draw(codes[i + 2]), draw(codes[i + 3]);
+      i += 4, drawn += 4;
+      continue;
+    }
+    if (codes[i] >= checked_plot) break;
+    if (codes[i] < clipped_plot) draw(codes[i]), ++drawn;
+    ++i;
+  }
+  screen.writes += drawn;
+  polls_left -= i;
+  return i;
 }

@@ -64,3 +64,28 @@ void plot_point_checked(float x, float y, float color) {
   pixel_at(px, py) = static_cast<std::uint8_t>(c);
   ++screen.writes;
 }
+
+PlotObserver plot_observer = nullptr;
+
+void observe_plots(PlotObserver observer) { plot_observer = observer; }
+
+void plot_point_observed(float x, float y, float color) {
+  const std::uint64_t writes = screen.writes;
+  plot_point_unobserved(x, y, color);
+  plot_observer(x, y, color, screen.writes != writes);
+}
+
+int plot_observed_points(const CodedPoints& points, int count) {
+  int i = 0;
+  for (; i < count && points.codes[i] < checked_plot; ++i) {
+    const PlotCode code = points.codes[i];
+    const bool drawn = code < clipped_plot;
+    if (drawn) {
+      screen.pixels[code & plot_index_mask] = static_cast<std::uint8_t>(code >> plot_colour_shift);
+      ++screen.writes;
+    }
+    plot_observer(points.x[i], points.y[i], points.color[i], drawn);
+  }
+  polls_left -= i;
+  return i;
+}

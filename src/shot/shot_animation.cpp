@@ -37,3 +37,9 @@ bool finish_shot_animation(std::string& error) {
   take_frame(last_ms);
   return finish_animation(animation, next_at, error, screen_key_script());
 }
+
+void abandon_shot_animation() {
+  observe_pressed_keys(nullptr);
+  observe_polls(0, nullptr);
+  abandon_animation(animation);
+}

@@ -13,3 +13,5 @@ constexpr std::int64_t default_frame_every = 2000;
 bool begin_shot_animation(const std::string& path, std::int64_t every, std::string& error);
 // Takes the last frame, stops taking frames and writes the file.
 bool finish_shot_animation(std::string& error);
+// Stops taking frames and leaves nothing behind.
+void abandon_shot_animation();

@@ -16,6 +16,13 @@ struct ShotOptions {
   int threads = 0;                 // --threads N; 0: one a processor
   std::string gif;                 // --gif OUT.gif, or ""
   std::int64_t frame_every = 0;    // --frame-every N; 0: the default
+  std::string video;               // --video OUT, or ""
+  std::string video_format;        // --video-format FORMAT, or "": by OUT's extension
+  int fps = 0;                     // --fps N; 0: the default
+  std::int64_t speed_milli = 0;    // --speed N, in thousandths of a point a second; 0: the default
+  std::int64_t hold_ms = -1;       // --hold SECONDS, in milliseconds; -1: the default
+  int scale = 0;                   // --scale N; 0: the format's default
+  bool lossless = false;           // --lossless
   std::string replay;              // --replay PICTURE, or ""
   std::string keys;                // KEYS, the script as typed ("" with --replay)
   std::string out;                 // OUT.png, OUT.svg or OUT.pdf

@@ -18,10 +18,14 @@
 #include "files/file_destination.h"
 #include "files/replaced_file.h"
 #include "files/temporaries.h"
+#include "files/video_file.h"
+#include "faces/memory/memory_face.h"
 #include "shot/shot_animation.h"
 #include "shot/shot_drawing.h"
 #include "shot/shot_options.h"
+#include "shot/shot_progress.h"
 #include "shot/shot_replot.h"
+#include "shot/shot_video.h"
 #include "shot/state_report.h"
 
 ProgramRun run_scripted(std::vector<ScriptedKey> keys, std::int64_t max_polls,
@@ -97,19 +101,82 @@ bool load_keys(ShotOptions& options, KeyScript& script, int& status) {
   return false;
 }
 
+ShotVideoOptions video_options(const ShotOptions& options) {
+  ShotVideoOptions video;
+  video.path = options.video;
+  if (options.video_format.empty()) video_format_of(options.video, video.settings.format);
+  else video_format_of("." + options.video_format, video.settings.format);
+  video.settings.scale = options.scale;
+  video.settings.lossless = options.lossless;
+  video.timing.fps = options.fps ? options.fps : default_video_fps;
+  // A number of its own, not the processors', so that a video is the same on any machine.
+  video.settings.threads = std::min(options.threads ? options.threads : 4, 4);
+  if (options.speed_milli) video.timing.speed_milli = options.speed_milli;
+  if (options.hold_ms >= 0) video.timing.hold_ms = options.hold_ms;
+  return video;
+}
+
+// Two outputs of one name would write over each other.
+std::string same_files(const ShotOptions& options) {
+  const std::string& gif = options.gif;
+  const std::string& video = options.video;
+  if (!gif.empty() && same_file_named(gif, options.out)) {
+    return "--gif " + quoted(gif, quoted_path_most) + " and the picture are the same file";
+  }
+  if (!video.empty() && same_file_named(video, options.out)) {
+    return "--video " + quoted(video, quoted_path_most) + " and the picture are the same file";
+  }
+  if (!video.empty() && !gif.empty() && same_file_named(video, gif)) {
+    return "--video " + quoted(video, quoted_path_most) + " and --gif are the same file";
+  }
+  return "";
+}
+
 // Found out before the run, not after a long one: outputs that cannot be written.
 int check_outputs(const ShotOptions& options) {
-  const std::string& gif = options.gif;
-  if (!gif.empty() && same_file_named(gif, options.out)) {
-    return usage_error("--gif " + quoted(gif, quoted_path_most) + " and the picture are the same file");
-  }
+  const std::string same = same_files(options);
+  if (!same.empty()) return usage_error(same);
   remove_temporaries_on_signals();
   std::string error;
-  const std::int64_t frame_every = options.frame_every ? options.frame_every : default_frame_every;
-  if (!can_replace(options.out, error) ||
-      (!gif.empty() && !begin_shot_animation(gif, frame_every, error))) {
+  if (!can_replace(options.out, error) || (!options.gif.empty() && !can_replace(options.gif, error)) ||
+      (!options.video.empty() && !can_replace(options.video, error))) {
     return write_error(error);
   }
+  return 0;
+}
+
+// The animations begin to take their frames of the run about to start.
+int begin_outputs(const ShotOptions& options) {
+  std::string error;
+  const std::int64_t frame_every = options.frame_every ? options.frame_every : default_frame_every;
+  if (!options.gif.empty() && !begin_shot_animation(options.gif, frame_every, error)) {
+    return write_error(error);
+  }
+  if (!options.video.empty() && !begin_shot_video(video_options(options), error)) {
+    if (!options.gif.empty()) abandon_shot_animation();
+    return write_error(error);
+  }
+  return 0;
+}
+
+// Where a person watches standard error, the bar of a video's frames needs their number:
+// a run without them first counts the polls (the drawing is quick beside the encoding).
+void start_video_progress(const ShotOptions& options, const KeyScript& script) {
+  if (options.video.empty() || !progress_seen()) return;
+  run_scripted(script.keys, options.max_polls, script.end_after);
+  start_progress(quoted(options.video, quoted_path_most),
+                 video_frame_count(memory_polls(), video_options(options).timing));
+}
+
+// The animations, then the picture; 0 or the status of a failure.
+int write_outputs(const ShotOptions& options, ShotReplot& replot) {
+  std::string error;
+  if (!options.gif.empty() && !finish_shot_animation(error)) {
+    if (!options.video.empty()) abandon_shot_video();
+    return write_error(error);
+  }
+  if (!options.video.empty() && !finish_shot_video(error)) return write_error(error);
+  if (!write_shot_picture(replot, options.out, error)) return write_error(error);
   return 0;
 }
 
@@ -142,14 +209,17 @@ int picture_tool(int argc, char** argv) {
   DrawingChoice drawing;
   if (!choose_drawing(options.out, options.drawing, drawing, error)) return usage_error(error);
   if ((status = check_outputs(options)) != 0) return status;
+  start_video_progress(options, script);
+  if ((status = begin_outputs(options)) != 0) return status;
 
   ShotReplot replot;
   begin_shot_replot(replot, drawing);
   ProgramRun run = run_scripted(std::move(script.keys), options.max_polls, script.end_after);
   end_shot_replot(replot);
+  const int written = write_outputs(options, replot);
+  end_progress();
   tell_of_run(run, options.max_polls);
-  if (!options.gif.empty() && !finish_shot_animation(error)) return write_error(error);
-  if (!write_shot_picture(replot, options.out, error)) return write_error(error);
+  if (written != 0) return written;
   if (options.report_state) std::fputs(state_report(run.state, run.random_seed).c_str(), stdout);
   if (close_standard_output("vorelint-shot") != 0) return 1;
   return status_of(run.exit);

@@ -10,8 +10,9 @@ trap 'rm -rf "$work"' EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/lib/verdict.sh"
 
 help=$("$VORELINT" --help)
-for option in --window --terminal --fullscreen --scale --speed --record --keys --keys-from \
-  --threads --help --version Ctrl+F5 Ctrl+Alt+F5 Ctrl+Shift+F5 Ctrl+F11 Ctrl+F12 Pause Alt+Enter; do
+for option in --window --terminal --fullscreen --scale --speed --record --record-format --keys --keys-from \
+  --threads --help --version Shift+F8 Shift+F9 Shift+F11 Ctrl+F5 Ctrl+Alt+F5 Ctrl+Shift+F5 \
+  Ctrl+F11 Ctrl+F12 Pause Alt+Enter; do
   [[ $help == *"$option"* ]] || fail "--help does not name $option"
 done
 [[ "$("$VORELINT" --version)" == "vorelint "[0-9]* ]] || fail "--version: $("$VORELINT" --version)"
@@ -35,14 +36,19 @@ bad=(
   "--speed|--speed needs a value"
   "--record|--record needs a value"
   "--threads 0|--threads needs a whole number from 1 to 64, not \"0\""
+  "--pixels sixel|--pixels needs kitty, sixels, iterm2 or symbols, not \"sixel\""
+  "--colors 88|--colors needs truecolor, 256, 16 or 8, not \"88\""
+  "--window --pixels kitty|--pixels is for the terminal, not --window"
   "--threads 65|--threads needs a whole number from 1 to 64, not \"65\""
   "--threads=four|--threads needs a whole number"
   "--threads|--threads needs a value"
-  "--record=|--record needs the name of a GIF file"
+  "--record=|--record needs the name of a file (.gif, .webm, .mp4 or .apng)"
+  "--record-format avi|--record-format needs gif, webm, mp4 or apng, not \"avi\""
+  "--record-format|--record-format needs a value"
   "--record $work/missing/x.gif|--record: cannot write \"$work/missing/x.gif\": no file can be made in the folder \"$work/missing\": No such file or directory"
   "--keys|--keys needs a value"
   "--keys 8<x>6|--keys: bad keys: unknown key name \"<x>\" at character 2"
-  "--keys-from=|--keys-from needs the name of a PNG or GIF file"
+  "--keys-from=|--keys-from needs the name of a PNG, GIF, SVG, PDF, WebM or MP4 file"
   "--keys-from $work/none.png|--keys-from: cannot read \"$work/none.png\": No such file or directory"
   "--keys 8 --keys 6|--keys and --keys-from exclude each other, and each comes once"
   "--fullscreen=yes|--fullscreen takes no value"

@@ -4,7 +4,8 @@
 # and SIGTERM while the prompt waits for its answer end it with 128 + the signal and
 # give the terminal back as it was (stty -g the same); a standard output that is closed or
 # a pipe, and no display with no terminal, end it at once with status 1 and a message
-# naming what is missing. Never a crash and never a hang. Needs tmux.
+# naming what is missing (and, without either, the picture tool). Never a crash and never
+# a hang. Needs tmux.
 set -euo pipefail
 : "${VORELINT:?the vorelint program}"
 out=${VORELINT_TEST_OUTPUT:-$(mktemp -d)}
@@ -20,6 +21,8 @@ if ((status == 0 || status >= 124)); then
   fail "no display and no terminal: status $status, expected 1 to 123"
 elif ! grep -qi 'display' "$out/no-screen.err" || ! grep -qi 'terminal' "$out/no-screen.err"; then
   fail "no display and no terminal: the message does not say so: $(cat "$out/no-screen.err")"
+elif ! grep -q 'vorelint-shot' "$out/no-screen.err"; then
+  fail "no display and no terminal: the message names no other way to run: $(cat "$out/no-screen.err")"
 else
   ok "no display and no terminal: status $status and: $(head -1 "$out/no-screen.err")"
 fi

@@ -141,13 +141,19 @@ fi
 start_x_server
 
 # --- A standard output that is closed, or a pipe whose reader has gone, at QUIT: the
-# window keeps the closing screen until a key, and nothing is written.
+# window keeps the closing screen until a key, its title says so, and nothing is
+# written. Pause, a key of the window that does nothing there, is a key like any other.
+closing_title="VORELINT - any key closes the window"
 for output in closed pipe; do
   start_program "$output" || continue
   press 8 6
   if expect_panel "closing-$output" "86"; then
+    wait_until 5 eval '[[ "$(xdotool getwindowname "$window")" == "$closing_title" ]]' ||
+      fail "the closing screen held in the window: its title is $(xdotool getwindowname "$window")"
     # A key typed before the window holds the closing screen is dropped: until it ends.
-    wait_until 5 ends_at_key space
+    key=space
+    [[ $output == closed ]] || key=Pause
+    wait_until 5 ends_at_key "$key"
     wait_for_end
     [[ $status == 0 ]] && ok "standard output $output at QUIT: status 0" ||
       fail "standard output $output at QUIT: status $status, expected 0 ($(head -3 "$work/stderr"))"

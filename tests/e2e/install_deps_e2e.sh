@@ -2,8 +2,8 @@
 # scripts/install-deps on a machine of its own making: dpkg-query, id, sudo and apt-get
 # are stand-ins that answer as each case needs and write down how they were called, and
 # nothing else is on PATH. Without root, and without a sudo that can ask (none there, or
-# no terminal to ask on), it ends at once with status 1 and one line that names the
-# missing packages and what to do, before anything is tried; with root or a usable sudo
+# no terminal to ask on), it ends at once with status 1 and the commands that install the
+# missing packages as it would, within 80 columns, before anything is tried; with root or a usable sudo
 # it installs just the missing packages; with nothing missing it installs nothing.
 set -euo pipefail
 : "${VORELINT_SOURCE_DIR:?}"
@@ -28,10 +28,12 @@ machine() {
   touch "$work/$3/calls"
 }
 
-# name|user id|sudo|missing packages|expected status|expected calls (; between)|what the line says
+# name|user id|sudo|missing packages|expected status|expected calls (; between)|what it says
+# (^ between lines, ~ for a backslash; every line within 80 columns)
+long="g++ cmake make pkg-config gzip libpng-dev libgif-dev xdg-user-dirs console-data libsdl2-dev"
 cases=(
-  "no root, no sudo|1000|none|libsdl2-dev console-data|1||missing Debian packages: console-data libsdl2-dev; install them (apt-get install console-data libsdl2-dev) or run this as root"
-  "no root, sudo that asks, no terminal|1000|asks|libsdl2-dev|1|sudo -n true|missing Debian packages: libsdl2-dev; install them (apt-get install libsdl2-dev) or run this from a terminal, where sudo can ask for a password, or as root"
+  "no root, no sudo|1000|none|libsdl2-dev console-data|1||missing Debian packages. To install them as root:^  apt-get update^  apt-get install --no-install-recommends ~^    console-data libsdl2-dev^Then run this again; or run it as root, which installs them itself."
+  "no root, sudo that asks, no terminal|1000|asks|$long|1|sudo -n true|missing Debian packages. To install them with sudo:^  sudo apt-get update^  sudo apt-get install --no-install-recommends ~^    g++ cmake make pkg-config gzip libpng-dev libgif-dev xdg-user-dirs ~^    console-data libsdl2-dev^Then run this again, or run it in a terminal where sudo can ask for a password."
   "no root, sudo that needs no password|1000|lets|libsdl2-dev console-data|0|sudo -n true;sudo apt-get update -qq;apt-get update -qq;sudo apt-get install -y -qq --no-install-recommends console-data libsdl2-dev;apt-get install -y -qq --no-install-recommends console-data libsdl2-dev|"
   "root|0|none|man-db|0|apt-get update -qq;apt-get install -y -qq --no-install-recommends man-db|"
   "nothing missing, no root, no sudo|1000|none||0||"
@@ -48,8 +50,9 @@ for case in "${cases[@]}"; do
   check "$what: status $status, expected $expected" test "$status" -eq "$expected"
   check "$what: calls '$actual_calls', expected '$calls'" test "$actual_calls" == "$calls"
   if [[ -n $line ]]; then
-    check "$what: one line, '$(cat "$work/$folder/err")'" \
-      test "$(cat "$work/$folder/err")" == "install-deps: $line"
+    check "$what: says '$(cat "$work/$folder/err")'" \
+      test "$(cat "$work/$folder/err")" == "$(tr '^~' '\n\\' <<<"install-deps: $line")"
+    check "$what: within 80 columns" test "$(awk 'length > 80' "$work/$folder/err")" == ""
   else
     check "$what: no complaint ($(cat "$work/$folder/err"))" test ! -s "$work/$folder/err"
   fi

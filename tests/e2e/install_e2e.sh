@@ -34,6 +34,12 @@ check "installed files are exactly: ${expected[*]}" \
 check "installed vorelint-shot is executable" test -x "$prefix/bin/vorelint-shot"
 check "installed vorelint-shot --help prints its usage" \
   bash -c '"$1" --help | grep -q "^usage: vorelint-shot "' _ "$prefix/bin/vorelint-shot"
+# Lines wider than 80 columns wrap in an 80-column terminal; counted in characters.
+wider_than() { perl -CSD -ne "chomp; print \"\$_\\n\" if length(\$_) > $1"; }
+for program in vorelint-shot ${with_window:+vorelint}; do
+  wide=$("$prefix/bin/$program" --help | wider_than 80 | head -3)
+  check "$program --help fits 80 columns${wide:+; not: $wide}" test -z "$wide"
+done
 status=0
 (cd "$work" && env -i PATH=/usr/bin:/bin "$prefix/bin/vorelint-shot" 886 installed.png) || status=$?
 check "installed vorelint-shot 886 ends with status 0 (was $status)" test "$status" -eq 0
@@ -64,9 +70,23 @@ man_check() {
   done
   check "the manual of $name keeps “CONTINUA (S/N)” whole at 60 to 120 columns${broken:+ (broken at ${broken[*]})}" \
     test ${#broken[@]} -eq 0
+  # At 80 columns: no line wider, no word hyphenated at a line's end (a name such as
+  # vorelint-shot(1) or vorelint-YYYYMMDD-HHMMSS.png cut in two), and every example's
+  # command on a line of its own.
+  text=$(manual_text "$page" 80)
+  local wide cut examples
+  wide=$(wider_than 80 <<<"$text" | head -3)
+  cut=$(perl -CSD -ne 'chomp; print "$_\n" if /\w[-\x{2010}]$/' <<<"$text" | head -3)
+  # (a label's last line, right above its text, that is not a command: a command cut)
+  examples=$(sed -n '/^EXAMPLES/,/^[A-Z]/p' <<<"$text" |
+    perl -ne 'print $previous if /^ {14}\S/ && $previous =~ /^ {7}(?!vorelint)\S/; $previous = $_' | head -3)
+  check "the manual of $name fits 80 columns${wide:+; not: $wide}" test -z "$wide"
+  check "the manual of $name hyphenates nothing at 80 columns${cut:+: $cut}" test -z "$cut"
+  check "the manual of $name gives each example's command whole at 80 columns${examples:+: $examples}" \
+    test -z "$examples"
 }
 man_check "$prefix/share/man/man1/vorelint-shot.1.gz" vorelint-shot \
-  "vorelint-shot [--state] [--max-polls N] [--threads N]" "[--gif OUT.gif [--frame-every N]] KEYS OUT.png" \
+  "vorelint-shot [--state] [--max-polls N] [--threads N]" "[--gif OUT.gif [--frame-every N]]" "[--lossless]] KEYS OUT.png" "--video-format FORMAT" \
   "--threads N" "<after N>" "<lt>" "<f10>" \
   "CONTINUA (S/N)" "Illegal function call" "vorelint-shot 886 default.png" \
   "vorelint-shot '222226-4226' rch.png" "vorelint-shot 86 closing.png" \

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# What the programs write, when writing fails: a picture onto a full filesystem (a tmpfs
-# of 16 KiB in a mount namespace of the test's own) fails with status 4 and the cause,
-# leaves no file behind and an existing picture as it was; a folder that takes no files
+# What the programs write, when writing fails: a picture or a video onto a full filesystem
+# (a tmpfs of 16 KiB in a mount namespace of the test's own) fails with status 4 and the
+# cause, leaves no file behind and an existing picture as it was; a folder that takes no files
 # is found out before the run; standard output on a full device is an error (status 1)
 # for every option that writes to it; arguments from outside are quoted in messages.
 set -euo pipefail
@@ -33,6 +33,14 @@ full_disk() {
   status=0
   "$shot" 886 "$dir/new.png" 2>"$dir/../new.err" || status=$?
   echo "$status" >"$dir/../new.status"
+  # A video over an existing file, and a new one: its frames fill the disk.
+  cp "$existing" "$dir/out.webm"
+  for name in out new; do
+    status=0
+    "$shot" --video "$dir/$name.webm" 886 "$dir/../video-$name.png" 2>"$dir/../video-$name.err" || status=$?
+    echo "$status" >"$dir/../video-$name.status"
+  done
+  cmp -s "$existing" "$dir/out.webm" && echo same >"$dir/../video-over-existing.kept"
   ls -A "$dir" >"$dir/../left.txt"
 }
 export -f full_disk
@@ -47,7 +55,13 @@ if unshare -rm bash -c "full_disk $(printf '%q %q %q' "$out/disk/full" "$VORELIN
     fail "the existing picture was changed by the failed write"
   expect "a new picture on a full disk" 4 "$(cat "$disk/new.status")" "$disk/new.err" \
     "No space left on device"
-  [[ $(cat "$disk/left.txt") == out.png ]] && ok "no file left behind by the failed writes" ||
+  for name in out new; do
+    expect "a video ($name.webm) on a full disk" 4 "$(cat "$disk/video-$name.status")" \
+      "$disk/video-$name.err" "No space left on device"
+  done
+  [[ -f $disk/video-over-existing.kept ]] && ok "the existing file under the video's name is kept as it was" ||
+    fail "the file under the video's name was changed by the failed write"
+  [[ $(cat "$disk/left.txt" | tr '\n' ' ') == "out.png out.webm " ]] && ok "no file left behind by the failed writes" ||
     fail "files left on the full disk: $(tr '\n' ' ' <"$disk/left.txt")"
 else
   echo "SKIP: no mount namespace here ($(head -1 "$out/disk/unshare.err")); the full disk is not tried"

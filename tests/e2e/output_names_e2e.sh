@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # What a person names as the picture tool's output, each made in a private folder: a
-# FIFO, standard output (a pipe, through /dev/stdout) and a device (made with mknod, as
+# FIFO (also for a video), standard output (a pipe, through /dev/stdout) and a device (made with mknod, as
 # root) get the picture written into them and stay what they were; a link stays a link,
 # the file it leads to gets the picture; a name as long as the folder takes is written;
 # the GIF and the picture named as one file are refused at once (status 2). Killed by
 # SIGTERM, SIGINT or SIGHUP while it writes its GIF, the tool ends as the signal asks and
 # leaves nothing behind, with new files unnamed until done and, where the filesystem has
-# none of those, with named ones.
+# none of those, with named ones; so does a video written at the same time.
 set -euo pipefail
 : "${VORELINT_SHOT:?the vorelint-shot program}" "${VORELINT_NO_UNNAMED_FILES:?the preload that refuses unnamed files}"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/checks.sh"
@@ -20,13 +20,26 @@ rm -rf "$out" && mkdir -p "$out"
 same_as() { cmp -s "$1" "$2" || { cp "$1" "$out/${3}-actual" 2>/dev/null; false; }; }
 kind_of() { stat -c %F "$1"; }
 
-# --- A FIFO, read as `cat FIFO` would: the PNG and the GIF come through it.
+# --- A FIFO, read as `cat FIFO` would: the PNG, the GIF and a video come through it.
 mkfifo "$work/picture.fifo" "$work/animation.fifo"
 timeout 60 cat "$work/picture.fifo" >"$work/from-fifo.png" &
 reader=$!
 "$shot" 886 "$work/picture.fifo" || true
 wait "$reader" || true
 check "a picture written into a FIFO reaches its reader" same_as "$work/from-fifo.png" "$work/figure.png" fifo.png
+mkfifo "$work/video.fifo"
+timeout 60 cat "$work/video.fifo" >"$work/from-fifo.apng" &
+reader=$!
+"$shot" --video "$work/video.fifo" --video-format apng 886 "$work/video-picture.png" || true
+wait "$reader" || true
+"$shot" --video "$work/figure.apng" 886 "$work/video-picture.png"
+frames_of() { ffmpeg -v error -i "$1" -f framemd5 - 2>/dev/null | grep -v '^#'; }
+if command -v ffmpeg >/dev/null; then
+  check "a video written into a FIFO reaches its reader with the file's frames" \
+    eval '[[ -n $(frames_of "$work/from-fifo.apng") && $(frames_of "$work/from-fifo.apng") == $(frames_of "$work/figure.apng") ]]'
+else
+  echo "SKIP: no ffmpeg to read the video from the FIFO"
+fi
 timeout 60 cat "$work/animation.fifo" >"$work/from-fifo.gif" &
 reader=$!
 "$shot" --gif "$work/animation.fifo" --frame-every 5000 886 "$work/again.png"
@@ -99,7 +112,7 @@ for preload in "" "$VORELINT_NO_UNNAMED_FILES"; do
     folder=$work/killed-$kind-$signal
     mkdir -p "$folder"
     env --default-signal ${preload:+LD_PRELOAD="$preload" ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0} \
-      "$shot" --max-polls 1000000000000 --gif "$folder/run.gif" 2222226+426 "$folder/run.png" &
+      "$shot" --max-polls 1000000000000 --gif "$folder/run.gif" --video "$folder/run.webm" 2222226+426 "$folder/run.png" &
     pid=$!
     if ! wait_until 20 writing_into "$pid" "$folder"; then
       fail "$kind new files, SIG$signal: the tool never began its GIF"
@@ -109,7 +122,7 @@ for preload in "" "$VORELINT_NO_UNNAMED_FILES"; do
     kill "-$signal" "$pid"
     status=0
     wait "$pid" || status=$?
-    check "$kind new files, SIG$signal while writing the GIF: status $status, nothing left ($(ls -A "$folder" | tr '\n' ' '))" \
+    check "$kind new files, SIG$signal while writing the GIF and the video: status $status, nothing left ($(ls -A "$folder" | tr '\n' ' '))" \
       eval '((status == 128 + $(kill -l $signal))) && [[ -z $(ls -A "$folder") ]]'
   done
 done

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # cpack -G DEB makes a Debian package that holds the programs, the manual pages, the
 # desktop entry, the icons, the copyright and the changelog under /usr, declares a
-# dependency on the package of every library the programs load, passes lintian and
+# dependency on the package of every library the programs load (with versions where
+# dpkg-shlibdeps is there, without and said where not), passes lintian and
 # hardening-check, and whose vorelint-shot draws the README's pictures from the unpacked
 # files.
 set -euo pipefail
@@ -83,6 +84,27 @@ done
 check "Depends names libpng16-16" depends_on libpng16-16
 if [[ -n "${VORELINT:-}" ]]; then
   check "Depends names libsdl2-2.0-0" depends_on libsdl2-2.0-0
+fi
+check "Depends gives the libraries' versions (dpkg-shlibdeps)" grep -qF 'libpng16-16 (>= ' <<<"$depends"
+
+# Where cpack finds no dpkg-shlibdeps (dpkg-dev not installed: scripts/run alone), the
+# package names the same packages without versions, and cpack says so and what to install.
+mkdir -p "$work/without-dpkg-dev/bin"
+for tool in /usr/bin/* /bin/*; do
+  [[ ${tool##*/} == dpkg-shlibdeps ]] || ln -sf "$tool" "$work/without-dpkg-dev/bin/"
+done
+PATH=$work/without-dpkg-dev/bin cpack -G DEB --config "$VORELINT_BUILD_DIR/CPackConfig.cmake" \
+  -B "$work/without-dpkg-dev" >"$work/without-dpkg-dev.log" 2>&1 || true
+unversioned=$(dpkg-deb -f "$work"/without-dpkg-dev/vorelint_*.deb Depends 2>/dev/null || true)
+check "without dpkg-shlibdeps: cpack says so, and to install dpkg-dev" \
+  grep -qF 'apt-get install --no-install-recommends dpkg-dev' "$work/without-dpkg-dev.log"
+check "without dpkg-shlibdeps: Depends ($unversioned) has no versions" \
+  test -n "$unversioned" -a -z "$(grep -F '(' <<<"$unversioned")"
+# (The build with the sanitizers loads their runtimes too, which no package ships.)
+if [[ -z "${VORELINT_SANITIZED:-}" ]]; then
+  for owner in $(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//'); do
+    check "without dpkg-shlibdeps: Depends names $owner too" grep -qw -- "$owner" <<<"$unversioned"
+  done
 fi
 
 # The copyright file in Debian's machine-readable format: the project's licence, and the

@@ -3,7 +3,7 @@
 # shows has the picture tool's command written under it, and drawing it again from that
 # command gives the same pixels. A mismatch leaves NAME-actual.png in the test output.
 # Each also carries its keys: drawn again from them (vorelint-shot --replay), it is the
-# same file byte for byte, and an animation's keys give its last picture.
+# same file byte for byte, and an animation's or a video's keys give its last picture.
 set -euo pipefail
 trap 'echo "FAIL: stopped at line $LINENO: $BASH_COMMAND"' ERR
 : "${VORELINT_SHOT:?}" "${VORELINT_SOURCE_DIR:?}" "${VORELINT_TEST_OUTPUT:?}"
@@ -11,6 +11,10 @@ source "$(dirname "$0")/lib/readme_pictures.sh"
 readme=$VORELINT_SOURCE_DIR/README.md
 source "$(dirname "$0")/lib/checks.sh"
 mkdir -p "$VORELINT_TEST_OUTPUT"
+
+# A README read in a terminal or an editor: no line of 100 characters or more.
+long=$(perl -CSD -ne 'chomp; print "$.: $_\n" if length($_) >= 100' "$readme" | head -3)
+check "every line of README.md is under 100 characters${long:+; not $long}" test -z "$long"
 
 read_picture_commands "$readme"
 [[ ${#keys_of[@]} -ge 6 ]] || fail "README.md has ${#keys_of[@]} picture commands, expected at least 6"
@@ -47,4 +51,29 @@ for animation in "${!animation_options[@]}"; do
   check "$animation replays to its last picture" bash -c '"$1" --replay "$2" "$3" && cmp -s "$4" "$3"' _ \
     "$VORELINT_SHOT" "$VORELINT_SOURCE_DIR/$animation" "$work/replayed.png" "$picture"
 done
+# The videos: drawn again from their commands, the same file byte for byte (the encoders
+# give the same bytes on any machine for the same threads), and their keys give their last
+# picture.
+video_pattern="^    build/vorelint-shot --video (docs/[A-Za-z0-9_.-]+\.(webm|mp4|apng)) ('([^']*)'|([^ ']+)) (docs/[A-Za-z0-9_.-]+\.png)$"
+videos=0
+while IFS= read -r line; do
+  [[ "$line" =~ $video_pattern ]] || continue
+  video=${BASH_REMATCH[1]} keys="${BASH_REMATCH[4]}${BASH_REMATCH[5]}" picture=${BASH_REMATCH[6]}
+  videos=$((videos + 1))
+  name=$(basename "$video")
+  "$VORELINT_SHOT" --video "$work/$name" "$keys" "$work/video-picture.png" ||
+    { fail "$video: vorelint-shot --video ended with status $?"; continue; }
+  if cmp -s "$VORELINT_SOURCE_DIR/$video" "$work/$name"; then
+    echo "ok: $video"
+  else
+    cp "$work/$name" "$VORELINT_TEST_OUTPUT/actual-$name"
+    fail "$video differs from what the program makes; see $VORELINT_TEST_OUTPUT/actual-$name, and scripts/update-pictures"
+  fi
+  check "$video replays to its last picture" bash -c '"$1" --replay "$2" "$3" && cmp -s "$4" "$3"' _ \
+    "$VORELINT_SHOT" "$VORELINT_SOURCE_DIR/$video" "$work/replayed.png" "$VORELINT_SOURCE_DIR/$picture"
+done <"$readme"
+((videos > 0)) || fail "README.md shows no video with its command"
+while IFS= read -r shown; do
+  grep -q "^    build/vorelint-shot --video $shown " "$readme" || fail "$shown is shown in README.md without its command"
+done < <(grep -o 'src="docs/[^"]*\.\(webm\|mp4\)"' "$readme" | sed 's/^src="//; s/"$//' | sort -u)
 finish

@@ -3,7 +3,8 @@
 # that names the file and the place: vorelint-shot --replay and vorelint --keys-from of a
 # file that is not there, of one that is no picture, of a PNG or GIF without keys, of a
 # PNG whose keys chunk is damaged (its CRC) or holds a bad script, of a GIF whose comment
-# holds one; vorelint --keys with a bad script. Needs python3 and ImageMagick.
+# holds one, of a WebM or MP4 video without keys or cut short; vorelint --keys with a bad
+# script. Needs python3, ImageMagick and ffmpeg (for the videos).
 set -euo pipefail
 : "${VORELINT:?}" "${VORELINT_SHOT:?}"
 here=$(dirname "$0")
@@ -41,6 +42,18 @@ damage cut-utf8.png $'88\xe2\x88' --fix-crc
 convert -size 4x4 xc:black "$work/plain.png"
 convert -size 4x4 xc:black "$work/plain.gif"
 printf 'not a picture' >"$work/text.png"
+# Videos of another program's: no keys in their tags. And a video cut short.
+videos=()
+if command -v ffmpeg >/dev/null; then
+  for format in webm mp4; do
+    ffmpeg -v error -f lavfi -i testsrc=size=64x48:rate=10 -frames 3 "$work/plain.$format"
+  done
+  "$VORELINT_SHOT" --video "$work/figure.webm" --speed 100000 --hold 0 886 "$work/figure.png"
+  head -c 300 "$work/figure.webm" >"$work/cut.webm"
+  videos=(webm mp4)
+else
+  echo "SKIP: no ffmpeg here to make videos without keys; the videos are not tried"
+fi
 # A GIF of one pixel whose comment says it is vorelint's, with a bad script.
 python3 - "$work/bad-keys.gif" <<'PYTHON'
 import struct, sys
@@ -60,7 +73,7 @@ for tool in shot vorelint; do
   check "$option of a file that is not there" refuses 2 "${run[@]}" "$work/none.png" "${after[@]}" -- \
     "$option: cannot read \"$work/none.png\": No such file or directory"
   check "$option of a file that is no picture" refuses 2 "${run[@]}" "$work/text.png" "${after[@]}" -- \
-    "\"$work/text.png\": neither a PNG, GIF, SVG nor PDF file"
+    "\"$work/text.png\": neither a PNG, GIF, SVG nor PDF file, nor a WebM or MP4 video"
   check "$option of a PNG without keys" refuses 2 "${run[@]}" "$work/plain.png" "${after[@]}" -- \
     "\"$work/plain.png\": a PNG file without keys (no text chunk \"vorelint keys\")"
   check "$option of a GIF without keys" refuses 2 "${run[@]}" "$work/plain.gif" "${after[@]}" -- \
@@ -75,6 +88,15 @@ for tool in shot vorelint; do
     "bad keys in \"$work/cut-utf8.png\"" "truncated UTF-8 character at character 3"
   check "$option of a GIF with a bad script" refuses 2 "${run[@]}" "$work/bad-keys.gif" "${after[@]}" -- \
     "bad keys in \"$work/bad-keys.gif\" (its \"vorelint keys\"): \"<after x>\" at character 12"
+  for format in "${videos[@]}"; do
+    name=$([[ $format == mp4 ]] && echo "an MP4" || echo "a WebM")
+    check "$option of $name video without keys" refuses 2 "${run[@]}" "$work/plain.$format" "${after[@]}" -- \
+      "\"$work/plain.$format\": $name file without keys (no tag \"VORELINT_KEYS\")"
+  done
+  if ((${#videos[@]} > 0)); then
+    check "$option of a WebM video cut short" refuses 2 "${run[@]}" "$work/cut.webm" "${after[@]}" -- \
+      "\"$work/cut.webm\": a WebM file"
+  fi
 done
 check "--keys with a bad script" refuses 2 "$VORELINT" --window --keys '88<nope>6' -- \
   "vorelint: --keys: bad keys: unknown key name \"<nope>\" at character 3"

@@ -27,7 +27,11 @@ take_screenshot() {
 keys_of() { python3 "$here/lib/picture_keys.py" "$1"; }
 some_time() { sleep "0.$((RANDOM % 6 + 2))"; }
 replays_to_itself() { "$VORELINT_SHOT" --replay "$1" "$work/replayed.png" && cmp -s "$1" "$work/replayed.png"; }
+# Each run has a tmux server of its own: the last one's may still be going away when the
+# next starts, and a client that finds its socket is told "server exited unexpectedly".
+runs=0
 run_in_terminal() {
+  socket=vorelint-recipe-$$-$((++runs))
   start t 120 40 "cd '$work'; XDG_CONFIG_HOME='$work/config' '$VORELINT' --terminal $*; echo status=\$?; sleep 30"
   wait_until 5 alternate_is t 1 || fail "vorelint --terminal $* did not take the terminal"
 }

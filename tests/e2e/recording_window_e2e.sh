@@ -3,16 +3,18 @@
 # that ends a program (status 128 + its number), the window destroyed or its connection
 # killed by another client, the X server gone (status 1): the GIF is there, whole, and
 # nothing else beside it. --record into a FIFO and into a device writes into them and
-# leaves them as they were. Ctrl+Shift+F5 pressed three times at once (start, stop,
+# leaves them as they were. A video recording (WebM, MP4, APNG) is written whole on a
+# signal and when the window is closed (as a window manager does) or destroyed, and past the room on the disk it is said lost at
+# once and leaves nothing. Ctrl+Shift+F5 pressed three times at once (start, stop,
 # start while the first is saved) records on and answers, and the pictures folder that
-# xdg-user-dir names is made where it does not exist. Needs Xvfb, xdotool, ImageMagick
-# and xdg-user-dir.
+# xdg-user-dir names is made where it does not exist. Needs Xvfb, xdotool, ImageMagick,
+# xdg-user-dir, ffmpeg and python3.
 set -euo pipefail
 : "${VORELINT:?path of the vorelint program}" "${VORELINT_SHOT:?path of vorelint-shot}"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/checks.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/window.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/animation.sh"
-need_tools Xvfb xdotool convert identify compare xdg-user-dir
+need_tools Xvfb xdotool convert identify compare xdg-user-dir ffmpeg python3
 out=${VORELINT_TEST_OUTPUT:-$work/out}
 mkdir -p "$out"
 trap end_window_test EXIT
@@ -50,10 +52,17 @@ ends_with() {
   return 1
 }
 
-# The GIF is whole (ImageMagick reads its frames) and alone in its folder.
+# The GIF is whole (ImageMagick reads its frames), or the video (ffmpeg decodes its
+# frames to the end without an error, and it carries its keys), and alone in its folder.
 written_alone() {
-  gif_frames "$1" "$work/frames" 2>/dev/null && ((frame_count >= 1)) &&
-    [[ $(ls -A "$(dirname "$1")") == "$(basename "$1")" ]]
+  if [[ $1 == *.gif ]]; then
+    gif_frames "$1" "$work/frames" 2>/dev/null && ((frame_count >= 1)) || return 1
+  else
+    local frames
+    frames=$(ffmpeg -v error -xerror -i "$1" -f framemd5 - 2>&1 | grep -c '^0,') || return 1
+    ((frames >= 1)) && "$VORELINT_SHOT" --replay "$1" "$work/replayed.png" || return 1
+  fi
+  [[ $(ls -A "$(dirname "$1")") == "$(basename "$1")" ]]
 }
 
 start_x_server
@@ -69,6 +78,45 @@ for signal in HUP INT QUIT TERM PIPE USR1 USR2 ALRM; do
   check "SIG$signal: the recording is written, and nothing else ($(ls -A "$folder" | tr '\n' ' '))" \
     written_alone "$folder/run.gif"
 done
+
+# --- A video recording, on the signals and the window closed: the same guarantees.
+for ending in TERM:webm HUP:mp4 windowclose:webm closed:apng; do
+  way=${ending%%:*} format=${ending#*:}
+  folder=$work/video-$way-$format
+  mkdir -p "$folder"
+  start_recording_into "$folder/run.$format" "$way-$format" || { stop_program; continue; }
+  press 8 6  # GO: the figure is drawn and recorded
+  if [[ $way == closed ]]; then
+    close_window  # as a window manager closes it
+    check "$format, window closed: status 0" ends_with 0
+  elif [[ $way == windowclose ]]; then
+    xdotool windowclose "$window"
+    check "$format, window destroyed: status 1" ends_with 1
+  else
+    kill "-$way" "$program_pid"
+    check "$format, SIG$way: status $((128 + $(kill -l "$way")))" ends_with $((128 + $(kill -l "$way")))
+  fi
+  check "$format, $way: the video is written whole, and nothing else ($(ls -A "$folder" | tr '\n' ' '))" \
+    written_alone "$folder/run.$format"
+done
+
+# --- A video recording onto a disk that is full (a limit on file sizes): lost at once,
+# said so, nothing left; the program goes on.
+folder=$work/video-full
+mkdir -p "$folder"
+(ulimit -f 200; exec "$VORELINT" --scale 1 --record "$folder/run.webm" >"$work/stdout" 2>"$work/stderr") &
+program_pid=$!
+if find_window; then
+  press 2 2 2 2 2 6 plus 4 2 6 plus 4 2 6  # RCH, the endless cycle, GO
+  check "a video recording past the disk's room: the title says it is lost" \
+    wait_until 20 title_has "recording lost"
+  check "... because the file is too large" title_has "File too large"
+  kill -TERM "$program_pid"
+  check "... the program goes on, and ends as asked" ends_with 143
+  check "... nothing is left ($(ls -A "$folder" | tr '\n' ' '))" eval '[[ -z $(ls -A "$folder") ]]'
+else
+  fail "no window: $(cat "$work/stderr")"
+fi
 
 # --- The window destroyed, the connection killed, the X server gone.
 for way in windowclose windowkill server; do

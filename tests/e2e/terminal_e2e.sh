@@ -6,8 +6,8 @@
 # leaves the closing screen at its rows on black and the prompt at row 12, and the pane's
 # title as it was before; at 80 x 24 every line of the panel and the prompt are text, at
 # 40 x 12 one line says that the pane is too small; in 50 columns the closing screen is
-# cut at the right edge, not wrapped; SIGTERM, SIGINT, SIGHUP and a crash mid-drawing, and
-# a suspend with its resume, give the terminal back as it was; Ctrl+F11 / Ctrl+F12 show
+# wrapped at words, its prompt below the lines it takes; SIGTERM, SIGINT, SIGHUP and a
+# crash mid-drawing, and a suspend with its resume, give the terminal back as it was; Ctrl+F11 / Ctrl+F12 show
 # the cap in the title; a resize fits the picture again, and Ctrl+C right after one
 # leaves nothing of it behind.
 set -euo pipefail
@@ -40,7 +40,8 @@ run_line() {
 mkdir -p "$out/quit"
 start quit 160 50 "sh -c '$(run_line quit)'"
 check "the program takes the alternate screen" wait_until 5 alternate_is quit 1
-check "the title is VORELINT" wait_until 2 title_is quit VORELINT
+keys_named="Shift+F8 screenshot, Shift+F9 record, Shift+F11 pause"
+check "the title is VORELINT with the keys" wait_until 2 title_is quit "VORELINT - $keys_named"
 check "the panel's heading is text" wait_until 5 pane_says quit " PARAMETERS :"
 for line in "Color border" "-> 14" "Internal color" "-> 8" "Angle's step" "-> .03" \
     "Focus distance" "-> 200" "Angle revolution" "-> 3.14" "Curve colors" "->RND" \
@@ -58,9 +59,9 @@ check "the endless figure is drawn as it grows" wait_until 5 picture_moves quit
 check "  and the panel says ->YES" pane_says quit "->YES"
 tmx send-keys -t quit C-F11
 check "Ctrl+F11 caps the points, shown in the title" \
-  wait_until 2 title_is quit "VORELINT - 1,000,000 points per second"
+  wait_until 2 title_is quit "VORELINT - 1,000,000 points per second - $keys_named"
 tmx send-keys -t quit C-F12 C-F12
-check "Ctrl+F12 takes the cap off again, and no further" wait_until 2 title_is quit VORELINT
+check "Ctrl+F12 takes the cap off again, and no further" wait_until 2 title_is quit "VORELINT - $keys_named"
 # Had the three cap keys reached the program as keys, x would answer its prompt and n
 # would only ask again: QUIT would never come.
 tmx send-keys -t quit -l x
@@ -128,19 +129,23 @@ check "  and QUIT ends with status 0 at row 12" wait_until 5 row_is small 12 sta
 [[ $failures -eq $failures_before ]] || show_pane small
 
 failures_before=$failures
-# --- In 50 columns the closing screen's rows are cut at the right edge: none wraps, none
-# scrolls away.
+# --- In 50 columns the closing screen's rows are wrapped at words: no word is cut at the
+# edge, none scrolls away, and the prompt follows below the lines they take.
 mkdir -p "$out/narrow"
 start narrow 50 24 "sh -c '$(run_line narrow)'"
 wait_until 5 pane_says narrow "Color border" || fail "narrow: no panel"
 tmx send-keys -t narrow -l 86
-check "50 columns: QUIT ends with status 0, the prompt at row 12" wait_until 5 row_is narrow 12 status=0
-check "  the thanks line stands at row 9, cut at column 50" \
-  test "$(pane_row narrow 9)" == "$(printf '%23s%s' '' 'Thanks for using VORELINT p')"
-check "  the company line at row 4, to column 50" \
-  test "$(pane_row narrow 4)" == "$(printf '%25s%s' '' '    Vorelint company inc.')"
-check "  rows 1 and 2 are blank, the first credit line at row 3, cut at column 50" \
-  eval 'test -z "$(pane narrow | sed -n 1,2p | tr -d " \n")" && grep -qxE " {25}\S.{24}" <(pane_row narrow 3)'
+check "50 columns: QUIT ends with status 0, the prompt at row 14 below two wrapped lines" \
+  wait_until 5 row_is narrow 14 status=0
+check "  the first credit line at rows 3 and 4, wrapped after \"VGA\"" \
+  eval 'test "$(pane_row narrow 3)" == "$(printf "%25s%s" "" "Bent-ray figures on a VGA")" &&
+        test "$(pane_row narrow 4)" == "$(printf "%25s%s" "" "PC.")"'
+check "  the company line whole at row 5, to column 50" \
+  test "$(pane_row narrow 5)" == "$(printf '%25s%s' '' '    Vorelint company inc.')"
+check "  the thanks line at rows 10 and 11, wrapped after \"VORELINT\"" \
+  eval 'test "$(pane_row narrow 10)" == "$(printf "%23s%s" "" "Thanks for using VORELINT")" &&
+        test "$(pane_row narrow 11)" == "$(printf "%23s%s" "" "programs.")"'
+check "  rows 1 and 2 are blank" eval 'test -z "$(pane narrow | sed -n 1,2p | tr -d " \n")"'
 [[ $failures -eq $failures_before ]] || show_pane narrow
 
 # --- A signal mid-drawing: the terminal restored, the status 128 + the signal.

@@ -3,7 +3,8 @@
 # tmux, mouse reporting that another program left on is switched off when vorelint takes
 # the terminal, and an old-style (X10) click report at the cell that reads " 86" is no
 # QUIT; Ctrl+Shift+F5 pressed again once the last recording is saved starts the next
-# one (the program never freezes) and both are written into the pictures folder; one
+# one (the program never freezes) and both are written into the pictures folder, and
+# with --record-format mp4 it saves an MP4 video; one
 # past a limit on file sizes is said lost at once and the run goes on; SIGUSR1
 # and SIGPIPE end a run that records with the recording written. On a pseudo-terminal of
 # the test's own whose window says it is 65535 x 65535 cells and pixels, each picture
@@ -12,7 +13,7 @@
 # xdg-user-dir, python3 and ImageMagick.
 set -euo pipefail
 : "${VORELINT:?the vorelint program}"
-for tool in tmux xdg-user-dir python3 convert identify; do
+for tool in tmux xdg-user-dir python3 convert identify ffprobe; do
   command -v $tool >/dev/null || { echo "terminal_reports_e2e: $tool is missing"; exit 1; }
 done
 socket=vorelint-reports-$$
@@ -56,6 +57,28 @@ tmx send-keys -t record -l "$record_key"
 check "and is saved beside the first" wait_until 10 recordings_are 2
 tmx send-keys -t record -l 86
 check "QUIT ends the program with 0" wait_until 5 pane_says record "status=0"
+
+# --- The recording key with --record-format mp4: a video in the pictures folder, which
+# carries its keys.
+videos() { find "$pictures" -maxdepth 1 -name 'vorelint-*.mp4' 2>/dev/null; }
+start video 120 40 "XDG_CONFIG_HOME='$work/config' '$VORELINT' --terminal --record-format mp4; echo status=\$?; sleep 30"
+check "--record-format mp4: vorelint takes the terminal" wait_until 5 alternate_is video 1
+tmx send-keys -t video -l "$record_key"
+check "--record-format mp4: the recording key starts a recording" wait_until 5 recording_title video
+# The recording ends once the program has taken the 8 (its white arrow moved up to QUIT:
+# the characters stay, their colours change), so that the video's last screen is the one
+# after it.
+coloured_pane() { tmx capture-pane -p -e -t "$1" 2>/dev/null; }
+coloured_pane_is_not() { [[ "$(coloured_pane "$1")" != "$2" ]]; }
+before=$(coloured_pane video)
+tmx send-keys -t video -l 8
+check "--record-format mp4: the program takes the key" wait_until 5 coloured_pane_is_not video "$before"
+tmx send-keys -t video -l "$record_key"
+check "--record-format mp4: the video is saved" wait_until 10 eval '[[ -n $(videos) ]]'
+tmx send-keys -t video -l 6  # 8 went up to QUIT
+check "--record-format mp4: QUIT ends the program with 0" wait_until 5 pane_says video "status=0"
+check "--record-format mp4: the video carries the keys of its last screen" \
+  eval '[[ $(ffprobe -v error -show_entries format_tags=VORELINT_KEYS -of default=nw=1:nk=1 "$(videos | head -1)") == 8 ]]'
 
 # --- A recording past a limit on file sizes: said lost at once, and the run goes on.
 start limit 120 40 "ulimit -f 100; XDG_CONFIG_HOME='$work/config' '$VORELINT' --terminal; echo status=\$?; sleep 30"

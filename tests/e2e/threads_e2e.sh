@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The picture tool drawing with threads: every README picture, its animation and runs of
 # the finite sweep and the endless cycle, with and without keys while drawing and ended by
-# the poll limit, give the same PNG file, the same --state and the same GIF with 2, 3, 8
-# and the default number of threads as with --threads 1, the program's thread alone.
+# the poll limit, give the same PNG file, the same --state and the same GIF with 2, 3, 8,
+# 16, 64 and the default number of threads as with --threads 1, the program's thread alone.
 set -euo pipefail
 trap 'echo "FAIL: stopped at line $LINENO: $BASH_COMMAND"' ERR
 : "${VORELINT_SHOT:?}" "${VORELINT_SOURCE_DIR:?}" "${VORELINT_TEST_OUTPUT:?}"
@@ -38,7 +38,7 @@ draw() {
 for run in "${runs[@]}"; do
   IFS='|' read -r name polls keys <<<"$run"
   draw "$work/$name/1" 1 "$polls" "$keys"
-  for threads in 2 3 8 ""; do
+  for threads in 2 3 8 16 64 ""; do
     draw "$work/$name/t$threads" "$threads" "$polls" "$keys"
     what="$name with ${threads:-the default number of} threads"
     if cmp -s "$work/$name/1/picture.png" "$work/$name/t$threads/picture.png" &&
@@ -62,8 +62,8 @@ done
 check "the animation with 4 threads is the one with 1" cmp -s "$work/drawing-1.gif" "$work/drawing-4.gif"
 
 # Four runs at a time with 16 threads each, more than most machines have processors: the
-# system puts workers aside in the middle of their slots, which the program's thread then
-# computes itself (and the worker that comes back leaves alone). Every run the same.
+# system puts workers aside in the middle of their batches, which the program's thread then
+# computes itself (and the worker that comes back gives its buffer back). Every run the same.
 keys='222226-426+426<after 2000000>x'
 draw "$work/crowd/1" 1 100000000 "$keys"
 rounds=4

@@ -8,7 +8,7 @@ if [[ ${VORELINT_SANITIZED:-0} == 1 ]]; then
   echo "SKIP: the page's program is WebAssembly, which has no sanitizers; the stage without them runs this"
   exit 77
 fi
-for tool in node python3 chromium convert identify compare Xvfb xdotool; do
+for tool in node python3 chromium convert identify compare Xvfb xdotool ffmpeg ffprobe; do
   command -v "$tool" >/dev/null || { echo "web_page_e2e: $tool is missing"; exit 1; }
 done
 exec node "$VORELINT_SOURCE_DIR/tests/web/page_e2e.mjs"

@@ -2,10 +2,13 @@
 # The window's size and its own notes on X servers of the sizes people have, with a
 # window manager (openbox) and without one. It opens at the largest whole scale that fits
 # the usable screen with its frame: 1x at 1366 x 768, 2x at 1920 x 1080, 4x at 3840 x 2160
-# with Xft.dpi 192, its frame on the screen; --scale too large is made to fit and said.
+# with Xft.dpi 192, its frame on the screen; --scale too large is made to fit and said; on
+# 800 x 480, where not even 1x fits, on the full screen, said, with a note of how to leave
+# it, as on the full screen of 1024 x 768. F1 shows the window's keys over the picture
+# (never in a Ctrl+F5 file) and hides them.
 # Without a window manager, Alt+Enter and --fullscreen cover the display and the picture
-# follows the window's real size both ways. The title names the window's keys until a key
-# or a few seconds have passed, the margin of the full screen names them too; a pause is
+# follows the window's real size both ways. The title names the key of the window's keys
+# until a key or a few seconds have passed, the margin of the full screen names them; a pause is
 # noted there, and the note is in a screenshot of the screen but never in a Ctrl+F5 file
 # or a recording taken meanwhile, which are the picture tool's pixels. With
 # VORELINT_SCREENSHOTS=FOLDER set, the screens are also left there as window-*.png (see
@@ -86,10 +89,32 @@ keep_screen() {
   [[ -z "${VORELINT_SCREENSHOTS:-}" ]] || cp "$work/screen.png" "$VORELINT_SCREENSHOTS/$1"
 }
 
+# F1 shows the window's keys over the picture at REGION of the screen (the picture tool's
+# of KEYS): never in a Ctrl+F5 file taken meanwhile, which is the tool's; F1 again hides
+# them. The screen with them is left as window-NAME-keys.png.
+keys_note() {
+  local name=$1 keys=$2 region=$3
+  tool_picture "$keys" "$work/expected.png" || fail "vorelint-shot '$keys' ended with $shot_status"
+  press F1
+  wait_until 5 eval "! region_is_expected $region" || fail "$name: F1 shows no keys over the picture"
+  keep_screen "window-$name-keys.png"
+  : >"$work/mark"
+  press ctrl+F5
+  wait_for_new screenshot
+  region_is_expected "$region" && fail "$name: the keys' note went away with Ctrl+F5"
+  "$VORELINT_SHOT" "$keys" "$work/shot.png"
+  cmp -s "$new_file" "$work/shot.png" ||
+    { cp "$new_file" "$out/$name-keys-ctrl-f5-actual.png"; fail "$name: the Ctrl+F5 file under the keys' note is not vorelint-shot '$keys'"; }
+  press F1
+  expect_region "$name-keys-hidden" "$keys" "$region"
+  ok "$name: F1 shows the window's keys over the picture, never in the Ctrl+F5 file; F1 hides them"
+}
+
 # --- Each screen: the largest whole scale that fits, framed on the screen, the picture
-# the picture tool's; the default figure left for the screenshot.
+# the picture tool's; the default figure left for the screenshot, and on 1366 x 768 the
+# window's keys over it.
 opens_at() {
-  local screen=$1 expected=$2 dpi=$3
+  local screen=$1 expected=$2 dpi=$3 x y
   x_screen=$screen start_x_server
   [[ -z "$dpi" ]] || xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t%s\n' "$dpi")"
   start_window_manager
@@ -101,12 +126,52 @@ opens_at() {
   expect_window "figure-$screen" 886
   screen_picture
   keep_screen "window-$screen.png"
+  if [[ $expected == 640x480 ]]; then
+    IFS=, read -r x y <<<"$(corner)"
+    keys_note "$screen" 886 "640x480+$x+$y"
+  fi
   stop_program
   [[ ! -s "$work/stderr" ]] || fail "on $screen: $(cat "$work/stderr")"
   ok "${screen}${dpi:+ at $dpi dpi}: the window opens at $expected, framed on the screen"
+  stop_x
 }
 opens_at 1366x768 640x480 ""
 opens_at 3840x2160 2560x1920 192
+
+# --- 800 x 480, a small display: 640 x 480 with its frame does not fit, so the window
+# opens on the full screen, says so, and notes over the picture's corner how to leave it;
+# Alt+Enter leaves it.
+x_screen=800x480 start_x_server
+start_window_manager
+start_program
+wait_until 5 geometry_is 800x480 || fail "on 800x480: a window of $(geometry), expected the full screen"
+said="vorelint: the window with its frame does not fit the screen (800 x 480 usable): it opens on the full screen (Alt+Enter leaves it)"
+[[ "$(cat "$work/stderr")" == "$said" ]] || fail "on 800x480: stderr $(cat "$work/stderr")"
+# The note: 51 characters of 8 pixels and 4 of padding each side, over the picture's top
+# right corner (the picture at 80,0).
+wait_until 5 eval "screen_picture && has_colour 416x24+304+0 '#FFFFFF'" ||
+  fail "on 800x480: no note of how to leave the full screen"
+press 8 8 6
+expect_region figure-800x480 886 640x480+80+0  # once the note is gone
+keys_note 800x480 886 640x480+80+0
+press alt+Return
+wait_until 5 geometry_is 640x480 || fail "Alt+Enter on 800x480: $(geometry)"
+stop_program
+stop_x
+ok "800x480: the full screen, said, the note of how to leave it; Alt+Enter leaves it"
+
+# --- The full screen of 1024 x 768 has no margin: the note over the picture's corner says
+# how to leave it.
+x_screen=1024x768 start_x_server
+start_window_manager
+start_program --fullscreen
+wait_until 5 geometry_is 1024x768 || fail "--fullscreen on 1024x768: $(geometry)"
+wait_until 5 eval "screen_picture && has_colour 416x24+608+0 '#FFFFFF'" ||
+  fail "on 1024x768: no note of how to leave the full screen"
+keep_screen window-1024x768-fullscreen.png
+stop_program
+stop_x
+ok "the full screen of 1024x768: the note of how to leave it over the picture's corner"
 
 # --- 1920 x 1080 without a window manager: the full screen and back.
 x_screen=1920x1080 start_x_server

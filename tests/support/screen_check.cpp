@@ -17,7 +17,7 @@ ProgramRun run_keys(std::string_view script, std::int64_t max_polls) {
   const std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() +
                                       "-ahead-" + std::to_string(++runs)
                                 : "ahead-" + std::to_string(++runs);
-  const ObservedRun ahead = observed_run(keys.keys, max_polls, checked_threads);
+  const ObservedRun ahead = observed_run(keys.keys, max_polls, checked_threads());
   const ObservedRun alone = observed_run(keys.keys, max_polls, 1);
   EXPECT_TRUE(same_run(ahead, alone, name)) << "script: " << script;
   return alone.run;

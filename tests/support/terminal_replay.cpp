@@ -53,20 +53,26 @@ std::uint32_t ansi_color(int ansi, bool bright) {
 void select_graphic_rendition(TerminalReplay& replay, const std::vector<int>& values) {
   for (std::size_t i = 0; i < values.size(); ++i) {
     const int v = values[i];
-    if (v == 0) replay.fg = replay.bg = own_color;
-    else if (v >= 30 && v <= 37) replay.fg = ansi_color(v - 30, false);
-    else if (v >= 90 && v <= 97) replay.fg = ansi_color(v - 90, true);
+    if (v == 0) {
+      replay.fg = replay.bg = own_color;
+      replay.bold = false;
+      replay.fg_ansi = -1;
+    } else if (v == 1) replay.bold = true;
+    else if (v >= 30 && v <= 37) replay.fg_ansi = v - 30;
+    else if (v >= 90 && v <= 97) replay.fg_ansi = v - 90 + 8;
     else if (v >= 40 && v <= 47) replay.bg = ansi_color(v - 40, false);
     else if (v >= 100 && v <= 107) replay.bg = ansi_color(v - 100, true);
-    else if (v == 39) replay.fg = own_color;
+    else if (v == 39) replay.fg = own_color, replay.fg_ansi = -1;
     else if (v == 49) replay.bg = own_color;
     else if ((v == 38 || v == 48) && i + 4 < values.size() && values[i + 1] == 2) {
       const std::uint32_t rgb = static_cast<std::uint32_t>(values[i + 2] & 255) << 16 |
                                 (values[i + 3] & 255) << 8 | (values[i + 4] & 255);
       (v == 38 ? replay.fg : replay.bg) = rgb;
+      if (v == 38) replay.fg_ansi = -1;
       i += 4;
     }
   }
+  if (replay.fg_ansi >= 0) replay.fg = ansi_color(replay.fg_ansi & 7, replay.fg_ansi >= 8 || replay.bold);
 }
 
 void control_sequence(TerminalReplay& replay, std::string_view parameters, char final_byte) {

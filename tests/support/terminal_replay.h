@@ -34,6 +34,9 @@ struct TerminalReplay {
   int columns = 80, rows = 24, cell_width = 8, cell_height = 16;
   int row = 0, column = 0;  // the cursor, from 0
   std::uint32_t fg = own_color, bg = own_color;  // the colours in force
+  // Bold shows an ANSI foreground of the 8 as its light one, as the Linux console does.
+  bool bold = false;
+  int fg_ansi = -1;  // the ANSI foreground of the 8 or 16 in force, -1 for none
   std::vector<ReplayCell> cells;
   std::vector<std::uint32_t> sixel_pixels;  // own_color where no sixel drew
   std::map<int, KittyImage> images;

@@ -1,10 +1,12 @@
 #include "support/threads_check.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "program/console.h"
 #include "program/drawing_threads.h"
 #include "program/renderer.h"
+#include "screen/services.h"
 #include "screen/screen.h"
 #include "shot/state_report.h"
 #include "support/screen_check.h"
@@ -35,22 +37,31 @@ std::string screen_difference(const Screen& a, const Screen& b) {
 
 }  // namespace
 
-ObservedRun observed_run(const std::vector<ScriptedKey>& keys, std::int64_t max_polls,
-                         int threads, std::int64_t poll_every) {
+int checked_threads() {
+  static const int threads = [] {
+    const char* given = std::getenv("VORELINT_CHECKED_THREADS");
+    const int n = given ? std::atoi(given) : 4;
+    return n >= 1 && n <= max_drawing_threads ? n : 4;
+  }();
+  return threads;
+}
+
+namespace {
+
+// Runs `run` on the state with the observers set and the threads; the screen's count of
+// writes goes on across runs, so the run's own writes are kept.
+template <typename Run>
+ObservedRun observe(int threads, std::int64_t poll_every, const ProgramState& state, Run run) {
   ObservedRun observed;
   noted = &observed.states;
   set_drawing_threads(threads);
   observe_pressed_keys(note_state);
   observe_polls(poll_every, poll_every > 0 ? note_state : nullptr);
-  reset_screen();
-  // The count of writes goes on across runs: the run's own writes are compared.
   const std::uint64_t writes_before = screen.writes;
-  random_seed = starting_random_seed;
-  start_memory_face(keys, max_polls);
-  observed_state = ProgramState{};
+  observed_state = state;
   observed.run.exit = ProgramExit{0, exit_reason::end_program};
   try {
-    run_program(observed_state);
+    run(observed_state);
   } catch (const ProgramExit& exit) {
     observed.run.exit = exit;
   }
@@ -65,6 +76,30 @@ ObservedRun observed_run(const std::vector<ScriptedKey>& keys, std::int64_t max_
   observed.screen.writes -= writes_before;
   observed.picture = screen_picture();
   return observed;
+}
+
+}  // namespace
+
+ObservedRun observed_run(const std::vector<ScriptedKey>& keys, std::int64_t max_polls,
+                         int threads, std::int64_t poll_every) {
+  reset_screen();
+  random_seed = starting_random_seed;
+  start_memory_face(keys, max_polls);
+  return observe(threads, poll_every, ProgramState{},
+                 [](ProgramState& state) { run_program(state); });
+}
+
+ObservedRun observed_sweep(Renderer render, const ProgramState& state,
+                           const std::vector<ScriptedKey>& keys, std::int64_t max_polls,
+                           int threads, std::int64_t poll_every) {
+  reset_screen();
+  random_seed = starting_random_seed;
+  start_memory_face(keys, max_polls);
+  set_screen_mode(12);
+  set_text_color(15);  // as GO leaves it
+  return observe(threads, poll_every, state, [render](ProgramState& s) {
+    if (render(s) != Transfer::show_panel) throw ProgramExit{0, "no_panel"};
+  });
 }
 
 ::testing::AssertionResult same_run(const ObservedRun& ahead, const ObservedRun& alone,
@@ -97,7 +132,7 @@ ObservedRun observed_run(const std::vector<ScriptedKey>& keys, std::int64_t max_
 
 ProgramRun run_alone_and_ahead(const std::vector<ScriptedKey>& keys, std::int64_t max_polls,
                                const std::string& name) {
-  const ObservedRun ahead = observed_run(keys, max_polls, checked_threads);
+  const ObservedRun ahead = observed_run(keys, max_polls, checked_threads());
   const ObservedRun alone = observed_run(keys, max_polls, 1);
   EXPECT_TRUE(same_run(ahead, alone, name));
   return alone.run;

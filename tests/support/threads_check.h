@@ -13,8 +13,9 @@
 #include "screen/screen_model.h"
 #include "shot/shot_run.h"
 
-// The threads of the runs that the tests hold against the program's thread alone.
-constexpr int checked_threads = 4;
+// The threads of the runs that the tests hold against the program's thread alone: 4, or
+// VORELINT_CHECKED_THREADS (1 to 64), to run every script of the tests with another count.
+int checked_threads();
 
 struct ObservedRun {
   ProgramRun run;
@@ -27,6 +28,14 @@ struct ObservedRun {
 // threads; with poll_every > 0 the state is noted at every poll_every-th poll from each key.
 ObservedRun observed_run(const std::vector<ScriptedKey>& keys, std::int64_t max_polls,
                          int threads, std::int64_t poll_every = 0);
+
+// A renderer (the program's render_figure, or reference::render_figure) run on its own from
+// `state`, on a graphics screen with the scripted keys, drawn with `threads` threads; with
+// poll_every > 0 the state is noted at every poll_every-th poll from each key.
+using Renderer = Transfer (*)(ProgramState&);
+ObservedRun observed_sweep(Renderer render, const ProgramState& state,
+                           const std::vector<ScriptedKey>& keys, std::int64_t max_polls,
+                           int threads, std::int64_t poll_every = 0);
 
 // Whether the run with threads is the run without: the first difference, else success. A
 // picture that differs is written beside the other (NAME-expected.png, NAME-actual.png).

@@ -37,8 +37,10 @@ TEST(SixelEncoder, RegistersAreTheSixteenColoursAsNearWholePercentsOrExactBytes)
   EXPECT_EQ(sixel_percent(170), 67);  // 66.67
   EXPECT_EQ(sixel_percent(255), 100);
   for (SixelColors form : {SixelColors::percent, SixelColors::bytes}) {
+    // Every colour in a picture of all 16 has its register; a picture of a few sets those
+    // alone.
     std::string out;
-    append_sixels(out, patterned(5, 5), 1, form);
+    append_sixels(out, patterned(40, 40), 1, form);
     const DecodedSixels decoded = decode_sixels(out);
     ASSERT_TRUE(decoded.error.empty()) << decoded.error;
     for (int color = 0; color < 16; ++color) {
@@ -47,6 +49,13 @@ TEST(SixelEncoder, RegistersAreTheSixteenColoursAsNearWholePercentsOrExactBytes)
       const std::array<int, 4> expected = {form == SixelColors::bytes ? 3 : 2, level(rgb.red),
                                            level(rgb.green), level(rgb.blue)};
       EXPECT_EQ(decoded.colors[color], expected) << "register " << color;
+    }
+    Picture few{2, 1, {3, 12}};
+    out.clear();
+    append_sixels(out, few, 1, form);
+    const DecodedSixels two = decode_sixels(out);
+    for (int color = 0; color < 16; ++color) {
+      EXPECT_EQ(two.colors[color][0] != 0, color == 3 || color == 12) << "register " << color;
     }
   }
 }

@@ -174,10 +174,10 @@ TEST(SymbolsPicture, OnlyTheCellsThatChangedAreWrittenAgain) {
   cells[11] = {U'\u2580', 1, 4, false};
   SymbolCells shown;
   std::string out;
-  append_symbol_changes(out, cells, shown, 4, false);
+  append_symbol_changes(out, cells, shown, 4, TextColors::ansi16);
   EXPECT_EQ(out, "\x1b[2;2H\x1b[91;40mAB\x1b[3;4H\x1b[34;41m\xE2\x96\x80\x1b[0m");
   out.clear();
-  append_symbol_changes(out, cells, shown, 4, false);
+  append_symbol_changes(out, cells, shown, 4, TextColors::ansi16);
   EXPECT_EQ(out, "");
   // Only a colour that differs from the one in force and shows is set again: a full
   // block's background and a blank's foreground do not.
@@ -185,19 +185,72 @@ TEST(SymbolsPicture, OnlyTheCellsThatChangedAreWrittenAgain) {
   cells[7] = {U'D', 14, 0, false};
   cells[8] = {U'\u2588', 14, 3, false};
   cells[9] = {U' ', 9, 3, false};
-  append_symbol_changes(out, cells, shown, 4, true);
+  append_symbol_changes(out, cells, shown, 4, TextColors::direct);
   EXPECT_EQ(out,
             "\x1b[2;3H\x1b[38;2;255;85;85;48;2;0;0;0mC\x1b[38;2;255;255;85mD"
             "\x1b[3;1H\xE2\x96\x88\x1b[48;2;0;170;170m \x1b[0m");
   cells[6] = SymbolCell{};  // back to the terminal's own blank
   out.clear();
-  append_symbol_changes(out, cells, shown, 4, true);
+  append_symbol_changes(out, cells, shown, 4, TextColors::direct);
   EXPECT_EQ(out, "\x1b[2;3H ");
   // Within a region only.
   cells[0] = cells[11] = {U'E', 15, 1, false};
   out.clear();
-  append_symbol_changes(out, cells, shown, 4, false, {2, 0, 3, 4});
+  append_symbol_changes(out, cells, shown, 4, TextColors::ansi16, {2, 0, 3, 4});
   EXPECT_EQ(out, "\x1b[3;4H\x1b[97;44mE\x1b[0m");
+}
+
+// A terminal of 8 colours (terminfo's colors#8) gets nothing but the SGR its entry has:
+// reset, the 8 foregrounds and backgrounds, bold. A light foreground is bold (taken off
+// again only by a reset, with both colours), or the nearest of the 8 where there is no
+// bold; a light background is the nearest of the 8, dark grey the light one.
+TEST(SymbolsPicture, EightColoursAreTheEightWithBoldForTheLightOnes) {
+  SymbolCells cells(4);
+  cells[0] = {U'A', 14, 0, false};      // yellow
+  cells[1] = {U'B', 2, 0, false};       // green after it: the bold taken off
+  cells[2] = {U' ', 2, 8, false};       // dark grey behind: light grey
+  cells[3] = {U'\u2588', 12, 1, false};  // light red
+  SymbolCells shown;
+  std::string out;
+  append_symbol_changes(out, cells, shown, 4, TextColors::ansi8);
+  EXPECT_EQ(out, "\x1b[1;1H\x1b[1;33;40mA\x1b[0;32;40mB\x1b[47m \x1b[1;31m\xE2\x96\x88\x1b[0m");
+  shown.clear();
+  out.clear();
+  append_symbol_changes(out, cells, shown, 4, TextColors::ansi8_plain);
+  EXPECT_EQ(out, "\x1b[1;1H\x1b[33;40mA\x1b[32mB\x1b[47m \x1b[31m\xE2\x96\x88\x1b[0m");
+}
+
+// The Linux console's font has the half blocks but no quadrants; ASCII has neither. The
+// default figure drawn in each uses only what it has, and the panel's text stays text.
+TEST(SymbolsPicture, HalfBlocksAndAsciiWhereTheFontHasNoQuadrants) {
+  run_keys("886");
+  const SymbolsPlace place = place_symbols(80, 30, 0, 0);
+  const SymbolCells quadrants = draw_symbols(place, screen.pixels.data());
+  const std::u32string halves = U" \u2580\u2584\u258C\u2590\u2588";
+  for (SymbolGlyphs glyphs : {SymbolGlyphs::halves, SymbolGlyphs::ascii}) {
+    const SymbolCells cells = draw_symbols(place, screen.pixels.data(), glyphs);
+    int figure_cells = 0, drawn = 0;
+    std::string panel_text;
+    for (int row = 0; row < place.rows; ++row) {
+      for (int column = 0; column < place.columns; ++column) {
+        const std::size_t at = static_cast<std::size_t>(row) * place.columns + column;
+        const char32_t symbol = cells[at].symbol;
+        if (column >= place.figure_left - 1) {
+          EXPECT_TRUE(glyphs == SymbolGlyphs::ascii ? symbol < 0x7F : halves.find(symbol) != std::u32string::npos)
+              << "row " << row << ", column " << column << ": U+" << std::hex << static_cast<unsigned>(symbol);
+          // Where the quadrants show points of the figure, so does this (in its colour).
+          if (quadrants[at].symbol != U' ') {
+            ++figure_cells;
+            drawn += symbol != U' ' || cells[at].bg == quadrants[at].fg;
+          }
+        } else if (row == 0 && symbol < 0x7F) {
+          panel_text += static_cast<char>(symbol);
+        }
+      }
+    }
+    EXPECT_NE(panel_text.find("PARAMETERS :"), std::string::npos) << panel_text;
+    EXPECT_GT(drawn, figure_cells * 9 / 10) << drawn << " of " << figure_cells;
+  }
 }
 
 }  // namespace

@@ -145,14 +145,14 @@ TEST(TerminalPicture, TheTerminalsAnswersChooseTheFormat) {
 
   EXPECT_EQ(choose_format(xterm, false).pixels, PixelMode::sixels);
   EXPECT_EQ(choose_format(xterm, false).sixel_colors, SixelColors::percent);
-  EXPECT_FALSE(choose_format(xterm, false).direct_colors);
+  EXPECT_NE(choose_format(xterm, false).colors, TextColors::direct);
   EXPECT_EQ(choose_format(kitty, false).pixels, PixelMode::kitty);
-  EXPECT_TRUE(choose_format(kitty, false).direct_colors);
+  EXPECT_EQ(choose_format(kitty, false).colors, TextColors::direct);
   EXPECT_EQ(choose_format(silent, false).pixels, PixelMode::symbols);
-  EXPECT_TRUE(choose_format(silent, true).direct_colors);  // terminfo's RGB
+  EXPECT_EQ(choose_format(silent, true).colors, TextColors::direct);  // terminfo's RGB
   {
     ScopedVariable truecolor("COLORTERM", "truecolor");
-    EXPECT_TRUE(choose_format(silent, false).direct_colors);
+    EXPECT_EQ(choose_format(silent, false).colors, TextColors::direct);
   }
   {
     ScopedVariable version("MLTERM", "3.9.0");
@@ -170,7 +170,7 @@ TEST(TerminalPicture, TheTerminalsAnswersChooseTheFormat) {
     ScopedVariable forced("VORELINT_TERMINAL_PIXELS", "sixels");
     ScopedVariable sixteen("VORELINT_TERMINAL_COLORS", "256");
     EXPECT_EQ(choose_format(kitty, false).pixels, PixelMode::sixels);
-    EXPECT_FALSE(choose_format(kitty, false).direct_colors);
+    EXPECT_NE(choose_format(kitty, false).colors, TextColors::direct);
   }
   {
     ScopedVariable forced("VORELINT_TERMINAL_PIXELS", "symbols");
@@ -347,6 +347,37 @@ TEST(TerminalPicture, OnlyTheTilesThatChangedAreSentAgain) {
   }
 }
 
+// Shrunk below three fifths of the screen, the panel's text could not be read: a sixel or
+// kitty terminal that small gets the symbols mode's rule, symbols where the panel fits in
+// cells and else the line that says what is needed. At 80 x 24 of 6 x 13 (398 x 298) the
+// picture stays.
+TEST(TerminalPicture, PixelsTooSmallToReadGiveWayToSymbols) {
+  struct Case {
+    TerminalSize size;
+    const char* shows;  // in the replayed text, or "" for a picture
+  } cases[] = {
+      {{40, 12, 6, 13, 0, 0}, "Too small: 40 x 12, needs 18 x 20"},
+      {{60, 30, 6, 13, 0, 0}, "PARAMETERS :"},
+      {{80, 24, 6, 13, 0, 0}, ""},
+  };
+  run_keys("");
+  for (PixelMode mode : {PixelMode::sixels, PixelMode::kitty}) {
+    for (const Case& c : cases) {
+      show_as(mode, c.size);
+      std::string frame;
+      ASSERT_TRUE(append_graphics_frame(picture, frame, true));
+      const TerminalReplay replay = replayed(c.size, frame);
+      const bool picture_drawn = frame.find("\x1bP") != std::string::npos || frame.find("\x1b_G") != std::string::npos;
+      if (*c.shows) {
+        EXPECT_NE(replay_text(replay).find(c.shows), std::string::npos) << c.size.columns << " x " << c.size.rows;
+        EXPECT_FALSE(picture_drawn) << c.size.columns << " x " << c.size.rows;
+      } else {
+        EXPECT_TRUE(picture_drawn) << c.size.columns << " x " << c.size.rows;
+      }
+    }
+  }
+}
+
 // Over a slow connection a frame is cut short at its budget: the panel's changes first,
 // then the figure's tiles from where the last frame left off, until the budget is passed.
 // Frames that follow at once bring the terminal to the newest screen.
@@ -375,7 +406,7 @@ TEST(TerminalPicture, AFrameCutShortGoesOnFromTheNewestScreen) {
     const std::string figure_rows = tile_rows(update, place, false);
     EXPECT_EQ(std::count(figure_rows.begin(), figure_rows.end(), ' '), 1) << figure_rows;
     frames += update;
-    for (int parts = 0; outcome.more && parts < 100; ++parts) {
+    for (int parts = 0; outcome.more && parts < 1000; ++parts) {
       update.clear();
       outcome = append_graphics_update(picture, update, false, 1);
       frames += update;

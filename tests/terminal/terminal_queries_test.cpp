@@ -101,7 +101,7 @@ TEST(TerminalQueries, WithoutTheDeviceAttributesTheRoundGoesOn) {
 }
 
 TEST(TerminalQueries, TheQuestionsEndWithTheDeviceAttributes) {
-  EXPECT_EQ(first_queries(), "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[14t\x1b[c");
+  EXPECT_EQ(first_queries(), "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[14t\x1b[5n\x1b[c");
   EXPECT_EQ(sixel_queries(), "\x1b[?2;4;0S\x1b[?1;1;0S\x1b[>0q\x1b[c");
 }
 

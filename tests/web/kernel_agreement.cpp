@@ -3,7 +3,9 @@
 // as the sweeps make them, for angles anywhere in the singles' range (the reduction
 // table's other rows), for figures of any size, and for the focus itself. The native
 // tests check the scalar kernel against MPFR; equal to it, the SIMD one follows the rule.
-//   node kernel_agreement.js [CASES]        (default 500,000 batches of 16 points)
+// Then the SIMD colour kernel against the points coloured and coded one by one.
+//   node kernel_agreement.js [CASES]        (default 500,000 batches of 16 points, and
+//                                           a tenth as many rays)
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include "numeric/drawn_cases.h"
 #include "numeric/point_batch.h"
 #include "numeric/point_rule.h"
+#include "support/colour_cases.h"
 
 namespace {
 
@@ -64,5 +67,26 @@ int main(int argc, char** argv) {
   }
   std::printf("kernel_agreement: %ld batches, %ld points decided alike by both kernels (%s)\n",
               cases, decided_points, numeric::fast_path_name());
+  const ColourKernel colours = colour_kernel();
+  if (!colours) {
+    std::puts("kernel_agreement: FAIL: this build has no SIMD colour kernel");
+    return 1;
+  }
+  std::mt19937 random(7);
+  colour_cases::Ray ray;
+  long coloured = 0;
+  for (long round = 0; round < cases / 10; ++round) {
+    colour_cases::draw(random, static_cast<int>(round), ray);
+    const int i = colour_cases::first_difference(colours, ray);
+    if (i >= 0) {
+      std::printf("kernel_agreement: FAIL: colour mode %g, %s sweep, start %g %u: point %d at "
+                  "(%.9g, %.9g): the colour kernels differ\n", ray.how.random_colors,
+                  ray.how.rule == FloorRule::endless ? "endless" : "finite", ray.start.count,
+                  ray.start.seed, i, ray.x[i], ray.y[i]);
+      return 1;
+    }
+    coloured += ray.points;
+  }
+  std::printf("kernel_agreement: %ld points coloured and coded alike by both ways\n", coloured);
   return 0;
 }

@@ -1,10 +1,12 @@
 // The web page in headless Chromium (Debian's), served by a plain static server that sets
 // no headers of its own (python3 -m http.server), driven by key events: start-up, edits,
 // the speed cap, a finished sweep, the endless cycle interrupted, continued and stopped,
-// QUIT and its closing screen with the blinking line, and "run again" reached from the
-// keyboard. The canvas must hold the very pixels that the native picture tool gives for
+// QUIT and its closing screen with the blinking line, the program's controls gone then,
+// and "run again" reached from the keyboard after a click on a button. The canvas must hold the very pixels that the native picture tool gives for
 // the same keys; where the figure depends on timing, the panel column with the prompt
-// row; the live region must say the selected item. The canvas must be drawn while the
+// row; the live region must say the selected item, and when a drawing starts (with its
+// parameters), goes on, is stopped and ends. The page must say what it is (a heading, its
+// README), and how much has come while it loads. The canvas must be drawn while the
 // program draws at full speed. Then: the keys of the operating system itself (XTEST, in a
 // Chromium with a window under Xvfb), where F5 and Ctrl+R reload the page and the
 // program's keys reach it; another page of the same site after a visit, with a picture
@@ -14,8 +16,11 @@
 // person types meanwhile held, "Save picture" of an endless drawing interrupted at a
 // moment of the clock against the native picture tool's replay of the file, and "Link",
 // whose address shows the same canvas, through the clipboard or shown where the page may
-// not write it; "4K" and "SVG", the page's own drawing of a re-plot, against the native
-// picture tool's.
+// not write it, clicked twice in the same place (its note moves no button); notes go
+// after a few seconds. "4K" and "SVG", the page's own drawing of a re-plot, against the
+// native picture tool's. "Save video" of the drawing so far, clicked and typed, as WebM
+// and MP4: the file decodes (ffmpeg), its last frame is the canvas and its keys the
+// picture tool's; a bad script refused; without WebCodecs the button says why.
 //
 // Environment: VORELINT_SHOT (the native picture tool), VORELINT_WEB_BUILD (the output
 // of scripts/build-web), VORELINT_TEST_OUTPUT (where NAME-actual.png and
@@ -133,6 +138,31 @@ async function openPage(browser, url, viewport = { width: 800, height: 600, devi
 async function expectSpoken(page, text) {
   await until(`the live region saying "${text}"`, 5000, () =>
     page.$eval('#spoken', (region, expected) => region.textContent === expected, text));
+}
+
+// Everything the live region says from now, in window.spokenLog, however quickly it
+// changes (a short drawing starts and ends between two looks of a test).
+async function recordSpoken(page) {
+  await page.evaluate(() => {
+    const region = document.getElementById('spoken');
+    window.spokenLog = [];
+    new MutationObserver(() => window.spokenLog.push(region.textContent))
+      .observe(region, { childList: true, characterData: true, subtree: true });
+  });
+}
+
+// Until the live region has said these, in this order (others may come between).
+async function expectSpokenInTurn(page, texts) {
+  try {
+    await until(`the live region saying ${JSON.stringify(texts)} in turn`, 10000, () => page.evaluate((wanted) => {
+      let next = 0;
+      for (const said of window.spokenLog) if (next < wanted.length && said === wanted[next]) next += 1;
+      return next === wanted.length;
+    }, texts));
+  } catch (error) {
+    throw new Error(`${error.message}; it said ${JSON.stringify(await page.evaluate(() => window.spokenLog))}`);
+  }
+  await page.evaluate(() => { window.spokenLog = []; });
 }
 
 const state = (page) => page.evaluate(() => ({ ...window.vorelint }));
@@ -312,6 +342,20 @@ async function pictureAndLinkScenario(browser, url) {
   await expectSpoken(page, 'CONTINUA (S/N)');
   await press(page, ['n']);
   await programWaits(page);
+  // Link clicked twice in the same place with the mouse: the note below the bar moves no
+  // button, so the second click is Link again.
+  const place = await page.$eval('#link', (button) => {
+    const box = button.getBoundingClientRect();
+    return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  });
+  for (const click of ['first', 'second']) {
+    await page.evaluate(() => { window.vorelint.link = ''; });
+    await page.mouse.click(place.x, place.y);
+    await until(`the link of the ${click} click`, 5000, async () => (await state(page)).link !== '');
+    await expectNote(page, 'The link to this screen is copied.');
+    const there = await page.evaluate((p) => document.elementFromPoint(p.x, p.y).id, place);
+    if (there !== 'link') throw new Error(`after the ${click} click on Link, ${there} stands where it was`);
+  }
   await pressButton(page, 'link', ' ');
   await until('the link', 5000, async () => (await state(page)).link !== '');
   const link = (await state(page)).link;
@@ -326,6 +370,35 @@ async function pictureAndLinkScenario(browser, url) {
   if (await canvasPixels(opened) !== shown) throw new Error(`the link ${link} opens another canvas`);
   await opened.close();
   await page.close();
+
+  // The faces' keys: Shift+F8 saves the picture as the button does; Shift+F11 pauses
+  // (the bar says so, a key typed meanwhile is dropped) and goes on.
+  const keyed = await loadPage(browser, url);
+  await waitForCanvas(keyed, 'start-up-keys', '');
+  const keyFolder = await downloadsTo();
+  await keyed.keyboard.down('Shift');
+  await keyed.keyboard.press('F8');
+  await keyed.keyboard.up('Shift');
+  const keyPicture = await downloaded(keyFolder);
+  const startUp = path.join(work, 'start-up-keys.png');
+  execFileSync(shot, ['', startUp]);
+  if (!fs.readFileSync(keyPicture).equals(fs.readFileSync(startUp))) {
+    throw new Error(`Shift+F8 saved ${keyPicture}, not the picture tool's ${startUp}`);
+  }
+  const shiftF11 = async () => {
+    await keyed.keyboard.down('Shift');
+    await keyed.keyboard.press('F11');
+    await keyed.keyboard.up('Shift');
+  };
+  await shiftF11();
+  await expectTitle(keyed, 'VORELINT - paused', 'paused');
+  await press(keyed, ['2']);
+  await shiftF11();
+  await expectTitle(keyed, 'VORELINT', 'full speed');
+  await press(keyed, ['2']);
+  await waitForCanvas(keyed, 'after-pause', '2');
+  log('Shift+F8 saves the picture, Shift+F11 pauses (a key meanwhile dropped) and goes on');
+  await keyed.close();
 
   // After QUIT the buttons give the closing screen's: the picture tool's file of the keys.
   const ended = await loadPage(browser, addressOf(url, '86'));
@@ -342,6 +415,8 @@ async function pictureAndLinkScenario(browser, url) {
   }
   await pressButton(ended, 'link', 'Enter');
   await until('the link after QUIT', 5000, async () => (await state(ended)).link === `${url}#keys=86`);
+  // The note goes after a few seconds.
+  await until('the note cleared', 20000, () => ended.$eval('#note', (line) => line.textContent === ''));
   await ended.close();
 
   // Where the page may not write the clipboard, the link is shown, selected; by touch.
@@ -372,6 +447,16 @@ async function scenario(browser, url) {
   await waitForCanvas(page, 'start-up', '');
   await expectScreenshot(page, 'start-up-shown', '');
   await expectSpoken(page, 'Color border, 14');
+  // What the page is: its heading, a sentence, the README it links to.
+  const about = await page.evaluate(async () => {
+    const link = document.querySelector('#about a');
+    const response = await fetch(link.href);
+    return { heading: document.querySelector('h1').textContent, status: response.status,
+      readme: (await response.text()).split('\n')[0] };
+  });
+  if (about.heading !== 'VORELINT' || about.status !== 200 || about.readme !== '# vorelint') {
+    throw new Error(`the page does not say what it is: ${JSON.stringify(about)}`);
+  }
 
   // The page's own keys never reach the program.
   await withControl(page, 'F11', 2);
@@ -396,9 +481,15 @@ async function scenario(browser, url) {
   await waitForCanvas(page, 'edits', edits);
   await expectSpoken(page, 'Internal color, 9');
 
+  // The live region tells of a drawing: its start with its parameters, its end.
+  await recordSpoken(page);
   const sweep = `${edits}2222226`;  // down to GO: the figure is drawn at once
   await press(page, [...'2222226']);
   await waitForCanvas(page, 'finite-sweep', sweep);
+  const parameters = "Color border 13, Internal color 9, Angle's step .03, Focus distance 200, "
+    + 'Angle revolution 3.14, Curve colors RND';
+  await expectSpokenInTurn(page, ['GO', `The drawing starts: ${parameters}, Infinitive cicle NO.`,
+    'The drawing is finished. Color border, 13']);
 
   const endless = `${sweep}2222226+426`;  // Infinitive cicle YES, then GO
   await press(page, [...'2222226', '+', '4', '2', '6']);
@@ -418,17 +509,31 @@ async function scenario(browser, url) {
   await expectSpoken(page, 'CONTINUA (S/N)');
   await press(page, ['s']);
   await waitForCanvas(page, 'continued', `${endless}<after 1000>xs`, panel);
+  await expectSpoken(page, 'The drawing goes on.');
   await press(page, ['x']);
   await waitForCanvas(page, 'prompt-again', `${endless}<after 1000>xs<after 1000>x`, panel);
   await press(page, ['n']);
   const stopped = `${endless}<after 1000>xs<after 1000>xn`;
   await waitForCanvas(page, 'stopped', stopped, panel);
-  await expectSpoken(page, 'Color border, 13');
+  await expectSpokenInTurn(page, [`The drawing starts: ${parameters}, Infinitive cicle YES.`,
+    'CONTINUA (S/N)', 'The drawing goes on.', 'CONTINUA (S/N)', 'The drawing is stopped. Color border, 13']);
 
+  // A button clicked with the mouse before QUIT leaves the focus where Tab then reaches
+  // Run again.
+  await page.click('#faster');
   await press(page, ['8', '6']);
   const closing = `${stopped}86`;
   await waitForCanvas(page, 'closing-screen', closing);
   await until('the end of the program', 5000, async () => (await state(page)).ended === 0);
+  // The program's controls are gone, in their places; the line of keys says it has ended.
+  const ended = await page.evaluate(() => ({
+    speed: [...document.querySelectorAll('#speed-group button')].every((button) => button.disabled),
+    hidden: getComputedStyle(document.getElementById('speed-group')).visibility,
+    keys: document.getElementById('keys-line').textContent,
+  }));
+  if (!ended.speed || ended.hidden !== 'hidden' || !/ended/.test(ended.keys)) {
+    throw new Error(`after QUIT the program's controls stay: ${JSON.stringify(ended)}`);
+  }
   await expectBlinking(page);
   await press(page, ['2', '6']);  // nothing after the end
   await waitForCanvas(page, 'closing-screen-stays', closing);
@@ -474,6 +579,17 @@ async function touchScenario(browser, url) {
   if (await page.$eval('#touch-keys', (keys) => keys.hidden)) throw new Error('no touch keys on a touch screen');
   for (const key of ['2', '6', '-', '4']) await page.tap(`#touch-keys button[data-key="${key}"]`);
   await waitForCanvas(page, 'touch-edits', '26-4');
+  // Upright, the screen as wide as the phone right below the heading, the touch keys in
+  // the height below it; no line of keys names keys that a phone has not.
+  const upright = await page.evaluate(() => {
+    const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+    return { screen: box('screen'), about: box('about'), keys: box('touch-keys'), height: innerHeight,
+      width: innerWidth, keysLine: document.getElementById('keys-line').getClientRects().length };
+  });
+  if (upright.screen.width < upright.width - 1 || upright.screen.top - upright.about.bottom > 2
+      || upright.keys.height < upright.height / 3 || upright.keysLine !== 0) {
+    throw new Error(`upright, the page does not use the height: ${JSON.stringify(upright)}`);
+  }
 
   await page.setViewport({ width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true,
     hasTouch: true, isLandscape: true });
@@ -579,6 +695,25 @@ async function failureScenario(browser, url) {
   } finally {
     for (const { server: folderServer } of servers) folderServer.kill();
   }
+}
+
+// Over a slow link the page says how much of the program's files has come, until its
+// first screen.
+async function loadingScenario(browser, url) {
+  const page = await browser.newPage();
+  listen(page);
+  await page.setCacheEnabled(false);
+  await page.emulateNetworkConditions({ download: 100000, upload: 100000, latency: 20 });
+  await page.goto(url, { waitUntil: 'domcontentloaded' });
+  const said = await until('the progress of the loading', 20000, () => page.$eval('#loading', (line) => {
+    const progress = /^loading … (\d+) % \((\d+) KB of (\d+) KB\)$/.exec(line.textContent);
+    return progress && Number(progress[1]) < 100 && !line.hidden && line.textContent;
+  }));
+  log(`loading: "${said}"`);
+  await programWaits(page);
+  if (!(await page.$eval('#loading', (line) => line.hidden))) throw new Error('"loading" stays over the screen');
+  await waitForCanvas(page, 'loaded', '');
+  await page.close();
 }
 
 // Xvfb on a display of its own (it picks a free one and says which).
@@ -695,6 +830,127 @@ async function systemKeysScenario(url) {
   }
 }
 
+// The palette's colour nearest to an RGB colour, as [r, g, b].
+const paletteColors = [[0, 0, 0], [0, 0, 170], [0, 170, 0], [0, 170, 170], [170, 0, 0], [170, 0, 170],
+  [170, 85, 0], [170, 170, 170], [85, 85, 85], [85, 85, 255], [85, 255, 85], [85, 255, 255],
+  [255, 85, 85], [255, 85, 255], [255, 255, 85], [255, 255, 255]];
+function nearestColor(r, g, b) {
+  let best = paletteColors[0];
+  let distance = Infinity;
+  for (const c of paletteColors) {
+    const d = (c[0] - r) ** 2 + (c[1] - g) ** 2 + (c[2] - b) ** 2;
+    if (d < distance) [best, distance] = [c, d];
+  }
+  return best;
+}
+
+// The frames of a video (ffprobe's count) and its last frame as ffmpeg decodes it, RGB.
+function videoFrames(video, width, height) {
+  const count = Number(execFileSync('ffprobe', ['-v', 'error', '-count_frames', '-select_streams', 'v',
+    '-show_entries', 'stream=nb_read_frames', '-of', 'csv=p=0', video]).toString().trim());
+  const last = execFileSync('ffmpeg', ['-v', 'error', '-i', video, '-vf', `select=eq(n\\,${count - 1})`,
+    '-vframes', '1', '-f', 'rawvideo', '-pix_fmt', 'rgb24', '-'], { maxBuffer: 1 << 26 });
+  if (last.length !== width * height * 3) throw new Error(`${video}: a last frame of ${last.length} bytes`);
+  return { count, last };
+}
+
+// The canvas against a frame twice its size: every pixel nearer to the canvas's colour
+// than to any other of the 16, and the largest difference of a channel, which is
+// returned; on a mismatch the frame and the canvas are written as NAME-actual.png and
+// NAME-expected.png.
+function frameShowsCanvas(frame, canvas, name) {
+  let largest = 0;
+  let wrong = 0;
+  for (let y = 0; y < 960; y += 1) {
+    for (let x = 0; x < 1280; x += 1) {
+      const at = (y * 1280 + x) * 3;
+      const shown = (((y >> 1) * 640) + (x >> 1)) * 4;
+      const nearest = nearestColor(frame[at], frame[at + 1], frame[at + 2]);
+      for (let c = 0; c < 3; c += 1) {
+        largest = Math.max(largest, Math.abs(frame[at + c] - canvas[shown + c]));
+        if (nearest[c] !== canvas[shown + c]) wrong += 1;
+      }
+    }
+  }
+  if (wrong > 0) {
+    execFileSync('convert', ['-size', '1280x960', '-depth', '8', 'rgb:-', path.join(output, `${name}-actual.png`)], { input: frame });
+    execFileSync('convert', ['-size', '640x480', '-depth', '8', 'rgba:-', path.join(output, `${name}-expected.png`)],
+      { input: Buffer.from(canvas) });
+    throw new Error(`${name}: ${wrong} channels of the video's last frame are nearer another colour than the canvas's (see ${output}/${name}-actual.png)`);
+  }
+  return largest;
+}
+
+// "Save video" with real clicks and typing: the drawing so far of an endless drawing
+// stopped at its prompt, at 100,000 points a second; the file decodes, its last frame is
+// the canvas, its keys replay to the picture tool's picture of the same keys; MP4 too;
+// a bad key script is refused naming the place; without WebCodecs the button says why.
+async function videoScenario(browser, url) {
+  const cdp = await browser.target().createCDPSession();
+  const keys = '2222226+426<after 30000>x';
+  const page = await loadPage(browser, addressOf(url, keys));
+  await expectSpoken(page, 'CONTINUA (S/N)');
+  const canvas = await page.evaluate(() => [...document.getElementById('screen').getContext('2d')
+    .getImageData(0, 0, 640, 480).data]);
+  const picture = path.join(work, 'video-keys.png');
+  execFileSync(shot, [keys, picture]);
+  for (const format of ['webm', 'mp4']) {
+    const folder = fs.mkdtempSync(path.join(work, 'videos-'));
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+    await page.click('#save-video');
+    await page.waitForSelector('#video-dialog[open]');
+    await page.select('#video-format', format);
+    await page.click('#video-speed', { clickCount: 3 });
+    await page.keyboard.type('100000');
+    await page.click('#video-make');
+    await until(`the ${format} video`, 60000, () => page.evaluate(() => window.vorelint.video.saved !== ''));
+    const made = await page.evaluate(() => ({ ...window.vorelint.video }));
+    const video = await until(`the downloaded ${format} video`, 15000, () => {
+      const names = fs.readdirSync(folder).filter((name) => name.endsWith(`.${format}`));
+      return names.length === 1 && path.join(folder, names[0]);
+    });
+    const bar = await page.$eval('#video-progress', (progress) => [progress.max, progress.value]);
+    // 30,001 points at 100,000 a second, 30 frames a second: 10 frames, and 60 held.
+    const { count, last } = videoFrames(video, 1280, 960);
+    if (count !== 70 || made.frames !== 70 || bar[0] !== 70 || bar[1] !== 70) {
+      throw new Error(`${format}: ${count} frames decoded, ${made.frames} made, the bar at ${bar[1]} of ${bar[0]}; 70 expected`);
+    }
+    const replayed = path.join(work, `video-replayed-${format}.png`);
+    execFileSync(shot, ['--replay', video, replayed]);
+    if (!fs.readFileSync(replayed).equals(fs.readFileSync(picture))) {
+      throw new Error(`${format}: the video's keys do not replay to vorelint-shot's picture of ${keys}`);
+    }
+    // The browser's H.264 encoder (OpenH264 in Chromium) takes no quality but its own,
+    // which loses some single pixels' colours: only VP9's frames keep every one.
+    if (format === 'webm') log(`video: the last frame within ${frameShowsCanvas(last, canvas, 'video-last-frame')} of the canvas`);
+    await page.click('#video-close');
+  }
+
+  await page.click('#save-video');
+  await page.waitForSelector('#video-dialog[open]');
+  await page.click('#video-keys');
+  await page.keyboard.type('8<x>6');
+  await page.click('#video-make');
+  await until('the bad keys refused', 10000, () => page.$eval('#video-status',
+    (line) => line.textContent === 'No video: the keys: unknown key name "<x>" at character 2.'));
+  await page.click('#video-close');
+  await page.close();
+
+  const bare = await browser.newPage();
+  listen(bare);
+  await bare.evaluateOnNewDocument(() => { delete window.VideoEncoder; });
+  await bare.goto(url);
+  await programWaits(bare);
+  await bare.click('#save-video');
+  const reason = 'This browser cannot make videos: it has no WebCodecs (VideoEncoder). '
+    + 'Chrome or Edge 94, Firefox 130, Safari 16.4 or later can.';
+  await expectNote(bare, reason);
+  if (await bare.$eval('#save-video', (button) => button.title) !== reason) {
+    throw new Error('without WebCodecs the button\'s title does not say why');
+  }
+  await bare.close();
+}
+
 const { server, url } = await startServer(site);
 let failed = false;
 try {
@@ -710,12 +966,16 @@ try {
     log('another page of the site: passed');
     await failureScenario(browser, url);
     log('failures: passed');
+    await loadingScenario(browser, url);
+    log('loading: passed');
     await addressKeysScenario(browser, url);
     log('the keys of the address: passed');
     await pictureAndLinkScenario(browser, url);
     log('Save picture and Link: passed');
     await replotScenario(browser, url);
     log('4K and SVG: passed');
+    await videoScenario(browser, url);
+    log('Save video: passed');
   } finally {
     await browser.close();
   }

@@ -1,6 +1,6 @@
 // The page's own rules, without a browser: which keydown gives which key of the program
-// (or a command of the page), how large the screen is shown, the blink's phases, and the
-// keys in the page's address. The
+// (or a command of the page), how large the screen is shown, the blink's phases, the
+// keys in the page's address, and the frames of its videos. The
 // page's scripts as the web build leaves them in its site (VORELINT_WEB_BUILD), beside the
 // key tables made from the program's own.
 import assert from 'node:assert/strict';
@@ -14,6 +14,7 @@ const script = (name) => import(pathToFileURL(path.join(site, name)).href);
 const { decodeKeydown, eventKind, programEvent } = await script('keys.js');
 const { ScreenView, blinkVisibleAt, differingRows, frameSize, smoothed, untilBlinkTurns } = await script('screen.js');
 const { addressWithKeys, keysOfAddress } = await script('address.js');
+const { I420Frame, decimalOf, yuvOf } = await script('video_frames.js');
 
 const key = (code, scan = 0) => ({ event: programEvent(eventKind.key, code | (scan << 8)) });
 const character = (text) => ({ event: programEvent(eventKind.character, text.codePointAt(0)) });
@@ -52,9 +53,19 @@ test('keydown gives the program the keys it reads, the page its own, the browser
     ['Ctrl+F11', keydown('F11', { ctrlKey: true }), { command: 'slower' }],
     ['Ctrl+F12', keydown('F12', { ctrlKey: true }), { command: 'faster' }],
     ['Ctrl+F12 held down', keydown('F12', { ctrlKey: true, repeat: true }), {}],
+    ['Shift+F8', keydown('F8', { shiftKey: true }), { command: 'picture' }],
+    ['Shift+F9', keydown('F9', { shiftKey: true }), { command: 'record' }],
+    ['Shift+F11', keydown('F11', { shiftKey: true }), { command: 'pause' }],
+    ['Pause', keydown('Pause'), { command: 'pause' }],
+    ['Alt+Pause', keydown('Pause', { altKey: true }), { command: 'pause' }],
+    ['Shift+F8 held down', keydown('F8', { shiftKey: true, repeat: true }), {}],
   ];
   const browser = [
     ['F5', keydown('F5')],
+    ['Ctrl+F5', keydown('F5', { ctrlKey: true })],
+    ['Ctrl+Shift+F5', keydown('F5', { ctrlKey: true, shiftKey: true })],
+    ['Shift+F10', keydown('F10', { shiftKey: true })],
+    ['Ctrl+Shift+F8', keydown('F8', { ctrlKey: true, shiftKey: true })],
     ['Ctrl+R', keydown('r', { ctrlKey: true })],
     ['Ctrl+Shift+R', keydown('R', { ctrlKey: true, shiftKey: true })],
     ...['l', 'f', 'd', 'p', 's', 'h', 'w', 't'].map((letter) => [`Ctrl+${letter.toUpperCase()}`, keydown(letter, { ctrlKey: true })]),
@@ -218,4 +229,55 @@ test('an address with keys gives them back, + as typed, and no keys the page its
   }
   assert.equal(addressWithKeys(`${page}#keys=2`, '2+4'), `${page}#keys=2+4`);
   assert.equal(addressWithKeys(`${page}#keys=2`, ''), page);
+});
+
+// The 16 colours, as the program's palette gives them to the page.
+const colors = [0, 0, 0, 0, 0, 170, 0, 170, 0, 0, 170, 170, 170, 0, 0, 170, 0, 170, 170, 85, 0, 170, 170, 170,
+  85, 85, 85, 85, 85, 255, 85, 255, 85, 85, 255, 255, 255, 85, 85, 255, 85, 255, 255, 255, 85, 255, 255, 255];
+
+test('the videos\' colours come back from BT.709\'s limited range within a level', () => {
+  for (let c = 0; c < 16; c += 1) {
+    const [y, cb, cr] = yuvOf(colors[3 * c], colors[3 * c + 1], colors[3 * c + 2]);
+    const luma = (y - 16) / 219;
+    const blue = (cb - 128) / 224;
+    const red = (cr - 128) / 224;
+    const back = [luma + 1.5748 * red, luma - 0.1873 * blue - 0.4681 * red, luma + 1.8556 * blue];
+    back.forEach((value, i) => assert.ok(Math.abs(value * 255 - colors[3 * c + i]) <= 1.5,
+      `colour ${c}: ${back.map((v) => Math.round(v * 255))}`));
+  }
+});
+
+test('a video frame at 2x keeps each pixel\'s colour in its 2 x 2 of chroma; at 1x the mean', () => {
+  const screen = new Uint8Array(640 * 480);
+  for (let i = 0; i < screen.length; i += 1) screen[i] = (i * 7 + (i >> 9)) & 15;
+  for (const scale of [2, 1]) {
+    const frame = new I420Frame(colors, scale);
+    const bytes = frame.fill(screen);
+    const width = 640 * scale;
+    const chroma = width * 480 * scale;
+    const quarter = chroma / 4;
+    for (const [x, y] of [[0, 0], [639, 479], [100, 37], [333, 222]]) {
+      const colour = (pixel) => yuvOf(...colors.slice(3 * pixel, 3 * pixel + 3));
+      assert.equal(bytes[y * scale * width + x * scale], colour(screen[y * 640 + x])[0], `Y at ${x}, ${y}`);
+      if (scale === 2) {
+        assert.equal(bytes[chroma + y * 640 + x], colour(screen[y * 640 + x])[1], `Cb at ${x}, ${y}`);
+        assert.equal(bytes[chroma + quarter + y * 640 + x], colour(screen[y * 640 + x])[2], `Cr at ${x}, ${y}`);
+      } else {
+        const cx = x >> 1;
+        const cy = y >> 1;
+        const around = [[0, 0], [1, 0], [0, 1], [1, 1]].map(([dx, dy]) => colour(screen[(2 * cy + dy) * 640 + 2 * cx + dx]));
+        const mean = (i) => (around.reduce((sum, c) => sum + c[i], 0) + 2) >> 2;
+        assert.equal(bytes[chroma + cy * 320 + cx], mean(1), `Cb at ${cx}, ${cy}`);
+        assert.equal(bytes[chroma + quarter + cy * 320 + cx], mean(2), `Cr at ${cx}, ${cy}`);
+      }
+    }
+  }
+});
+
+test('a video\'s speed and hold are read as the picture tool reads them', () => {
+  const cases = [['10000', 10000], ['0.001', 0.001], ['12.5', 12.5], ['1000000000', 1e9], [' 7 ', 7],
+    ['0', NaN], ['1.0001', NaN], ['1e5', NaN], ['-3', NaN], ['', NaN], ['1,000', NaN], ['2000000000', NaN]];
+  for (const [text, value] of cases) assert.deepEqual(decimalOf(text, 0.001, 1e9), value, text);
+  assert.equal(decimalOf('0', 0, 3600), 0);
+  assert.ok(Number.isNaN(decimalOf('3600.5', 0, 3600)));
 });

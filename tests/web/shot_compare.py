@@ -86,7 +86,9 @@ def cases():
         found.append((f"key-stream-{path.name}",
                       [b"--state", b"--max-polls", str(max_polls).encode(), script]))
     pattern = re.compile(r"^    build/vorelint-shot ('([^']*)'|([^ ']+)) (docs/[A-Za-z0-9_.-]+\.png)$")
-    for line in (source / "README.md").read_text().splitlines():
+    # A command continued on the next line (" \\" at the end) is one line.
+    readme = re.sub(r" \\\n *", " ", (source / "README.md").read_text())
+    for line in readme.splitlines():
         match = pattern.match(line)
         if match:
             keys = (match.group(2) or "") + (match.group(3) or "")

@@ -98,7 +98,8 @@ const KeyDownCase key_down_cases[] = {
     {"PgDn", SDLK_PAGEDOWN, KMOD_NONE, {{0, 81}}},
     {"Ins", SDLK_INSERT, KMOD_NONE, {{0, 82}}},
     {"Del", SDLK_DELETE, KMOD_NONE, {{0, 83}}},
-    {"F1", SDLK_F1, KMOD_NONE, {{0, 59}}},
+    {"Shift+F1 (F1 alone is the window's)", SDLK_F1, KMOD_LSHIFT, {{0, 59}}},
+    {"Ctrl+F1", SDLK_F1, KMOD_LCTRL, {{0, 59}}},
     {"F5", SDLK_F5, KMOD_NONE, {{0, 63}}},
     {"F10", SDLK_F10, KMOD_NONE, {{0, 68}}},
     {"keypad 8, NumLock off", SDLK_KP_8, KMOD_NONE, {{0, 72}}},
@@ -202,7 +203,36 @@ const CommandCase command_cases[] = {
     {"Ctrl+Shift+F5", SDLK_F5, KMOD_RCTRL | KMOD_LSHIFT, WindowCommand::record},
     {"Pause", SDLK_PAUSE, KMOD_NONE, WindowCommand::pause},
     {"Alt+Pause", SDLK_PAUSE, KMOD_LALT, WindowCommand::pause},
+    {"Shift+F8", SDLK_F8, KMOD_LSHIFT, WindowCommand::screenshot},
+    {"Shift+F9", SDLK_F9, KMOD_RSHIFT, WindowCommand::record},
+    {"Shift+F11", SDLK_F11, KMOD_LSHIFT, WindowCommand::pause},
+    {"F1", SDLK_F1, KMOD_NONE, WindowCommand::show_keys},
+    {"F1 with NumLock and CapsLock", SDLK_F1, KMOD_NUM | KMOD_CAPS, WindowCommand::show_keys},
 };
+
+// Every row of the window's keys is decoded as its command from its first press, and the
+// keys the rows name are the window's only commands.
+TEST(WindowKeys, EachKeyOfTheWindowsTableGivesItsCommand) {
+  for (const WindowKey& key : window_keys) {
+    ASSERT_NE(key.chords[0].sym, SDLK_UNKNOWN) << key.keys;
+    for (const KeyChord& chord : key.chords) {
+      if (chord.sym == SDLK_UNKNOWN) continue;
+      std::uint16_t modifiers = 0;
+      for (std::uint16_t group : {chord.held, chord.and_held}) {
+        if (group != 0) modifiers |= group & -group;  // one key of the group: its lowest bit
+      }
+      const Decoded decoded = decode({key_down(chord.sym, modifiers)});
+      EXPECT_EQ(decoded.commands, std::vector<WindowCommand>{key.command}) << key.keys;
+      EXPECT_TRUE(gives(decoded, {})) << key.keys;
+    }
+    EXPECT_EQ(keys_of(key.command), key.keys);
+  }
+  for (const CommandCase& c : command_cases) {
+    bool listed = false;
+    for (const WindowKey& key : window_keys) listed = listed || key.command == c.command;
+    EXPECT_TRUE(listed) << c.name << " is not in the window's keys";
+  }
+}
 
 TEST(WindowKeys, WindowCommandsNeverReachTheProgram) {
   for (const CommandCase& c : command_cases) {
@@ -219,8 +249,9 @@ TEST(WindowKeys, WindowCommandsNeverReachTheProgram) {
 
 TEST(WindowKeys, EnterF5F11AndF12WithoutTheirModifiersAreKeys) {
   Decoded decoded = decode({key_down(SDLK_RETURN), key_down(SDLK_F11),
-                            key_down(SDLK_F12, KMOD_LSHIFT), key_down(SDLK_F5, KMOD_LALT)});
-  EXPECT_TRUE(gives(decoded, {{13, 0}, {0, 133}, {0, 134}, {0, 63}}));
+                            key_down(SDLK_F12, KMOD_LSHIFT), key_down(SDLK_F5, KMOD_LALT),
+                            key_down(SDLK_F10, KMOD_LSHIFT), key_down(SDLK_F8, KMOD_LCTRL | KMOD_LSHIFT)});
+  EXPECT_TRUE(gives(decoded, {{13, 0}, {0, 133}, {0, 134}, {0, 63}, {0, 68}, {0, 66}}));
   EXPECT_TRUE(decoded.commands.empty());
 }
 

@@ -62,6 +62,37 @@ TEST(WindowScale, TheLargestWholeScaleThatFitsTheUsableScreenWithItsFrame) {
   }
 }
 
+TEST(WindowScale, WhereEven1xWithItsFrameIsTooLargeTheWindowDoesNotFit) {
+  struct FitCase {
+    int width, height;
+    bool window_manager;
+    bool fits;
+  };
+  const FitCase cases[] = {
+      {800, 480, true, false},   // a small display: the frame's title bar has no room
+      {800, 480, false, true},   // without a frame 640 x 480 fits
+      {800, 515, true, false},   // 480 + 32 + 4 is 516
+      {800, 516, true, true},
+      {647, 600, true, false},   // 640 + 4 + 4 is 648
+      {600, 400, false, false},
+      {1366, 768, true, true},
+      {0, 0, true, true},        // a screen not known
+  };
+  for (const FitCase& c : cases) {
+    DesktopRoom room;
+    room.width = c.width;
+    room.height = c.height;
+    room.window_manager = c.window_manager;
+    for (int asked : {0, 1, 2}) {
+      const ScaleChoice choice = choose_scale(room, asked);
+      EXPECT_EQ(choice.fits, c.fits) << c.width << " x " << c.height
+                                     << (c.window_manager ? "" : " without a window manager")
+                                     << ", --scale " << asked;
+      EXPECT_EQ(choice.scale, 1) << c.width << " x " << c.height;
+    }
+  }
+}
+
 TEST(WindowScale, TheFrameGrowsWithTheDesktopsScaleAndIsNoneWithoutAWindowManager) {
   const auto frame_at = [](double desktop_scale, bool window_manager) {
     DesktopRoom room;

@@ -69,7 +69,7 @@ std::string pictures_folder(std::optional<std::string>& named) {
   return current_folder();
 }
 
-std::string capture_name(const std::string& folder, std::time_t when, const char* extension) {
+std::string capture_name(const std::string& folder, std::time_t when, const std::string& extension) {
   std::tm local{};
   localtime_r(&when, &local);
   char stamp[32];

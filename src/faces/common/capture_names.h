@@ -10,7 +10,7 @@
 std::string pictures_folder(std::optional<std::string>& named);
 
 // FOLDER/vorelint-YYYYMMDD-HHMMSS.EXTENSION for the local time `when`.
-std::string capture_name(const std::string& folder, std::time_t when, const char* extension);
+std::string capture_name(const std::string& folder, std::time_t when, const std::string& extension);
 
 // The name as a title shows it: the home folder as "~", and every byte that is not part of
 // a printable UTF-8 character as "?", so that no control sequence reaches a terminal.

@@ -35,15 +35,19 @@ void look_at_key_log(Captures& captures, PaceClock::time_point now, FaceChange& 
   }
 }
 
-// A recording's size as the title shows it: 0.4 MB, 12 MB, 1.3 GB.
+}  // namespace
+
 std::string size_text(std::int64_t bytes) {
   const double megabytes = static_cast<double>(bytes) / 1e6;
   char text[32];
-  if (megabytes < 10) std::snprintf(text, sizeof text, "%.1f MB", megabytes);
-  else if (megabytes < 1000) std::snprintf(text, sizeof text, "%.0f MB", megabytes);
+  if (bytes < 999'500) std::snprintf(text, sizeof text, "%.0f KB", static_cast<double>(bytes) / 1e3);
+  else if (megabytes < 9.95) std::snprintf(text, sizeof text, "%.1f MB", megabytes);
+  else if (megabytes < 999.5) std::snprintf(text, sizeof text, "%.0f MB", megabytes);
   else std::snprintf(text, sizeof text, "%.1f GB", megabytes / 1000);
   return text;
 }
+
+namespace {
 
 // Once a second while recording, the size the title shows follows the file's.
 void look_at_size(Captures& captures, PaceClock::time_point now, FaceChange& change) {
@@ -75,7 +79,8 @@ void start_or_stop_recording(Captures& captures, PaceClock::time_point now, Face
     return;
   }
   std::string error;
-  const std::string path = capture_name(pictures_folder(captures.pictures_named), std::time(nullptr), "gif");
+  const std::string path =
+      capture_name(pictures_folder(captures.pictures_named), std::time(nullptr), captures.recorder.format);
   if (!start_from(captures, path, true, now, error)) show_note(captures, "no recording: " + error, now, change);
 }
 

@@ -51,10 +51,14 @@ std::string face_title(const FaceCommon& face);
 // frame of a recording when one is due, and the outcome of a recording once it is
 // written.
 FaceChange attend_to_captures(FaceCommon& face, PaceClock::time_point now, bool blink_visible);
+// A recording's size as the title shows it: 0 KB, 57 KB, 1.3 MB, 12 MB, 1.3 GB.
+std::string size_text(std::int64_t bytes);
+
 // When attend_to_captures next has something to do.
 PaceClock::time_point next_capture_time(const FaceCommon& face);
 
-// vorelint --record FILE.gif: records from the start into the file, replacing it.
+// vorelint --record FILE: records from the start into the file, replacing it: a GIF or a
+// video by the name's extension (see recording_file.h).
 bool record_from_start(FaceCommon& face, const std::string& path, std::string& error);
 // At the end of the run a recording still running is finished and written. One that could
 // not be written is said on standard error, and turns an exit status of 0 into 1.

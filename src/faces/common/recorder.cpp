@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "files/gif_file.h"
+#include "faces/common/recording_file.h"
 #include "screen/quoted.h"
 #include "screen/picture.h"
 #include "screen/face.h"
@@ -40,7 +40,7 @@ struct Recording {
   PictureKeys keys;  // the script of the screen it ends with
   int dropped = 0;
 
-  GifAnimation animation;  // the writer's
+  RecordingFile file;  // the writer's
   std::atomic<std::int64_t> bytes{0};
   // Set by the writer as its last act, after the outcome: its thread then only returns.
   std::atomic<bool> done{false};
@@ -56,16 +56,10 @@ std::int64_t milliseconds_since_start(const Recording& recording, PaceClock::tim
   return std::chrono::duration_cast<std::chrono::milliseconds>(now - recording.started).count();
 }
 
-std::string failure_text(const GifAnimation& animation) {
-  const int cause = animation.out.write_error;
-  return "cannot write " + quoted(animation.out.path, quoted_path_most) + ": " +
-         (cause != 0 ? std::strerror(cause) : "GIF encoding failed");
-}
-
 // Writes the frames as they come until the recording ends, or until a write fails: the
 // recording is lost then, and the frames still coming are not written.
 RecordingOutcome write_frames(Recording& recording) {
-  GifAnimation& animation = recording.animation;
+  RecordingFile& file = recording.file;
   std::unique_lock guard(recording.lock);
   for (;;) {
     recording.wake.wait(guard, [&] { return !recording.queue.empty() || recording.ending; });
@@ -73,26 +67,27 @@ RecordingOutcome write_frames(Recording& recording) {
     QueuedFrame frame = std::move(recording.queue.front());
     recording.queue.pop_front();
     guard.unlock();
-    add_frame(animation, frame.colors.data(), frame.at);
-    recording.bytes = animation.out.bytes;
+    add_recorded_frame(file, frame.colors.data(), frame.at);
+    recording.bytes = recording_file_bytes(file);
     guard.lock();
     recording.spare.push_back(std::move(frame.colors));
-    if (animation_failed(animation)) break;
+    if (recording_file_failed(file)) break;
   }
   const std::int64_t end = recording.end_at;
   const PictureKeys keys = std::move(recording.keys);
+  const int dropped = recording.dropped;
   guard.unlock();
   RecordingOutcome outcome;
-  outcome.frames = animation.frames;
-  if (animation_failed(animation)) {
-    outcome.error = failure_text(animation);
-    abandon_animation(animation);
-  } else if (animation.frames == 0) {
-    abandon_animation(animation);
+  outcome.frames = recorded_frames(file);
+  if (recording_file_failed(file)) {
+    outcome.error = recording_file_failure(file);
+    abandon_recording_file(file);
+  } else if (outcome.frames == 0) {
+    abandon_recording_file(file);
     outcome.error = "nothing was recorded";
   } else {
-    outcome.written = finish_animation(animation, end, outcome.error, keys);
-    outcome.path = animation.out.path;
+    outcome.written = finish_recording_file(file, end, keys, dropped, outcome.error);
+    outcome.path = recording_file_path(file);
   }
   outcome.seconds = static_cast<double>(end) / 1000;
   return outcome;
@@ -165,8 +160,8 @@ bool start_recording(Recorder& recorder, const std::string& path, bool as_new,
                      PaceClock::time_point now, std::string& error) {
   if (recorder.current) return true;
   auto recording = std::make_unique<Recording>();
-  if (!begin_animation(recording->animation, path, as_new, error)) return false;
-  recording->bytes = recording->animation.out.bytes;
+  if (!begin_recording_file(recording->file, path, as_new, recorder.format, error)) return false;
+  recording->bytes = recording_file_bytes(recording->file);
   recording->started = recorder.next_due = now;
   recording->done_wake = &recorder.wake;
   recorder.last.clear();

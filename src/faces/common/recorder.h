@@ -1,5 +1,6 @@
 #pragma once
-// Recording the screen as an animated GIF while the program runs. Frames are taken when
+// Recording the screen as an animated GIF or a video (see recording_file.h) while the
+// program runs. Frames are taken when
 // the screen has changed, at most 50 a second, as a 4:3 display shows it (see
 // shown_picture), and handed to a thread of the recording's own that writes the file, so
 // that the drawing never waits for it: a frame that finds the queue full is dropped and
@@ -26,6 +27,7 @@ struct Recorder {
   bool last_blink_visible = true;
   std::vector<std::uint8_t> last;    // the last frame queued
   std::vector<std::uint8_t> looked;  // the screen being looked at
+  std::string format = "gif";  // of the recordings whose name has no extension
   Recorder();
   ~Recorder();  // waits for every writer
 };

@@ -23,6 +23,11 @@ struct ScriptedKeyboard {
   KeyObserver key_observer = nullptr;
   PollObserver poll_observer = nullptr;
   std::int64_t observed_every = 0;
+  // The polls before the last key, and the scheduled observer with its next poll, both
+  // numbered over the whole run.
+  std::int64_t polls_before_key = 0;
+  PollSchedule schedule = nullptr;
+  std::int64_t scheduled_poll = 0;
 };
 
 ScriptedKeyboard keyboard;
@@ -33,9 +38,11 @@ void plan_attention() {
   const std::int64_t due = next_due(k.script);
   if (due != pressed_when_waiting) k.next_attention = std::min(k.next_attention, due);
   if (k.poll_observer) k.next_attention = std::min(k.next_attention, k.next_observed_poll - 1);
+  if (k.schedule) k.next_attention = std::min(k.next_attention, k.scheduled_poll - k.polls_before_key - 1);
 }
 
 void plan_next_key() {
+  keyboard.polls_before_key += keyboard.polls_without_key;
   keyboard.polls_without_key = 0;
   keyboard.next_observed_poll = keyboard.observed_every;
   plan_attention();
@@ -55,6 +62,7 @@ int polls_to_attention() {
 
 int memory_wait_for_key() {
   keyboard.wait_depths.push_back(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)));
+  keyboard.polls_without_key += polls_not_yet_told();
   if (play_at_wait(keyboard.script) == KeyPlay::end) throw ProgramExit{0, exit_reason::keys_used_up};
   keyboard.pressed_at_wait = true;
   press_scripted_key();
@@ -64,6 +72,12 @@ int memory_wait_for_key() {
 // The poll that needs attention: an observed one, a key's, the script's end, or the one
 // past the limit.
 void attend(ScriptedKeyboard& k) {
+  if (k.schedule && k.polls_before_key + k.polls_without_key == k.scheduled_poll) {
+    const std::int64_t next = k.schedule(k.scheduled_poll);
+    if (next > k.scheduled_poll) k.scheduled_poll = next;
+    else k.schedule = nullptr;
+    plan_attention();
+  }
   if (k.poll_observer && k.polls_without_key == k.next_observed_poll) {
     k.poll_observer();
     k.next_observed_poll += k.observed_every;
@@ -95,6 +109,8 @@ void start_memory_face(std::vector<ScriptedKey> keys, std::int64_t max_polls,
   keyboard.script = KeyPlayer{std::move(keys), 0, end_after};
   keyboard.poll_limit = max_polls;
   keyboard.wait_depths.clear();
+  keyboard.polls_before_key = 0;
+  keyboard.polls_without_key = 0;
   clear_keys();
   plan_next_key();
   set_face(Face{memory_wait_for_key, memory_poll, false, memory_finish});
@@ -110,3 +126,10 @@ void observe_polls(std::int64_t every, PollObserver observer) {
   keyboard.poll_observer = every > 0 ? observer : nullptr;
   keyboard.observed_every = every;
 }
+
+void schedule_polls(std::int64_t first, PollSchedule observer) {
+  keyboard.schedule = first > 0 ? observer : nullptr;
+  keyboard.scheduled_poll = first;
+}
+
+std::int64_t memory_polls() { return keyboard.polls_before_key + keyboard.polls_without_key; }

@@ -38,3 +38,12 @@ bool key_was_awaited();
 // start_memory_face.
 using PollObserver = void (*)();
 void observe_polls(std::int64_t every, PollObserver observer);
+
+// Called at the polls it chooses, numbered over the whole run (the first poll is 1, and
+// the count goes on across keys), after that poll's point was drawn: first at poll
+// `first`, then at each poll it returns, which is later than the one it was called at
+// (0: no more); nullptr for none. Stays set across start_memory_face.
+using PollSchedule = std::int64_t (*)(std::int64_t poll);
+void schedule_polls(std::int64_t first, PollSchedule observer);
+// The polls of the run so far, numbered as above.
+std::int64_t memory_polls();

@@ -4,15 +4,13 @@
 
 namespace {
 
-// A band is a row of cells (two where they are less than 11 pixels high): over a slow
-// connection a busy 1x sixel band of 496 x 16 pixels takes some 15 KB, a third of a second
-// at 50 KB/s, the longest the prompt may wait behind it.
+// A band is a row of cells (two where they are less than 11 pixels high).
 constexpr int band_pixels = 16;
 
 }  // namespace
 
 std::vector<Tile> lay_tiles(int width, int height, int cell_width, int cell_height,
-                            int panel_width, bool whole) {
+                            int panel_width, bool whole, int piece_pixels) {
   std::vector<Tile> tiles;
   if (width <= 0 || height <= 0) return tiles;
   if (whole) return {{0, 0, width, height, 0, 0, false}};
@@ -26,7 +24,12 @@ std::vector<Tile> lay_tiles(int width, int height, int cell_width, int cell_heig
   for (int row = 0; row * cell_height < height; row += band_cells) {
     const int top = row * cell_height, bottom = std::min(height, (row + band_cells) * cell_height);
     if (split > 0) tiles.push_back({0, top, split, bottom, 0, row, true});
-    if (split < width) tiles.push_back({split, top, width, bottom, panel_cells, row, false});
+    const int piece_cells = piece_pixels <= 0 ? (width + cell_width - 1) / cell_width
+                                              : std::max(1, piece_pixels / ((bottom - top) * cell_width));
+    for (int column = panel_cells; column * cell_width < width; column += piece_cells) {
+      const int left = column * cell_width, right = std::min(width, (column + piece_cells) * cell_width);
+      tiles.push_back({left, top, right, bottom, column, row, false});
+    }
   }
   return tiles;
 }

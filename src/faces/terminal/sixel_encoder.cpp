@@ -13,8 +13,12 @@ void append_number(std::string& out, int number) {
   out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
 }
 
-void append_registers(std::string& out, const std::vector<Rgb>& registers, SixelColors colors) {
-  for (std::size_t number = 0; number < registers.size(); ++number) {
+// The registers the image's pixels use; the others are left as they are (a tile of a few
+// changed pixels would spend most of its bytes on registers it never draws in).
+void append_registers(std::string& out, const std::vector<Rgb>& registers, const std::array<bool, 256>& used,
+                      SixelColors colors) {
+  for (std::size_t number = 0; number < registers.size() && number < used.size(); ++number) {
+    if (!used[number]) continue;
     const Rgb& color = registers[number];
     out += '#';
     append_number(out, static_cast<int>(number));
@@ -62,7 +66,11 @@ void append_sixel_image(std::string& out, const std::uint8_t* pixels, int width,
   append_number(out, width * scale);
   out += ';';
   append_number(out, tall);
-  append_registers(out, registers, colors);
+  std::array<bool, 256> used{};
+  for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
+    if (pixels[i] != sixel_nothing) used[std::min<std::size_t>(pixels[i], count - 1)] = true;
+  }
+  append_registers(out, registers, used, colors);
   // Each register's six bits of the band, by the picture's columns.
   std::vector<std::uint8_t> bits(static_cast<std::size_t>(count) * width, 0);
   std::array<bool, 256> present{};

@@ -18,8 +18,8 @@ enum class SixelColors { percent, bytes };
 constexpr std::uint8_t sixel_nothing = 255;
 
 // Appends the image from DCS to ST, enlarged `scale` times: pixels holds width x height
-// register numbers, each below registers.size() (at most 255), or sixel_nothing. The
-// terminal draws it from the cursor's cell.
+// register numbers, each below registers.size() (at most 255), or sixel_nothing. Only the
+// registers its pixels use are set. The terminal draws it from the cursor's cell.
 void append_sixel_image(std::string& out, const std::uint8_t* pixels, int width, int height,
                         const std::vector<Rgb>& registers, int scale, SixelColors colors);
 // The picture's colour numbers in the VGA's 16 registers.

@@ -40,6 +40,30 @@ constexpr char32_t quadrant_symbols[16] = {
     U' ', U'\u2598', U'\u259D', U'\u2580', U'\u2596', U'\u258C', U'\u259E', U'\u259B',
     U'\u2597', U'\u259A', U'\u2590', U'\u259C', U'\u2584', U'\u2599', U'\u259F', U'\u2588'};
 
+// The half blocks, by the same quadrants: a mask of quadrants becomes the half block that
+// differs from it in the fewest quadrants, covering the more where two are as near (so that
+// a lone point still shows), top and bottom halves before left and right.
+constexpr int half_masks[] = {0, 15, 3, 12, 5, 10};
+
+int nearest_half(int mask) {
+  int best = 0, best_distance = 5, best_cover = -1;
+  for (int half : half_masks) {
+    const int distance = __builtin_popcount(static_cast<unsigned>(half ^ mask));
+    const int cover = __builtin_popcount(static_cast<unsigned>(half & mask));
+    if (distance < best_distance || (distance == best_distance && cover > best_cover)) {
+      best = half;
+      best_distance = distance;
+      best_cover = cover;
+    }
+  }
+  return best;
+}
+
+// ASCII by the same quadrants: the halves as '"', '_', '|', a quadrant as '\'' or ',', the
+// diagonals as slashes, three quadrants '#'.
+constexpr char ascii_symbols[16] = {' ', '\'', '\'', '"', ',', '|', '/', '#',
+                                    ',', '\\', '|', '#', '_', '#', '#', ' '};
+
 using Counts = std::array<int, 16>;
 
 void count_colors(const std::uint8_t* pixels, int x0, int x1, int y0, int y1, Counts& counts) {
@@ -62,7 +86,8 @@ int most(const Counts& counts, int except = -1) {
 // hold them. A quadrant shows them where they have as many pixels as a line one pixel wide
 // across it, so that lines stay lines; where no quadrant has that many, the one with the
 // most shows them, so that a cell holding points of the figure never looks empty.
-SymbolCell mosaic_cell(const std::uint8_t* pixels, int x0, int x1, int y0, int y1) {
+SymbolCell mosaic_cell(const std::uint8_t* pixels, int x0, int x1, int y0, int y1,
+                       SymbolGlyphs glyphs) {
   const int xm = x1 - x0 > 1 ? (x0 + x1) / 2 : x0, ym = y1 - y0 > 1 ? (y0 + y1) / 2 : y0;
   const int xs[2][2] = {{x0, xm > x0 ? xm : x1}, {xm, x1}};
   const int ys[2][2] = {{y0, ym > y0 ? ym : y1}, {ym, y1}};
@@ -88,9 +113,16 @@ SymbolCell mosaic_cell(const std::uint8_t* pixels, int x0, int x1, int y0, int y
     if (!(mask & 1 << q)) continue;
     for (int color = 0; color < 16; ++color) shown[color] += quadrants[q][color];
   }
-  const int fg = most(shown, ground);
-  return {quadrant_symbols[mask], static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(ground),
-          false};
+  const auto fg = static_cast<std::uint8_t>(most(shown, ground));
+  const auto bg = static_cast<std::uint8_t>(ground);
+  switch (glyphs) {
+    case SymbolGlyphs::quadrants: break;
+    case SymbolGlyphs::halves: mask = nearest_half(mask); break;
+    case SymbolGlyphs::ascii:
+      if (mask == 15) return {U' ', fg, fg, false};  // a full block: a blank in its colour
+      return {static_cast<char32_t>(ascii_symbols[mask]), fg, bg, false};
+  }
+  return {quadrant_symbols[mask], fg, bg, false};
 }
 
 // The panel's rows in the order they give way where the terminal has fewer than 30: first
@@ -124,31 +156,15 @@ SymbolCells too_small_line(const SymbolsPlace& place) {
   return cells;
 }
 
-SymbolCell panel_cell(const std::uint8_t* pixels, int row, int column) {
+SymbolCell panel_cell(const std::uint8_t* pixels, int row, int column, SymbolGlyphs glyphs) {
   unsigned char character = 0;
   std::uint8_t color = 0;
-  if (recognise_character(pixels, row, column, character, color)) {
+  if (recognise_character(pixels, row, column, character, color) &&
+      (glyphs != SymbolGlyphs::ascii || (character >= ' ' && character < 0x7F))) {
     return {cp437_to_unicode[character], color, 0, false};
   }
   const int x = (column - 1) * cell_width, y = (row - 1) * cell_height;
-  return mosaic_cell(pixels, x, x + cell_width, y, y + cell_height);
-}
-
-// The ANSI colour numbers run red-green-blue, the PC's blue-green-red.
-int ansi_of(int color) {
-  constexpr int ansi_of_pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  return ansi_of_pc[color & 7];
-}
-
-void append_color(std::string& out, int color, bool background, bool direct) {
-  if (direct) {
-    const Rgb& rgb = palette[color];
-    out += background ? ";48;2;" : ";38;2;";
-    out += std::to_string(rgb.red) + ';' + std::to_string(rgb.green) + ';' + std::to_string(rgb.blue);
-  } else {
-    const int base = color < 8 ? (background ? 40 : 30) : (background ? 100 : 90);
-    out += ';' + std::to_string(base + ansi_of(color));
-  }
+  return mosaic_cell(pixels, x, x + cell_width, y, y + cell_height, glyphs);
 }
 
 // The colours the terminal has in force while a frame is written: none known at first
@@ -160,21 +176,28 @@ struct InForce {
 
 // Sets what the cell shows of its colours where the terminal has others in force: a full
 // block shows no background and a blank no foreground, and in 24-bit colours one colour
-// takes 17 bytes; a busy figure changes most cells' colours from frame to frame.
-void append_cell_colors(std::string& out, const SymbolCell& cell, InForce& in_force, bool direct) {
+// takes 17 bytes; a busy figure changes most cells' colours from frame to frame. In 8
+// colours a light foreground is bold, which only a reset takes off again (terminfo names
+// no other way), and the reset takes both colours with it.
+void append_cell_colors(std::string& out, const SymbolCell& cell, InForce& in_force, TextColors colors) {
   if (cell.own) {
     if (!in_force.own) out += "\x1b[0m";
     in_force = InForce{};
     return;
   }
-  const bool fg = cell.symbol != U' ' && in_force.fg != cell.fg;
-  const bool bg = cell.symbol != U'\u2588' && in_force.bg != cell.bg;
+  bool fg = cell.symbol != U' ' && in_force.fg != cell.fg;
+  bool bg = cell.symbol != U'\u2588' && in_force.bg != cell.bg;
   if (!fg && !bg) return;
-  std::string colors;
-  if (fg) append_color(colors, cell.fg, false, direct);
-  if (bg) append_color(colors, cell.bg, true, direct);
+  std::string parameters;
+  if (fg && colors == TextColors::ansi8 && in_force.fg >= 8 && cell.fg < 8) {
+    parameters = ";0";
+    in_force = InForce{};
+    bg = cell.symbol != U'\u2588';
+  }
+  if (fg) parameters += ";" + color_parameters(cell.fg, false, colors);
+  if (bg) parameters += ";" + color_parameters(cell.bg, true, colors);
   out += "\x1b[";
-  out.append(colors, 1);  // without the first ';'
+  out.append(parameters, 1);  // without the first ';'
   out += 'm';
   in_force.own = false;
   if (fg) in_force.fg = cell.fg;
@@ -249,7 +272,7 @@ bool recognise_character(const std::uint8_t* pixels, int row, int column, unsign
   return true;
 }
 
-SymbolCells draw_symbols(const SymbolsPlace& place, const std::uint8_t* pixels) {
+SymbolCells draw_symbols(const SymbolsPlace& place, const std::uint8_t* pixels, SymbolGlyphs glyphs) {
   if (!place.fits) return too_small_line(place);
   SymbolCells cells(static_cast<std::size_t>(place.columns) * place.rows);
   auto at = [&](int row, int column) -> SymbolCell& {
@@ -266,7 +289,7 @@ SymbolCells draw_symbols(const SymbolsPlace& place, const std::uint8_t* pixels) 
   for (int line = 0; line < place.panel_rows; ++line) {
     for (int column = 1; column <= place.panel_columns; ++column) {
       at(place.panel_top + line, place.panel_left + column - 1) =
-          panel_cell(pixels, place.panel_lines[line], column);
+          panel_cell(pixels, place.panel_lines[line], column, glyphs);
     }
   }
   for (int row = 0; row < place.figure_rows; ++row) {
@@ -275,7 +298,7 @@ SymbolCells draw_symbols(const SymbolsPlace& place, const std::uint8_t* pixels) 
     for (int column = 0; column < place.figure_columns; ++column) {
       const int x0 = figure_x + column * figure_width / place.figure_columns;
       const int x1 = figure_x + (column + 1) * figure_width / place.figure_columns;
-      at(place.figure_top + row, place.figure_left + column) = mosaic_cell(pixels, x0, x1, y0, y1);
+      at(place.figure_top + row, place.figure_left + column) = mosaic_cell(pixels, x0, x1, y0, y1, glyphs);
     }
   }
   std::transform(cells.begin(), cells.end(), cells.begin(), shown_alike);
@@ -283,7 +306,7 @@ SymbolCells draw_symbols(const SymbolsPlace& place, const std::uint8_t* pixels) 
 }
 
 void append_symbol_changes(std::string& out, const SymbolCells& cells, SymbolCells& shown,
-                           int columns, bool direct, CellRegion region) {
+                           int columns, TextColors colors, CellRegion region) {
   if (shown.size() != cells.size()) shown.assign(cells.size(), SymbolCell{});
   columns = std::max(columns, 1);
   const int rows = static_cast<int>(cells.size()) / columns;
@@ -291,7 +314,7 @@ void append_symbol_changes(std::string& out, const SymbolCells& cells, SymbolCel
   region.left = std::max(region.left, 0);
   region.bottom = std::min(region.bottom, rows);
   region.right = std::min(region.right, columns);
-  InForce colors;
+  InForce in_force;
   for (int row = region.top; row < region.bottom; ++row) {
     int next_column = -1;  // where the terminal's cursor stands on this row, if known
     for (int column = region.left; column < region.right; ++column) {
@@ -300,17 +323,17 @@ void append_symbol_changes(std::string& out, const SymbolCells& cells, SymbolCel
       if (column != next_column) {
         out += "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
       }
-      append_cell_colors(out, cells[at], colors, direct);
+      append_cell_colors(out, cells[at], in_force, colors);
       append_utf8(out, cells[at].symbol);
       shown[at] = cells[at];
       next_column = column + 1;
     }
   }
-  if (!colors.own) out += "\x1b[0m";  // the terminal's own colours again, as at the start
+  if (!in_force.own) out += "\x1b[0m";  // the terminal's own colours again, as at the start
 }
 
 void append_symbol_changes(std::string& out, const SymbolCells& cells, SymbolCells& shown,
-                           int columns, bool direct) {
+                           int columns, TextColors colors) {
   const int rows = static_cast<int>(cells.size()) / std::max(columns, 1);
-  append_symbol_changes(out, cells, shown, columns, direct, {0, 0, rows, columns});
+  append_symbol_changes(out, cells, shown, columns, colors, {0, 0, rows, columns});
 }

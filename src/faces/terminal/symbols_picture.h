@@ -10,8 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "faces/common/ansi_screen.h"
 #include "program/layout.h"
 #include "screen/face.h"
+
+// The characters the figure is drawn in: quadrant blocks (U+2596 to U+259F) and the half
+// blocks; the half blocks alone, where the terminal's font has no quadrants (the Linux
+// console's); or ASCII, where the characters are not UTF-8.
+enum class SymbolGlyphs { quadrants, halves, ascii };
 
 // The fewest rows that hold the panel: its heading, its nine items with their arrows
 // (rows 1 and 3 to 20) and the prompt's row.
@@ -46,8 +52,12 @@ using SymbolCells = std::vector<SymbolCell>;  // rows of `columns` cells
 
 // The cells of the terminal for the graphics screen's 640 x 480 colour numbers; where the
 // panel does not fit, the one line that says so. A colour that does not show (a full
-// block's background, a blank's foreground) is the one that does.
-SymbolCells draw_symbols(const SymbolsPlace& place, const std::uint8_t* pixels);
+// block's background, a blank's foreground) is the one that does. With halves, each
+// cell's quadrants become the nearest half block; with ASCII, the nearest character of
+// ASCII (a full block a blank in its colour), and the panel's characters beyond ASCII
+// are drawn as the figure is.
+SymbolCells draw_symbols(const SymbolsPlace& place, const std::uint8_t* pixels,
+                         SymbolGlyphs glyphs = SymbolGlyphs::quadrants);
 
 // The character a text cell of the graphics screen (columns and rows from 1) shows, with
 // its colour, or false where the cell holds anything else than one glyph on black.
@@ -61,9 +71,9 @@ struct CellRegion {
 
 // Appends what turns the cells `shown` into `cells` on the terminal (positions, colours and
 // characters of the cells that differ), and makes shown the same as cells: within the
-// region, or everywhere. direct: colours as 24-bit RGB (exact), else as the 16 ANSI colours.
-// The terminal's own colours are taken to be in force at the start, and are again at the end.
+// region, or everywhere; the colours as `colors` says (ansi_screen.h). The terminal's own
+// colours are taken to be in force at the start, and are again at the end.
 void append_symbol_changes(std::string& out, const SymbolCells& cells, SymbolCells& shown,
-                           int columns, bool direct, CellRegion region);
+                           int columns, TextColors colors, CellRegion region);
 void append_symbol_changes(std::string& out, const SymbolCells& cells, SymbolCells& shown,
-                           int columns, bool direct);
+                           int columns, TextColors colors);

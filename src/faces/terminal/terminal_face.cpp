@@ -6,6 +6,9 @@
 #include "faces/terminal/terminal_face.h"
 
 #include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,8 +27,9 @@ namespace {
 constexpr auto read_spacing = std::chrono::milliseconds(2);
 constexpr auto write_spacing = std::chrono::microseconds(250);
 
-// How long the terminal has to answer a round of questions.
+// How long the terminal has to answer a round of questions, or the last status requests.
 constexpr int answer_wait_ms = 1000;
+constexpr auto answer_wait = std::chrono::milliseconds(answer_wait_ms);
 
 TerminalState terminal;
 
@@ -37,6 +41,7 @@ void handle_session_events() {
     terminal.output.clear();
     terminal.written = 0;
     frame_lost(terminal.pace);
+    answers_forgotten(terminal.pace);
     append_title(terminal);
   }
   if (events.resized || events.resumed) measure_terminal(terminal);
@@ -60,8 +65,8 @@ void wait_for_events(PaceClock::time_point deadline) {
     auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - PaceClock::now()).count();
     timeout = static_cast<int>(std::clamp<long long>(left, 0, 60'000));
   }
-  // Keys decoded but not queued: the terminal is not read until they are.
-  const short reading = terminal.inputs.empty() ? POLLIN : 0;
+  // Too many keys decoded but not queued: the terminal is not read until they are.
+  const short reading = reading_terminal(terminal) ? POLLIN : 0;
   const short writing = terminal.output.empty() ? 0 : POLLOUT;
   pollfd watched[] = {{tty_input_fd(), reading, 0},
                       {signal_wake_fd(), POLLIN, 0},
@@ -89,6 +94,7 @@ void pump(PaceClock::time_point now, bool woken) {
 
 // A frame when one is due (terminal_pacing); screenshots, recordings and the title.
 void show(PaceClock::time_point now, bool) {
+  terminal.pace.answers_read = reading_terminal(terminal);
   if (frame_due(terminal.pace, now, screen_changed(terminal), terminal.output.empty())) {
     start_frame(terminal, now);
   }
@@ -99,10 +105,27 @@ void sleep(PaceClock::time_point until) { wait_for_events(next_deadline(until));
 
 void wait() { wait_for_events(next_deadline(PaceClock::time_point::max())); }
 
+// The answers to the status requests written, read before the terminal is given back (up
+// to a second), so that none comes to the shell after the program; not on a signal, which
+// ends the program at once.
+void await_answers() {
+  const PaceClock::time_point until = PaceClock::now() + answer_wait;
+  while (answers_awaited(terminal.pace) && PaceClock::now() < until) {
+    terminal.inputs.clear();  // keys typed now are too late for the program
+    wait_for_events(until);
+    char bytes[512];
+    const ssize_t count = read(tty_input_fd(), bytes, sizeof bytes);
+    if (count == 0 || (count < 0 && errno != EAGAIN && errno != EINTR)) break;
+    if (count > 0) decode(terminal, std::string_view(bytes, static_cast<std::size_t>(count)), false);
+  }
+}
+
 int close_terminal(const ProgramExit& exit) {
   // The way out begins by ending whatever picture was being written.
   terminal.output.clear();
   terminal.written = 0;
+  frame_lost(terminal.pace);
+  if (exit.reason != exit_reason::signal) await_answers();
   give_back_terminal();
   // The closing screen stays in the terminal as it stayed on the PC's text screen.
   if (exit.reason == exit_reason::end_program && screen_view.mode == ScreenMode::text) {
@@ -122,7 +145,8 @@ void ask_what_terminal_shows() {
   answers = TerminalAnswers{};
   ask_terminal(first_queries(), answers, typed, answer_wait_ms);
   if (answers.sixels && !answers.kitty) ask_terminal(sixel_queries(), answers, typed, answer_wait_ms);
-  set_picture_format(terminal.picture, choose_format(answers, terminal.type.direct_colors));
+  set_picture_format(terminal.picture, choose_format(answers, terminal.type.direct_colors,
+                                                     terminal.type.colors, terminal.type.bold));
   set_pictures_clear(clear_pictures_text(terminal.picture.format.pixels));
   decode(terminal, typed, false);
   terminal.last_input = PaceClock::now();
@@ -147,7 +171,7 @@ bool open_terminal(FaceCommon& common, std::string& cause) {
   measure_terminal(terminal);
   common.captures.recorder.wake = wake_session;
   append_title(terminal);
-  start_pacing(terminal.pace, PaceClock::now());
+  start_pacing(terminal.pace, PaceClock::now(), terminal.answers.status_reports);
   start_face_loop(common.loop, hooks);
   return true;
 }

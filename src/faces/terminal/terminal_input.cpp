@@ -7,6 +7,7 @@
 
 #include "faces/common/face_commands.h"
 #include "faces/terminal/terminal_output.h"
+#include "faces/terminal/terminal_pacing.h"
 #include "faces/terminal/terminal_session.h"
 
 namespace {
@@ -22,7 +23,11 @@ void decode(TerminalState& face, std::string_view bytes, bool force) {
   std::vector<TerminalInput> decoded;
   if (!bytes.empty()) feed_key_decoder(face.decoder, bytes, decoded);
   face.input_incomplete = take_pending_keys(face.decoder, force, decoded);
-  face.inputs.insert(face.inputs.end(), decoded.begin(), decoded.end());
+  // The answers to the frames' status requests tell the pacing at once, whatever waits.
+  for (const TerminalInput& input : decoded) {
+    if (input.kind == InputKind::status_answer) status_answered(face.pace, PaceClock::now());
+    else face.inputs.push_back(input);
+  }
 }
 
 void deliver_inputs(TerminalState& face) {
@@ -37,14 +42,17 @@ void deliver_inputs(TerminalState& face) {
       case InputKind::screenshot: face_command(face, FaceCommand::screenshot); break;
       case InputKind::record: face_command(face, FaceCommand::record); break;
       case InputKind::pause: face_command(face, FaceCommand::pause); break;
+      case InputKind::status_answer: break;
     }
     face.inputs.pop_front();
   }
 }
 
+bool reading_terminal(const TerminalState& face) { return face.inputs.size() < most_held_inputs; }
+
 void read_keys(TerminalState& face, PaceClock::time_point now) {
   deliver_inputs(face);
-  if (face.inputs.empty()) {
+  if (reading_terminal(face)) {
     char bytes[512];
     ssize_t count;
     do count = read(tty_input_fd(), bytes, sizeof bytes);  // never waits

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "faces/common/face_keys.h"
 #include "screen/cp437.h"
 #include "faces/terminal/terminal_sequences.h"
 
@@ -31,16 +32,31 @@ void unfold_function_key(int& number, int& modifiers) {
   number = (number - 1) % 12 + 1;
 }
 
-void add_function_key(std::vector<TerminalInput>& out, int number, int modifiers) {
+InputKind input_of(FaceCommand command) {
+  switch (command) {
+    case FaceCommand::slower: return InputKind::slower;
+    case FaceCommand::faster: return InputKind::faster;
+    case FaceCommand::screenshot: return InputKind::screenshot;
+    case FaceCommand::record: return InputKind::record;
+    case FaceCommand::pause: return InputKind::pause;
+  }
+  return InputKind::key;
+}
+
+unsigned held_of(int modifiers) {
+  return ((modifiers & shift) ? held_keys::shift : 0u) | ((modifiers & ctrl) ? held_keys::ctrl : 0u) |
+         ((modifiers & alt) ? held_keys::alt : 0u);
+}
+
+void add_function_key(std::vector<TerminalInput>& out, int number, int modifiers, bool linux_console) {
+  if (linux_console && number >= 13 && number <= 20) {
+    number -= 10;
+    modifiers |= shift;
+  }
   unfold_function_key(number, modifiers);
   if (number < 1 || number > 12) return;
-  if ((modifiers & ctrl) && number >= 11) {
-    out.push_back(TerminalInput{number == 11 ? InputKind::slower : InputKind::faster, Key{}});
-    return;
-  }
-  if ((modifiers & ctrl) && number == 5) {
-    const bool record = (modifiers & (alt | shift)) != 0;
-    out.push_back(TerminalInput{record ? InputKind::record : InputKind::screenshot, Key{}});
+  if (FaceCommand command; face_key_command(number, held_of(modifiers), command)) {
+    out.push_back(TerminalInput{input_of(command), Key{}});
     return;
   }
   const KeyHeld held = (modifiers & ctrl)    ? KeyHeld::ctrl
@@ -107,14 +123,14 @@ void add_character_key(std::vector<TerminalInput>& out, long code_point, int mod
 // kitty's keyboard protocol sends Pause as CSI 57362 u, a code of Unicode's private use.
 constexpr long pause_code = 57362;
 
-void add_input(std::vector<TerminalInput>& out, const TermKeyKey& key) {
+void add_input(std::vector<TerminalInput>& out, const TermKeyKey& key, bool linux_console) {
   if (key.type == TERMKEY_TYPE_UNICODE && key.code.codepoint == pause_code) {
     out.push_back(TerminalInput{InputKind::pause, Key{}});
     return;
   }
   switch (key.type) {
     case TERMKEY_TYPE_UNICODE: add_character_key(out, key.code.codepoint, key.modifiers); break;
-    case TERMKEY_TYPE_FUNCTION: add_function_key(out, key.code.number, key.modifiers); break;
+    case TERMKEY_TYPE_FUNCTION: add_function_key(out, key.code.number, key.modifiers, linux_console); break;
     case TERMKEY_TYPE_KEYSYM: add_symbol_key(out, key.code.sym, key.modifiers); break;
     default: break;  // mouse, reports and sequences unknown here: not keys
   }
@@ -122,13 +138,15 @@ void add_input(std::vector<TerminalInput>& out, const TermKeyKey& key) {
 
 // One whole sequence through libtermkey, which then holds nothing back. A key it leaves
 // unfilled (it does so for some reports) keeps the type no key has, and is dropped.
-void decode_sequence(TermKey* termkey, std::string_view sequence, std::vector<TerminalInput>& out) {
+void decode_sequence(const TerminalKeyDecoder* decoder, std::string_view sequence,
+                     std::vector<TerminalInput>& out) {
+  TermKey* termkey = decoder->termkey;
   termkey_push_bytes(termkey, sequence.data(), sequence.size());
   for (;;) {
     TermKeyKey key{};
     key.type = unfilled;
     if (termkey_getkey_force(termkey, &key) != TERMKEY_RES_KEY) return;
-    if (key.type != unfilled) add_input(out, key);
+    if (key.type != unfilled) add_input(out, key, decoder->linux_console);
   }
 }
 
@@ -138,7 +156,8 @@ TerminalKeyDecoder* new_key_decoder(const char* term, bool utf8) {
   int flags = (utf8 ? TERMKEY_FLAG_UTF8 : TERMKEY_FLAG_RAW) | TERMKEY_FLAG_CONVERTKP;
   TermKey* termkey = termkey_new_abstract(term && *term ? term : "dumb", flags);
   if (!termkey) return nullptr;
-  return new TerminalKeyDecoder{termkey, utf8, {}};
+  const bool linux_console = term && std::string_view(term).starts_with("linux");
+  return new TerminalKeyDecoder{termkey, utf8, linux_console, {}};
 }
 
 void free_key_decoder(TerminalKeyDecoder* decoder) {
@@ -157,8 +176,9 @@ void feed_key_decoder(TerminalKeyDecoder* decoder, std::string_view bytes,
   for (Sequence sequence; at < held.size(); at += sequence.length) {
     sequence = first_sequence(std::string_view(held).substr(at), decoder->utf8);
     if (!sequence.complete) break;
+    if (sequence.status) out.push_back(TerminalInput{InputKind::status_answer, Key{}});
     if (sequence.key) {
-      decode_sequence(decoder->termkey, std::string_view(held).substr(at, sequence.length), out);
+      decode_sequence(decoder, std::string_view(held).substr(at, sequence.length), out);
     }
   }
   held.erase(0, at);
@@ -171,8 +191,9 @@ bool take_pending_keys(TerminalKeyDecoder* decoder, bool force, std::vector<Term
   for (std::size_t at = 0; at < held.size();) {
     Sequence sequence = first_sequence(std::string_view(held).substr(at), decoder->utf8);
     if (!sequence.complete && sequence.alt_if_cut) sequence = Sequence{2, true, true};
+    if (sequence.status) out.push_back(TerminalInput{InputKind::status_answer, Key{}});
     if (sequence.key) {
-      decode_sequence(decoder->termkey, std::string_view(held).substr(at, sequence.length), out);
+      decode_sequence(decoder, std::string_view(held).substr(at, sequence.length), out);
     }
     at += sequence.length;
   }

@@ -14,14 +14,18 @@ struct TermKey;
 struct TerminalKeyDecoder {
   TermKey* termkey = nullptr;
   bool utf8 = true;
+  // The Linux console sends Shift+F3 to Shift+F10 as F13 to F20 (and Shift+F1 and F2 as
+  // F11 and F12), not as xterm's twelve to a modifier.
+  bool linux_console = false;
   std::string held;
 };
 
 // A key press of the terminal: a key for the program, or a command for the face, which
-// the program never sees: a step of the points-a-second cap (Ctrl+F11 slower, Ctrl+F12
-// faster), a screenshot (Ctrl+F5), a recording started or stopped (Ctrl+Alt+F5 or
-// Ctrl+Shift+F5), pause (Pause, where the terminal sends it: kitty's keyboard protocol).
-enum class InputKind { key, slower, faster, screenshot, record, pause };
+// the program never sees (the faces' keys, faces/common/face_keys.h): a step of the
+// points-a-second cap, a screenshot, a recording started or stopped, pause (also Pause,
+// where the terminal sends it: kitty's keyboard protocol).
+// The terminal's answer to a status request is an input of its own too (status_answer).
+enum class InputKind { key, slower, faster, screenshot, record, pause, status_answer };
 
 struct TerminalInput {
   InputKind kind = InputKind::key;

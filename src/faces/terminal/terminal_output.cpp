@@ -4,6 +4,8 @@
 #include <new>
 
 #include "faces/common/face_commands.h"
+#include "faces/common/face_loop.h"
+#include "faces/common/recorder.h"
 #include "faces/terminal/terminal_pacing.h"
 #include "faces/terminal/terminal_session.h"
 
@@ -26,7 +28,7 @@ bool append_graphics(TerminalState& face, bool whole, FrameOutcome& outcome) {
 }  // namespace
 
 TextColors text_colors(const TerminalState& face) {
-  return face.picture.format.direct_colors ? TextColors::direct : TextColors::ansi16;
+  return face.picture.format.colors;
 }
 
 void measure_terminal(TerminalState& face) {
@@ -57,9 +59,16 @@ void measure_terminal(TerminalState& face) {
   face.redraw_needed = face.clear_needed = true;
 }
 
+std::string terminal_title(const FaceCommon& common) {
+  std::string title = face_title(common) + " - ";
+  if (common.loop.paused) return title + "Shift+F11 goes on";
+  if (recording(common.captures.recorder)) return title + "Shift+F9 stops";
+  return title + "Shift+F8 screenshot, Shift+F9 record, Shift+F11 pause";
+}
+
 void append_title(TerminalState& face) {
   if (!face.type.title_start.empty()) {
-    face.output += face.type.title_start + face_title(*face.common) + face.type.title_end;
+    face.output += face.type.title_start + terminal_title(*face.common) + face.type.title_end;
   }
 }
 
@@ -69,7 +78,7 @@ void write_some(TerminalState& face) {
     record_hangup();
   }
   const bool all_out = face.written == face.output.size();
-  output_written(face.pace, PaceClock::now(), all_out, !all_out);
+  output_written(face.pace, PaceClock::now(), face.written, all_out, !all_out);
   if (all_out) {
     face.output.clear();
     face.written = 0;
@@ -101,6 +110,7 @@ void start_frame(TerminalState& face, PaceClock::time_point now) {
   face.shown_mode = screen_view.mode;
   face.shown_writes = screen_view.writes;
   face.redraw_needed = false;
+  if (status_requests_used(face.pace)) face.output += status_request;
   frame_made(face.pace, now, PaceClock::now() - started, face.output.size(), outcome.more);
   write_some(face);
 }

@@ -8,6 +8,8 @@
 // common terminals do), else from its answers; sizes past belief are bounded (see
 // terminal_queries.h). The next frame is whole.
 void measure_terminal(TerminalState& face);
+// The title: the faces' (the speed, a recording, a pause, a note) and the keys that act now.
+std::string terminal_title(const FaceCommon& common);
 void append_title(TerminalState& face);
 // Writes what the terminal takes now of the frame being written.
 void write_some(TerminalState& face);

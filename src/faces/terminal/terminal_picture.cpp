@@ -12,6 +12,7 @@
 #include "faces/terminal/picture_tiles.h"
 #include "faces/terminal/pixel_raster.h"
 #include "faces/terminal/symbols_picture.h"
+#include "faces/terminal/terminal_keys.h"
 #include "files/png_file.h"
 #include "screen/picture.h"
 #include "program/layout.h"
@@ -65,10 +66,19 @@ int panel_width(const FramePlace& place) {
   return (panel_pixels * place.width + graphics_width - 1) / graphics_width;
 }
 
+// Sixels in pieces of some 4 KB of a busy figure (1.3 bytes a pixel at 1x, 0.7 at 2x: a
+// whole 1x band takes 15 KB, a second and a half at 10 KB/s, the longest the prompt would
+// wait behind it once it is on its way); kitty's PNG files of whole bands are some 5 KB,
+// and cut in pieces they would grow to twice that and take three times as long to make.
+int piece_pixels(const TerminalPicture& p) {
+  if (p.format.pixels != PixelMode::sixels) return 0;
+  return 2048 * std::max(p.place.scale, 1);
+}
+
 void lay_picture_tiles(TerminalPicture& p) {
   const FramePlace& place = p.place;
   p.tiles = lay_tiles(place.width, place.height, place.cell_width, place.cell_height,
-                      panel_width(place), p.format.pixels == PixelMode::iterm2);
+                      panel_width(place), p.format.pixels == PixelMode::iterm2, piece_pixels(p));
   p.kitty_ids.assign(p.tiles.size(), 0);
   p.next_figure_tile = 0;
   p.shown = Raster{};
@@ -201,18 +211,18 @@ FrameOutcome append_symbols_update(TerminalPicture& p, std::string& out, bool wh
                                    std::size_t budget) {
   const SymbolsPlace& symbols_place = p.symbols_place;
   SymbolCells& shown_cells = p.shown_cells;
-  const bool direct_colors = p.format.direct_colors;
-  const SymbolCells cells = draw_symbols(symbols_place, screen_view.pixels.data());
+  const TextColors colors = p.format.colors;
+  const SymbolCells cells = draw_symbols(symbols_place, screen_view.pixels.data(), p.format.glyphs);
   if (whole || shown_cells.size() != cells.size()) shown_cells.assign(cells.size(), SymbolCell{});
   const int columns = symbols_place.columns, rows = symbols_place.rows;
   if (!symbols_place.fits) {
-    append_symbol_changes(out, cells, shown_cells, columns, direct_colors);
+    append_symbol_changes(out, cells, shown_cells, columns, colors);
     return {};
   }
   const std::size_t start = out.size();
   const int panel_left = symbols_place.panel_left - 1;
   const int panel_right = panel_left + symbols_place.panel_columns;
-  append_symbol_changes(out, cells, shown_cells, columns, direct_colors,
+  append_symbol_changes(out, cells, shown_cells, columns, colors,
                         {0, panel_left, rows, panel_right});
   // The rest, row by row, from where the last frame left off.
   for (int k = 0; k < rows; ++k) {
@@ -221,9 +231,9 @@ FrameOutcome append_symbols_update(TerminalPicture& p, std::string& out, bool wh
       p.next_symbol_row = row;
       return {true, cells != shown_cells};
     }
-    append_symbol_changes(out, cells, shown_cells, columns, direct_colors,
+    append_symbol_changes(out, cells, shown_cells, columns, colors,
                           {row, 0, row + 1, panel_left});
-    append_symbol_changes(out, cells, shown_cells, columns, direct_colors,
+    append_symbol_changes(out, cells, shown_cells, columns, colors,
                           {row, panel_right, row + 1, columns});
   }
   p.next_symbol_row = 0;
@@ -232,12 +242,21 @@ FrameOutcome append_symbols_update(TerminalPicture& p, std::string& out, bool wh
 
 }  // namespace
 
-PictureFormat choose_format(const TerminalAnswers& answers, bool terminfo_direct_colors) {
+PictureFormat choose_format(const TerminalAnswers& answers, bool terminfo_direct_colors,
+                            int terminfo_colors, bool terminfo_bold) {
   PictureFormat chosen;
   chosen.pixels = answers.kitty ? PixelMode::kitty
                   : answers.sixels ? PixelMode::sixels
                                    : PixelMode::symbols;
-  chosen.direct_colors = terminfo_direct_colors || answers.kitty || environment_says_direct_colors();
+  const TextColors own = terminfo_colors >= 16 ? TextColors::ansi16
+                         : terminfo_bold       ? TextColors::ansi8
+                                               : TextColors::ansi8_plain;
+  chosen.colors = terminfo_direct_colors || answers.kitty || environment_says_direct_colors()
+                      ? TextColors::direct
+                      : own;
+  const char* term = std::getenv("TERM");
+  if (!locale_is_utf8()) chosen.glyphs = SymbolGlyphs::ascii;
+  else if (term && std::string_view(term).starts_with("linux")) chosen.glyphs = SymbolGlyphs::halves;
   chosen.sixel_colors = mlterm() ? SixelColors::bytes : SixelColors::percent;
   if (answers.sixel_registers > 0) chosen.sixel_registers = answers.sixel_registers;
   chosen.sixels_over_sixels = answers.version.starts_with("XTerm(");
@@ -246,9 +265,10 @@ PictureFormat choose_format(const TerminalAnswers& answers, bool terminfo_direct
                                           PixelMode::symbols};
   override_from("VORELINT_TERMINAL_PIXELS", pixel_names, pixel_modes, chosen.pixels);
   // 256 colours hold none of the 16 but black and white: those are the 16 ANSI ones.
-  static const char* const color_names[] = {"truecolor", "256", "16"};
-  static const bool direct[] = {true, false, false};
-  override_from("VORELINT_TERMINAL_COLORS", color_names, direct, chosen.direct_colors);
+  static const char* const color_names[] = {"truecolor", "256", "16", "8"};
+  static const TextColors depths[] = {TextColors::direct, TextColors::ansi16, TextColors::ansi16,
+                                      TextColors::ansi8};
+  override_from("VORELINT_TERMINAL_COLORS", color_names, depths, chosen.colors);
   return chosen;
 }
 
@@ -282,12 +302,14 @@ FramePlace place_pixels(const TerminalSize& terminal) {
 
 void set_picture_format(TerminalPicture& picture, const PictureFormat& chosen) {
   picture.format = chosen;
+  picture.in_symbols = chosen.pixels == PixelMode::symbols || pixels_too_small(picture.place);
   lay_picture_tiles(picture);
 }
 
 void set_terminal_size(TerminalPicture& picture, const TerminalSize& terminal) {
   const TerminalSize& size = picture.size = terminal;
   picture.place = place_pixels(size);
+  picture.in_symbols = picture.format.pixels == PixelMode::symbols || pixels_too_small(picture.place);
   picture.symbols_place = place_symbols(size.columns, size.rows, size.cell_width, size.cell_height);
   picture.shown_cells.clear();
   picture.next_symbol_row = 0;
@@ -296,7 +318,7 @@ void set_terminal_size(TerminalPicture& picture, const TerminalSize& terminal) {
 
 FrameOutcome append_graphics_update(TerminalPicture& picture, std::string& out, bool whole,
                                     std::size_t budget) {
-  if (picture.format.pixels == PixelMode::symbols) return append_symbols_update(picture, out, whole, budget);
+  if (picture.in_symbols) return append_symbols_update(picture, out, whole, budget);
   return append_pixels_update(picture, out, whole, budget);
 }
 

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "faces/common/ansi_screen.h"
 #include "faces/terminal/picture_tiles.h"
 #include "faces/terminal/pixel_raster.h"
 #include "faces/terminal/sixel_encoder.h"
@@ -19,7 +20,10 @@ enum class PixelMode { symbols, sixels, kitty, iterm2 };
 
 struct PictureFormat {
   PixelMode pixels = PixelMode::symbols;
-  bool direct_colors = false;  // text and symbols in 24-bit colours, else the 16 ANSI ones
+  // Text and symbols in 24-bit colours, the 16 ANSI ones, or the 8 of a terminal that has
+  // only those (terminfo's colors#8), in the characters its font has.
+  TextColors colors = TextColors::ansi16;
+  SymbolGlyphs glyphs = SymbolGlyphs::quadrants;
   SixelColors sixel_colors = SixelColors::percent;
   int sixel_registers = 16;  // the colours one sixel image may have (a shrunk picture's)
   // A sixel image may leave pixels as they were, over an older image (xterm): then a
@@ -46,11 +50,14 @@ struct FramePlace {
 };
 
 // What the terminal shows, from its answers and, for colours, its type (terminfo's RGB
-// or Tc) and COLORTERM; VORELINT_TERMINAL_PIXELS (kitty, sixels, iterm2, symbols) and
-// VORELINT_TERMINAL_COLORS (truecolor, 256, 16) override it. Kitty images come first,
-// then sixels; a terminal that answered kitty's query also takes 24-bit colours; xterm,
-// which names itself, draws sixels over sixels.
-PictureFormat choose_format(const TerminalAnswers& answers, bool terminfo_direct_colors);
+// or Tc, its number of colours and whether it has bold) and COLORTERM;
+// VORELINT_TERMINAL_PIXELS (kitty, sixels, iterm2, symbols; or the pixels given, where
+// not empty) and VORELINT_TERMINAL_COLORS (truecolor, 256, 16, 8) override it. Kitty images
+// come first, then sixels; a terminal that answered kitty's query also takes 24-bit
+// colours; xterm, which names itself, draws sixels over sixels. The Linux console
+// (TERM=linux) gets the half blocks its font has, a locale that is not UTF-8 ASCII.
+PictureFormat choose_format(const TerminalAnswers& answers, bool terminfo_direct_colors,
+                            int terminfo_colors = 16, bool terminfo_bold = true);
 
 // The largest picture made, whatever the terminal says of itself: 12 times the screen
 // across, more than any display of today shows.
@@ -61,12 +68,22 @@ constexpr int largest_picture_width = 7680, largest_picture_height = 7680;
 // shrunk to fit only where 640 x 480 does not fit. Centred, on whole cells.
 FramePlace place_pixels(const TerminalSize& size);
 
+// The smallest a shrunk picture is made: below three fifths of the screen (384 x 288) the
+// font's 8 x 16 glyphs come out under 5 x 10 pixels and the panel cannot be read; there
+// the terminal gets symbols instead, or the line that says it is too small.
+constexpr int smallest_legible_width = 384;
+// Whether the pixels at this place are too small to read, and symbols are shown instead.
+constexpr bool pixels_too_small(const FramePlace& place) {
+  return place.scale == 0 && place.width < smallest_legible_width;
+}
+
 // What the terminal is shown, and how: the format, the places of the picture and of the
 // symbols, and what the terminal shows now, so that a frame sends only what changed.
 struct TerminalPicture {
   PictureFormat format;
   TerminalSize size;
   FramePlace place;
+  bool in_symbols = true;  // symbols shown: the format's, or pixels too small to read
   SymbolsPlace symbols_place;
   SymbolCells shown_cells;  // what the terminal shows in symbols mode
   int next_symbol_row = 0;  // where the figure's rows go on after a frame cut short

@@ -69,6 +69,10 @@ Scanned control_answer(std::string_view bytes, TerminalAnswers& answers, bool& r
     }
     return answer;
   }
+  if (!private_mark && final_byte == 'n' && values.size() == 1 && (values[0] == 0 || values[0] == 3)) {
+    answers.status_reports = true;
+    return answer;
+  }
   if (!private_mark && final_byte == 't' && values.size() == 3 && (values[0] == 4 || values[0] == 6)) {
     const bool cell = values[0] == 6;
     if (cell ? plausible_cell(values[2], values[1]) : window_sized(values[2], values[1])) {
@@ -119,7 +123,7 @@ Scanned scan_answer(std::string_view bytes, TerminalAnswers& answers, bool& roun
 std::string first_queries() {
   // The cell's and the window's pixels, where the size of the terminal's window does not
   // say them.
-  return kitty_query(kitty_query_id) + "\x1b[16t\x1b[14t\x1b[c";
+  return kitty_query(kitty_query_id) + "\x1b[16t\x1b[14t\x1b[5n\x1b[c";
 }
 
 std::string sixel_queries() { return "\x1b[?2;4;0S\x1b[?1;1;0S\x1b[>0q\x1b[c"; }

@@ -22,6 +22,7 @@ struct TerminalAnswers {
   bool answered = false;  // the device attributes came back
   bool sixels = false;    // ... and list sixel graphics (4)
   bool kitty = false;     // the kitty graphics query was answered OK
+  bool status_reports = false;  // a status request (CSI 5 n) was answered
   int sixel_width = 0, sixel_height = 0;    // the largest sixel picture; 0: not said
   int sixel_registers = 0;                  // the colour registers of a sixel image; 0: not said
   std::string version;                      // the terminal's name and version (XTVERSION), if said
@@ -29,8 +30,8 @@ struct TerminalAnswers {
   int cell_width = 0, cell_height = 0;      // one cell's pixels; 0: not said (or not believed)
 };
 
-// The first round: kitty's graphics query, the window's and a cell's pixels, then the
-// device attributes.
+// The first round: kitty's graphics query, the window's and a cell's pixels, a status
+// request (whose answers pace the frames later), then the device attributes.
 std::string first_queries();
 // The second, for a terminal with sixels: the largest sixel picture, the number of
 // colour registers and its name and version, then the device attributes (only then,

@@ -79,7 +79,11 @@ Sequence control_sequence(std::string_view bytes) {
     const auto byte = static_cast<unsigned char>(bytes[at]);
     if (in(byte, 0x20, 0x2F)) key = false;
     else if (in(byte, 0x40, 0x7E)) {
-      return {at + 1, true, key && plain_parameters(bytes.substr(2, at - 2), byte)};
+      const std::string_view parameters = bytes.substr(2, at - 2);
+      if (byte == 'n' && (parameters == "0" || parameters == "3")) {
+        return {at + 1, true, false, false, true};
+      }
+      return {at + 1, true, key && plain_parameters(parameters, byte)};
     }
     else if (!in(byte, 0x30, 0x3F)) return {at, true, key};  // cut short by another byte
     if (at + 1 == longest_sequence) return {at + 1, true, false};

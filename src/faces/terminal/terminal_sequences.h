@@ -13,6 +13,9 @@ struct Sequence {
   // The start of a terminal's answer (a string: APC, OSC, DCS...) that, when no more
   // bytes come, was an Alt key (Esc and the key's two bytes) with keys after it.
   bool alt_if_cut = false;
+  // The answer to a status request (CSI 0 n, or CSI 3 n from a terminal in trouble): no
+  // key, but the terminal saying it has read all that came before the request.
+  bool status = false;
 };
 
 // The sequence at the start of the bytes (not empty). utf8: characters are UTF-8.

@@ -20,8 +20,8 @@ struct TerminalState {
   TerminalPace pace;        // when frames go, and how large
   TerminalAnswers answers;
   TerminalKeyDecoder* decoder = nullptr;
-  // Decoded, not yet in the key queue: while any wait, the terminal is not read, and the
-  // rest of what was typed waits in the terminal's own buffer.
+  // Decoded, not yet in the key queue: while too many wait (terminal_input.h), the terminal
+  // is not read, and the rest of what was typed waits in the terminal's own buffer.
   std::deque<TerminalInput> inputs;
   PaceClock::time_point last_input;  // when bytes last came: an incomplete sequence waits from then
   bool input_incomplete = false;

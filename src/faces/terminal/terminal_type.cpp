@@ -68,6 +68,8 @@ bool read_terminal_type(const char* term, TerminalType& type, std::string& cause
   type.wrap = sequence(entry, unibi_enter_am_mode);
   set_title_sequences(entry, type);
   type.direct_colors = extended_flag(entry, "RGB") || extended_flag(entry, "Tc");
+  type.colors = unibi_get_num(entry, unibi_max_colors) >= 16 ? 16 : 8;
+  type.bold = unibi_get_str(entry, unibi_enter_bold_mode) != nullptr;
   unibi_destroy(entry);
   return true;
 }

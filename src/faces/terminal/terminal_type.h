@@ -14,6 +14,8 @@ struct TerminalType {
   // others ignore it. Empty where no title is set.
   std::string push_title = "\x1b[22;0t", pop_title = "\x1b[23;0t";
   bool direct_colors = false;  // 24-bit colours (terminfo's RGB, or tmux's Tc)
+  int colors = 16;             // its colours: 8 where terminfo says so (TERM=linux, xterm, screen)
+  bool bold = true;            // it has bold, which shows the light colours of 8
 };
 
 // False, with the cause naming the type, for a terminal that cannot show the screen:

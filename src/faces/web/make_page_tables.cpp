@@ -1,13 +1,14 @@
 // Writes the page's tables into the folder named, at build time, so that no number of
 // them is kept by hand in the page's scripts: pc_keys.js (which web/keys.js imports), the
 // PC key table of the seam under the names the browser's key events give the keys, and
-// the kinds of the page's events; shown_frame.js (which web/screen.js imports), the
+// the kinds of the page's events and the faces' keys; shown_frame.js (which web/screen.js imports), the
 // numbers of the frame's place and of the blink; and shown_frame_cases.json, what the
 // window's rules give for a table of sizes and times, which the page's tests hold its
 // own to.
 #include <cstdio>
 #include <string>
 
+#include "faces/common/face_keys.h"
 #include "faces/common/shown_frame.h"
 #include "faces/web/page_events.h"
 #include "screen/face.h"
@@ -43,6 +44,33 @@ std::string object(const PageKey (&keys)[n]) {
   return text + " }";
 }
 
+const char* command_name(FaceCommand command) {
+  switch (command) {
+    case FaceCommand::slower: return "slower";
+    case FaceCommand::faster: return "faster";
+    case FaceCommand::screenshot: return "picture";
+    case FaceCommand::record: return "record";
+    case FaceCommand::pause: return "pause";
+  }
+  return "";
+}
+
+// The faces' keys (faces/common/face_keys.h), but F5's, which reload the page in browsers.
+std::string face_key_list() {
+  std::string text = "[";
+  for (const FaceKey& key : face_keys) {
+    if (key.function_key == 5) continue;
+    text += std::string(text.size() > 1 ? ",\n  " : "\n  ") + "{ key: '" +
+            (key.function_key == 0 ? std::string("Pause") : "F" + std::to_string(key.function_key)) +
+            "', shift: " + ((key.modifiers & held_keys::shift) ? "true" : "false") +
+            ", ctrl: " + ((key.modifiers & held_keys::ctrl) ? "true" : "false") +
+            ", alt: " + ((key.modifiers & held_keys::alt) ? "true" : "false") +
+            ", exactly: " + (key.match == FaceKeyMatch::exactly ? "true" : "false") +
+            ", command: '" + command_name(key.command) + "' }";
+  }
+  return text + "\n]";
+}
+
 // Writes text to the file, or says why not: false then.
 bool write_file(const std::string& path, const std::string& text) {
   std::FILE* out = std::fopen(path.c_str(), "w");
@@ -58,13 +86,15 @@ std::string key_tables() {
   char events[256];
   std::snprintf(events, sizeof events,
                 "export const eventKind = { key: %d, character: %d, slower: %d, faster: %d, link: %d,\n"
-                "  picture: %d };\n",
-                key_event, character_event, slower_event, faster_event, link_event, picture_event);
+                "  picture: %d, pause: %d };\n",
+                key_event, character_event, slower_event, faster_event, link_event, picture_event,
+                pause_event);
   return std::string("// Made at build time by src/faces/web/make_page_tables.cpp from the program's\n"
                      "// key table (src/screen/pc_keys.h) and the page's events\n"
                      "// (src/faces/web/page_events.h). Not to be edited.\n") +
          events + "export const controlCharacters = " + object(control_characters) + ";\n" +
-         "export const scanCodes = " + object(keys_without_character) + ";\n";
+         "export const scanCodes = " + object(keys_without_character) + ";\n" +
+         "export const faceKeys = " + face_key_list() + ";\n";
 }
 
 std::string frame_numbers() {

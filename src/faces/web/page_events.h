@@ -8,4 +8,5 @@ enum EventKind : int {
   faster_event = 3,     // and up
   link_event = 4,       // the page asks for the keys of the screen as it stands
   picture_event = 5,    // and for the picture tool's PNG file of it
+  pause_event = 6,      // pause, or go on
 };

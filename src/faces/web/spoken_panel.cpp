@@ -105,3 +105,19 @@ std::string spoken_panel() {
   }
   return "";
 }
+
+std::string spoken_parameters() {
+  if (screen_view.mode != ScreenMode::graphics) return "";
+  std::string spoken;
+  for (int row = 2; row <= graphics_text_rows; ++row) {
+    const auto minus = read_cell(row, 1);
+    const auto greater = read_cell(row, 2);
+    if (!minus || !greater || minus->character != '-' || greater->character != '>') continue;
+    const std::string value = row_text(row, 3);
+    if (value.empty()) continue;  // GO and QUIT
+    spoken += (spoken.empty() ? "" : ", ") + row_text(row - 1) + " " + value;
+  }
+  return spoken;
+}
+
+bool prompt_shown() { return screen_view.mode == ScreenMode::graphics && !row_text(prompt_row).empty(); }

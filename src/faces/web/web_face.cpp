@@ -74,6 +74,10 @@ struct PageFace {
   std::uint64_t shown_writes = 0;  // the screen's count of writes when it was last shown
   bool shown_once = false;
   std::string spoken;  // what the live region says now
+  // Where the program stood when the live region last spoke, so that it can say what
+  // became of a drawing: its start and its parameters, going on after the prompt,
+  // stopped there, or finished.
+  enum class Stage { panel, drawing, prompt } stage = Stage::panel;
   FaceLoop loop;
 };
 
@@ -94,12 +98,31 @@ void show_screen(bool waiting) {
 
 bool screen_changed() { return !page.shown_once || screen_view.writes != page.shown_writes; }
 
-// Says the selected item, its value or the prompt, once each time it changes.
-void speak() {
-  std::string spoken = spoken_panel();
+void say(std::string spoken) {
   if (spoken.empty() || spoken == page.spoken) return;
   page.spoken = std::move(spoken);
   web_spoken(page.spoken.c_str());
+}
+
+// At a wait for a key: the selected item, its value or the prompt, once each time it
+// changes, after what became of the drawing before.
+void speak() {
+  std::string spoken = spoken_panel();
+  if (spoken.empty()) return;
+  const bool prompt = prompt_shown();
+  if (!prompt && page.stage == PageFace::Stage::prompt) spoken = "The drawing is stopped. " + spoken;
+  if (!prompt && page.stage == PageFace::Stage::drawing) spoken = "The drawing is finished. " + spoken;
+  page.stage = prompt ? PageFace::Stage::prompt : PageFace::Stage::panel;
+  say(std::move(spoken));
+}
+
+// At a look while the program draws: that a drawing starts, with its parameters, or goes
+// on after the prompt.
+void speak_of_drawing() {
+  if (page.stage == PageFace::Stage::drawing) return;
+  say(page.stage == PageFace::Stage::prompt ? "The drawing goes on."
+                                            : "The drawing starts: " + spoken_parameters() + ".");
+  page.stage = PageFace::Stage::drawing;
 }
 
 void change_speed(EventKind kind) {
@@ -135,9 +158,11 @@ void handle_event(int event) {
   const int value = event & 0xFFFFFF;
   switch (kind) {
     case key_event:
+      if (page.loop.paused) break;  // typed in a pause: dropped, as in the window
       push_key(Key{static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>(value >> 8)});
       break;
     case character_event: {
+      if (page.loop.paused) break;
       // A character without a code page 437 byte is a key without a character, as in
       // the window.
       const int byte = unicode_to_cp437(static_cast<char32_t>(value));
@@ -146,6 +171,10 @@ void handle_event(int event) {
     }
     case slower_event:
     case faster_event: change_speed(kind); break;
+    case pause_event:
+      toggle_pause(page.loop, PaceClock::now());
+      web_title((speed_title(page.loop.speed) + (page.loop.paused ? " - paused" : "")).c_str());
+      break;
     case link_event: send_link(); break;
     case picture_event: send_picture(); break;
   }
@@ -175,8 +204,9 @@ void show(PaceClock::time_point now, bool waiting) {
     if (screen_changed()) show_screen(true);
     else web_waiting();
     speak();
-  } else if (screen_changed() && now - page.last_show >= show_interval) {
-    show_screen(false);
+  } else {
+    speak_of_drawing();
+    if (screen_changed() && now - page.last_show >= show_interval) show_screen(false);
   }
 }
 

@@ -38,7 +38,7 @@ void run_command(WindowState& face, WindowCommand command) {
     case WindowCommand::screenshot: asked = FaceCommand::screenshot; break;
     case WindowCommand::record: asked = FaceCommand::record; break;
     case WindowCommand::pause: asked = FaceCommand::pause; break;
-    default: return;
+    default: return;  // show_keys: keys_note_after
   }
   const PaceClock::time_point now = PaceClock::now();
   note_window_command(face, command, run_face_command(*face.common, asked, now), now);
@@ -51,13 +51,26 @@ void handle_window_event(WindowState& face, const SDL_WindowEvent& event) {
   face.redraw_needed = true;
 }
 
+// On the closing screen held in the window the keys that act on the drawing or tell of
+// the window's keys are keys like any other, which close it; a screenshot, a recording
+// and the full screen stay the window's.
+bool closes_window(WindowCommand command) {
+  return command == WindowCommand::slower || command == WindowCommand::faster ||
+         command == WindowCommand::pause || command == WindowCommand::show_keys;
+}
+
 // Keys typed while the program is paused never reach it.
 void handle_event(WindowState& face, const SDL_Event& event) {
   if (event.type == SDL_KEYDOWN && face.hint_until != PaceClock::time_point::min()) {
     end_key_hints(face);  // the keys are found: the title names them no longer
     show_title(face);
   }
-  const DecodedEvent decoded = decode_key_event(face.decoder, event);
+  DecodedEvent decoded = decode_key_event(face.decoder, event);
+  if (face.closing && closes_window(decoded.command)) {
+    decoded.command = WindowCommand::none;
+    decoded.keys[decoded.count++] = Key{0, 0};
+  }
+  if (decoded.count > 0 || decoded.command != WindowCommand::none) keys_note_after(face, decoded.command);
   for (int i = 0; i < decoded.count && !face.common->loop.paused; ++i) push_key(decoded.keys[i]);
   run_command(face, decoded.command);
   switch (event.type) {

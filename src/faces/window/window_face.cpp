@@ -69,6 +69,8 @@ void write_closing_screen() {
 // key is pressed or the window is closed.
 int hold_closing_screen() {
   clear_keys();  // keys typed before the screen was shown do not count
+  note_closing(window);
+  show_title(window);
   try {
     wait_on_face_for_key(window.common->loop);
   } catch (const ProgramExit& exit) {

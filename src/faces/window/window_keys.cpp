@@ -1,5 +1,6 @@
 #include "faces/window/window_keys.h"
 
+#include "faces/common/face_keys.h"
 #include "screen/cp437.h"
 
 namespace {
@@ -51,15 +52,66 @@ const Key* find_key(const KeyOfSym (&table)[n], SDL_Keycode sym) {
 
 bool held(const SDL_Keysym& key, int modifiers) { return (key.mod & modifiers) != 0; }
 
-WindowCommand window_command(const SDL_Keysym& key) {
-  bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
-  if (enter && held(key, KMOD_ALT)) return WindowCommand::toggle_fullscreen;
-  if (key.sym == SDLK_F11 && held(key, KMOD_CTRL)) return WindowCommand::slower;
-  if (key.sym == SDLK_F12 && held(key, KMOD_CTRL)) return WindowCommand::faster;
-  if (key.sym == SDLK_F5 && held(key, KMOD_CTRL)) {
-    return held(key, KMOD_ALT | KMOD_SHIFT) ? WindowCommand::record : WindowCommand::screenshot;
+constexpr std::uint16_t ctrl = KMOD_CTRL, alt = KMOD_ALT, shift = KMOD_SHIFT;
+
+// In the order the margin and the keys' note give them. The faces' keys (a screenshot, a
+// recording, pause, the speed) are decoded first from their table, faces/common/face_keys.h,
+// the same in the terminal and the page, which also has the older keys named in
+// brackets; their chords here are the keys named, which the tests hold to it. F1 alone,
+// since Shift, Ctrl and Alt with it are keys of the program.
+constexpr WindowKey window_key_table[] = {
+    {WindowCommand::screenshot, "Shift+F8", "screenshot",
+     "a screenshot, into the pictures folder (or Ctrl+F5)", {{{SDLK_F8, shift, 0, ctrl | alt}}}},
+    {WindowCommand::record, "Shift+F9", "record",
+     "starts and stops a recording (or Ctrl+Shift+F5, Ctrl+Alt+F5)", {{{SDLK_F9, shift, 0, ctrl | alt}}}},
+    {WindowCommand::slower, "Ctrl+F11", "slower", "slower drawing, down to 1,000 points a second",
+     {{{SDLK_F11, ctrl}}}},
+    {WindowCommand::faster, "Ctrl+F12", "faster", "faster drawing, up to full speed",
+     {{{SDLK_F12, ctrl}}}},
+    {WindowCommand::pause, "Shift+F11", "pause",
+     "pauses the program where it stands, and goes on (or Pause)", {{{SDLK_F11, shift, 0, ctrl | alt}}}},
+    {WindowCommand::toggle_fullscreen, "Alt+Enter", "full screen", "the full screen, and back",
+     {{{SDLK_RETURN, alt}, {SDLK_KP_ENTER, alt}}}},
+    {WindowCommand::show_keys, "F1", "keys", "shows these keys, and hides them",
+     {{{SDLK_F1, 0, 0, ctrl | alt | shift | KMOD_GUI}}}},
+};
+
+bool gives(const KeyChord& chord, const SDL_Keysym& key) {
+  return chord.sym != SDLK_UNKNOWN && chord.sym == key.sym &&
+         (chord.held == 0 || held(key, chord.held)) &&
+         (chord.and_held == 0 || held(key, chord.and_held)) && !held(key, chord.not_held);
+}
+
+WindowCommand command_of(FaceCommand command) {
+  switch (command) {
+    case FaceCommand::slower: return WindowCommand::slower;
+    case FaceCommand::faster: return WindowCommand::faster;
+    case FaceCommand::screenshot: return WindowCommand::screenshot;
+    case FaceCommand::record: return WindowCommand::record;
+    case FaceCommand::pause: return WindowCommand::pause;
   }
-  if (key.sym == SDLK_PAUSE) return WindowCommand::pause;  // also Alt+Pause
+  return WindowCommand::none;
+}
+
+// F1 to F12 by their number, Pause as 0; -1 for any other key.
+int function_key_number(SDL_Keycode sym) {
+  if (sym == SDLK_PAUSE) return 0;
+  if (sym >= SDLK_F1 && sym <= SDLK_F12) return static_cast<int>(sym - SDLK_F1) + 1;
+  return -1;
+}
+
+WindowCommand window_command(const SDL_Keysym& key) {
+  const unsigned modifiers = (held(key, shift) ? held_keys::shift : 0u) |
+                             (held(key, ctrl) ? held_keys::ctrl : 0u) |
+                             (held(key, alt) ? held_keys::alt : 0u);
+  FaceCommand command;
+  const int number = function_key_number(key.sym);
+  if (number >= 0 && face_key_command(number, modifiers, command)) return command_of(command);
+  for (const WindowKey& entry : window_key_table) {
+    for (const KeyChord& chord : entry.chords) {
+      if (gives(chord, key)) return entry.command;
+    }
+  }
   return WindowCommand::none;
 }
 
@@ -120,6 +172,15 @@ DecodedEvent decode_text(const char* text) {
 }
 
 }  // namespace
+
+const std::span<const WindowKey> window_keys(window_key_table);
+
+std::string keys_of(WindowCommand command) {
+  for (const WindowKey& entry : window_key_table) {
+    if (entry.command == command) return entry.keys;
+  }
+  return "";
+}
 
 DecodedEvent decode_key_event(KeyDecoder& decoder, const SDL_Event& event) {
   char32_t ctrl_letter = decoder.ctrl_letter;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "screen/cp437.h"
 #include "screen/font.h"
@@ -38,11 +39,50 @@ bool zoom_to_fit(NotePlace& place, int width, int height, int largest_zoom) {
   return false;
 }
 
+// As large as the program's own text where there is room, or as the desktop's scale asks.
+int largest_zoom(const FrameRect& frame, double desktop_scale) {
+  return std::max({1, frame.width / frame_width, static_cast<int>(std::lround(desktop_scale))});
+}
+
+// At the largest zoom at which the lines fit the picture, else at 1 cut to its width.
+void fit_over_picture(NotePlace& place, const FrameRect& frame, double desktop_scale) {
+  if (zoom_to_fit(place, frame.width, frame.height, largest_zoom(frame, desktop_scale))) return;
+  const std::size_t room = std::max(0, (frame.width - 2 * padding) / glyph_width);
+  for (std::string& line : place.lines) {
+    if (line.size() > room) line.resize(room);
+  }
+}
+
 }  // namespace
 
-const std::vector<std::string> window_key_hints = {
-    "Ctrl+F5 screenshot", "Ctrl+Shift+F5 record", "Ctrl+F11/F12 slower/faster",
-    "Pause pause/go on",  "Alt+Enter full screen"};
+std::vector<std::string> window_key_hints() {
+  std::vector<std::string> hints;
+  for (const WindowKey& key : window_keys) hints.push_back(std::string(key.keys) + ' ' + key.brief);
+  return hints;
+}
+
+std::string keys_key_hint() { return keys_of(WindowCommand::show_keys) + " shows the window's keys"; }
+
+std::vector<std::string> keys_note_lines() {
+  std::size_t widest = 0;
+  for (const WindowKey& key : window_keys) widest = std::max(widest, std::string_view(key.keys).size());
+  std::vector<std::string> lines = {"The window's keys:"};
+  for (const WindowKey& key : window_keys) {
+    std::string line = "  " + std::string(key.keys);
+    line.resize(2 + widest + 2, ' ');
+    lines.push_back(line + key.what);
+  }
+  // The program reads characters: the arrow keys are none, the keypad's digits with
+  // NumLock on are the digits.
+  for (const char* line : {"The program's keys (also the keypad's, with NumLock on):",
+                           "  8, 2    the selection up and down",
+                           "  6       opens the item, starts GO or QUIT",
+                           "  + -     change the item's value; 4 leaves the item",
+                           "  a key   while it draws, asks CONTINUA (S/N): N stops"}) {
+    lines.emplace_back(line);
+  }
+  return lines;
+}
 
 int NotePlace::width() const { return (text_width(lines) + 2 * padding) * zoom; }
 int NotePlace::height() const {
@@ -51,14 +91,12 @@ int NotePlace::height() const {
 
 NotePlace place_note(const std::vector<std::string>& items, int width, int height,
                      const FrameRect& frame, double desktop_scale, bool over_picture) {
-  // As large as the program's own text where there is room, or as the desktop's scale asks.
-  const int largest_zoom =
-      std::max({1, frame.width / frame_width, static_cast<int>(std::lround(desktop_scale))});
+  const int zoom = largest_zoom(frame, desktop_scale);
   const int below = height - frame.y - frame.height;
   NotePlace place;
   place.lines = {one_line(items)};
   const int margin = std::max(below, frame.y);
-  if (zoom_to_fit(place, width, margin, largest_zoom)) {
+  if (zoom_to_fit(place, width, margin, zoom)) {
     place.x = (width - place.width()) / 2;
     place.y = below >= frame.y ? frame.y + frame.height + (below - place.height()) / 2
                                : (frame.y - place.height()) / 2;
@@ -66,7 +104,7 @@ NotePlace place_note(const std::vector<std::string>& items, int width, int heigh
     return place;
   }
   place.lines = items;
-  if (zoom_to_fit(place, frame.x, height, largest_zoom)) {
+  if (zoom_to_fit(place, frame.x, height, zoom)) {
     place.x = (frame.x - place.width()) / 2;
     place.y = std::max(0, frame.y + frame.height - place.height());
     place.shown = true;
@@ -74,13 +112,22 @@ NotePlace place_note(const std::vector<std::string>& items, int width, int heigh
   }
   if (!over_picture) return NotePlace{};
   place.lines = {one_line(items)};
-  if (!zoom_to_fit(place, frame.width, frame.height, largest_zoom)) {
-    const std::size_t room = std::max(0, (frame.width - 2 * padding) / glyph_width);
-    if (place.lines[0].size() > room) place.lines[0].resize(room);
-  }
+  fit_over_picture(place, frame, desktop_scale);
   place.x = frame.x + frame.width - place.width();
   place.y = frame.y;
   place.shown = fits(place, frame.width, frame.height);
+  return place;
+}
+
+NotePlace place_over_picture(const std::vector<std::string>& lines, const FrameRect& frame,
+                             double desktop_scale) {
+  NotePlace place;
+  place.lines = lines;
+  fit_over_picture(place, frame, desktop_scale);
+  while (!place.lines.empty() && place.height() > frame.height) place.lines.pop_back();
+  place.x = frame.x + (frame.width - place.width()) / 2;
+  place.y = frame.y + (frame.height - place.height()) / 2;
+  place.shown = !place.lines.empty() && fits(place, frame.width, frame.height);
   return place;
 }
 

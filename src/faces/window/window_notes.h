@@ -8,15 +8,22 @@
 #include <vector>
 
 #include "faces/window/window_frame.h"
+#include "faces/window/window_keys.h"
 
-// The keys of the window itself, as the title and the margin name them.
-extern const std::vector<std::string> window_key_hints;
+// The keys of the window itself as the margin names them, one item a key: "Ctrl+F5
+// screenshot".
+std::vector<std::string> window_key_hints();
+// Where there is no room for them, the key that shows them: "F1 shows the window's keys".
+std::string keys_key_hint();
+// The keys' note: each key of the window and what it does, then the program's own keys.
+std::vector<std::string> keys_note_lines();
 
 struct NotePlace {
   bool shown = false;             // false: no room for it
   int x = 0, y = 0;               // the note's box in the output, its top-left corner
   int zoom = 1;                   // output pixels to a pixel of the font
   std::vector<std::string> lines; // the text, one line or one item a line
+  bool dim = false;               // the window's keys in a margin, not a note
   int width() const;
   int height() const;
 };
@@ -29,6 +36,12 @@ struct NotePlace {
 // not fit.
 NotePlace place_note(const std::vector<std::string>& items, int width, int height,
                      const FrameRect& frame, double desktop_scale, bool over_picture);
+
+// The lines in the middle of the picture at `frame`, as large as the picture's own text
+// or as the desktop's scale asks, smaller where they do not fit, cut to its width where
+// even the smallest font is too wide.
+NotePlace place_over_picture(const std::vector<std::string>& lines, const FrameRect& frame,
+                             double desktop_scale);
 
 // The note's box as 0xAARRGGBB pixels, row by row: the text in `ink` on black inside a
 // one-pixel border of `edge`.

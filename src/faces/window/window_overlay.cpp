@@ -6,13 +6,16 @@
 
 #include "faces/common/face_commands.h"
 #include "faces/window/window_notes.h"
+#include "faces/window/window_size.h"
 
 namespace {
 
 constexpr auto hints_last = std::chrono::seconds(10);
 constexpr auto note_lasts = std::chrono::seconds(2);
+constexpr auto full_screen_note_lasts = std::chrono::seconds(6);
 
-constexpr char paused_note[] = "paused (Pause goes on)";
+constexpr char paused_note[] = "paused (Shift+F11 goes on)";
+constexpr char closing_note[] = "any key closes the window";
 
 constexpr std::uint32_t black = 0xFF000000u;
 constexpr std::uint32_t note_ink = 0xFFFFFFFFu;    // bright white
@@ -29,11 +32,12 @@ void show_note(WindowState& face, std::string text, PaceClock::time_point now) {
   face.redraw_needed = true;
 }
 
-
-std::string joined_hints() {
-  std::string text;
-  for (const std::string& hint : window_key_hints) text += (text.empty() ? "" : ", ") + hint;
-  return text;
+// A pause, and the closing screen held in the window, are noted for as long as they
+// last: on the full screen nothing else tells of them.
+const char* standing_note(const WindowState& face) {
+  if (face.closing) return closing_note;
+  if (face.common->loop.paused) return paused_note;
+  return nullptr;
 }
 
 // The texture holds the last pixels drawn; made again only when they change.
@@ -62,6 +66,34 @@ void start_key_hints(WindowState& face, PaceClock::time_point now) {
 
 void end_key_hints(WindowState& face) { face.hint_until = PaceClock::time_point::min(); }
 
+void note_full_screen(WindowState& face, PaceClock::time_point now) {
+  face.leave_note_until = now + full_screen_note_lasts;
+  face.redraw_needed = true;
+}
+
+std::string leave_note() {
+  return "full screen: " + keys_of(WindowCommand::toggle_fullscreen) + " leaves it, " +
+         keys_of(WindowCommand::show_keys) + " shows the keys";
+}
+
+void keys_note_after(WindowState& face, WindowCommand command) {
+  // The other keys of the window leave it, so that they can be tried while it is read.
+  if (command != WindowCommand::none && command != WindowCommand::show_keys) return;
+  const bool shown = command == WindowCommand::show_keys && !face.keys_shown;
+  if (shown == face.keys_shown) return;
+  face.keys_shown = shown;
+  face.redraw_needed = true;
+}
+
+void note_closing(WindowState& face) {
+  face.closing = true;
+  face.keys_shown = false;
+  face.leave_note_until = PaceClock::time_point::min();
+  face.note.clear();
+  end_key_hints(face);
+  attend_to_notes(face, FaceChange{}, PaceClock::now());
+}
+
 void note_window_command(WindowState& face, WindowCommand command, const FaceChange& change,
                          PaceClock::time_point now) {
   const FaceLoop& loop = face.common->loop;
@@ -70,7 +102,7 @@ void note_window_command(WindowState& face, WindowCommand command, const FaceCha
     case WindowCommand::faster: show_note(face, speed_note(loop.speed.cap, speed_title(loop.speed)), now); break;
     case WindowCommand::pause: show_note(face, loop.paused ? paused_note : "going on", now); break;
     case WindowCommand::record:
-      if (recording(face.common->captures.recorder)) show_note(face, "recording (Ctrl+Shift+F5 stops)", now);
+      if (recording(face.common->captures.recorder)) show_note(face, "recording (Shift+F9 stops)", now);
       break;
     default: break;
   }
@@ -84,10 +116,13 @@ bool attend_to_notes(WindowState& face, const FaceChange& captures, PaceClock::t
     face.note.clear();
     face.redraw_needed = true;
   }
-  // A pause is noted for as long as it lasts: on the full screen nothing else tells of it.
-  if (face.note.empty() && face.common->loop.paused) {
-    face.note = paused_note;
+  if (face.note.empty() && standing_note(face)) {
+    face.note = standing_note(face);
     face.note_until = PaceClock::time_point::max();
+    face.redraw_needed = true;
+  }
+  if (face.leave_note_until != PaceClock::time_point::min() && now >= face.leave_note_until) {
+    face.leave_note_until = PaceClock::time_point::min();
     face.redraw_needed = true;
   }
   const bool hints_ended = face.hint_until != PaceClock::time_point::min() && !hints_in_title(face, now);
@@ -99,23 +134,40 @@ PaceClock::time_point next_note_change(const WindowState& face) {
   PaceClock::time_point next = PaceClock::time_point::max();
   if (!face.note.empty()) next = face.note_until;
   if (face.hint_until != PaceClock::time_point::min()) next = std::min(next, face.hint_until);
+  if (face.leave_note_until != PaceClock::time_point::min()) next = std::min(next, face.leave_note_until);
   return next;
 }
 
 std::string window_title(const WindowState& face) {
+  if (face.closing) return std::string("VORELINT - ") + closing_note;
   std::string title = face_title(*face.common);
-  if (hints_in_title(face, PaceClock::now())) title += " - " + joined_hints();
+  if (hints_in_title(face, PaceClock::now())) title += " - " + keys_key_hint();
   return title;
 }
 
+NotePlace place_notes(const WindowState& face, int width, int height, const FrameRect& frame,
+                      PaceClock::time_point now, bool on_full_screen) {
+  if (face.keys_shown) return place_over_picture(keys_note_lines(), frame, face.desktop_scale);
+  // In a window the title says that a key closes it; only the full screen has no title.
+  const bool over_picture = on_full_screen || face.note != closing_note;
+  if (!face.note.empty()) {
+    return place_note({face.note}, width, height, frame, face.desktop_scale, over_picture);
+  }
+  NotePlace keys = place_note(window_key_hints(), width, height, frame, face.desktop_scale, false);
+  if (!keys.shown && now < face.leave_note_until) {
+    return place_note({leave_note()}, width, height, frame, face.desktop_scale, true);
+  }
+  if (!keys.shown) keys = place_note({keys_key_hint()}, width, height, frame, face.desktop_scale, false);
+  keys.dim = true;
+  return keys;
+}
+
 void draw_notes(WindowState& face, int width, int height, const FrameRect& frame) {
-  const bool noted = !face.note.empty();
-  const NotePlace place = noted ? place_note({face.note}, width, height, frame, face.desktop_scale, true)
-                                : place_note(window_key_hints, width, height, frame, face.desktop_scale, false);
+  const NotePlace place = place_notes(face, width, height, frame, PaceClock::now(), full_screen(face));
   if (!place.shown) return;
   const bool over_picture = place.y < frame.y + frame.height && place.y + place.height() > frame.y &&
                             place.x < frame.x + frame.width && place.x + place.width() > frame.x;
-  const std::uint32_t ink = noted ? note_ink : hint_ink;
+  const std::uint32_t ink = place.dim ? hint_ink : note_ink;
   if (!make_note_texture(face, place, ink, over_picture ? note_edge : black)) return;
   const SDL_Rect box{place.x, place.y, place.width(), place.height()};
   SDL_RenderCopy(face.renderer, face.note_texture, nullptr, &box);

@@ -57,10 +57,14 @@ int largest_fitting_scale(const DesktopRoom& room, const FrameRoom& frame) {
 }
 
 ScaleChoice choose_scale(const DesktopRoom& room, int asked) {
-  const int fitting = largest_fitting_scale(room, estimated_frame(room));
-  if (asked <= 0) return ScaleChoice{fitting, false};
-  if (asked > fitting) return ScaleChoice{fitting, true};
-  return ScaleChoice{asked, false};
+  const FrameRoom frame = estimated_frame(room);
+  const int fitting = largest_fitting_scale(room, frame);
+  const bool known = room.width > 0 && room.height > 0;
+  const bool fits = !known || (frame_width + frame.left + frame.right <= room.width &&
+                               frame_height + frame.top + frame.bottom <= room.height);
+  if (asked <= 0) return ScaleChoice{fitting, false, fits};
+  if (asked > fitting) return ScaleChoice{fitting, true, fits};
+  return ScaleChoice{asked, false, fits};
 }
 
 double desktop_scale_from(const char* gdk_scale, const char* x_resources) {

@@ -24,9 +24,11 @@ int largest_fitting_scale(const DesktopRoom& room, const FrameRoom& frame);
 struct ScaleChoice {
   int scale = 1;
   bool clamped = false;  // the scale asked for did not fit and was made smaller
+  bool fits = true;      // false where even 1x with its frame is larger than the room
 };
 
 // The scale asked for (0: none), made to fit the room; none asked, the largest that fits.
+// A room of 0 x 0 is a screen not known, where every window is taken to fit.
 ScaleChoice choose_scale(const DesktopRoom& room, int asked);
 
 // The desktop's scale factor from what it says of itself: GDK_SCALE (a whole number) when

@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "faces/window/window_frame.h"
+#include "faces/window/window_keys.h"
+#include "faces/window/window_overlay.h"
 #include "faces/window/window_scale.h"
 #include "faces/window/window_x11.h"
 
@@ -26,7 +28,7 @@ DesktopRoom desktop_room(const WindowState& face, int ratio, SDL_Rect& usable) {
   const int display = display_of(face);
   if (SDL_GetDisplayUsableBounds(display, &usable) != 0 &&
       SDL_GetDisplayBounds(display, &usable) != 0) {
-    usable = SDL_Rect{0, 0, frame_width, frame_height};
+    usable = SDL_Rect{};  // not known: the window is taken to fit
   }
   DesktopRoom room;
   room.width = usable.w * ratio;
@@ -52,6 +54,15 @@ void place_window(WindowState& face, const SDL_Rect& usable, const FrameRoom& fr
   const int x = usable.x + std::max(0, (usable.w - width) / 2);
   const int y = usable.y + top + std::max(0, (usable.h - framed) / 2);
   SDL_SetWindowPosition(face.window, x, y);
+}
+
+// Where 640 x 480 with its frame is larger than the screen (an 800 x 480 display), the
+// window would open cut: it opens on the full screen instead, and says so.
+void say_too_small(const DesktopRoom& room) {
+  std::fprintf(stderr,
+               "vorelint: the window with its frame does not fit the screen (%d x %d usable): it "
+               "opens on the full screen (%s leaves it)\n",
+               room.width, room.height, keys_of(WindowCommand::toggle_fullscreen).c_str());
 }
 
 void cover_display(WindowState& face) {
@@ -85,7 +96,12 @@ void size_window(WindowState& face, const WindowOptions& options) {
                            (frame_height + ratio - 1) / ratio);
   SDL_SetWindowSize(face.window, width, height);
   place_window(face, usable, estimated_frame(room), ratio, width, height);
-  if (options.fullscreen) toggle_fullscreen(face);
+  if (!options.fullscreen && !choice.fits) say_too_small(room);
+  if (options.fullscreen || !choice.fits) toggle_fullscreen(face);
+}
+
+bool full_screen(const WindowState& face) {
+  return face.covering || (SDL_GetWindowFlags(face.window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 // SDL's full screen asks the window manager for it; without one the window would keep
@@ -97,4 +113,5 @@ void toggle_fullscreen(WindowState& face) {
   else if (x11_window_manager(face.window)) SDL_SetWindowFullscreen(face.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   else cover_display(face);
   face.redraw_needed = true;
+  if (full_screen(face)) note_full_screen(face, PaceClock::now());
 }

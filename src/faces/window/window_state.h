@@ -41,6 +41,12 @@ struct WindowState {
   // A short note drawn over the window (never into the screen): what a key of the window did.
   std::string note;
   PaceClock::time_point note_until = PaceClock::time_point::min();
+  // How to leave the full screen, after entering it, where the margin cannot name the keys.
+  PaceClock::time_point leave_note_until = PaceClock::time_point::min();
+  // The keys' note over the picture (F1), until the next key.
+  bool keys_shown = false;
+  // The closing screen, held in the window until a key (started from a launcher).
+  bool closing = false;
   SDL_Texture* note_texture = nullptr;  // the note as last drawn
   std::string note_texture_key;         // what it shows
 };

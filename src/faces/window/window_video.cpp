@@ -85,8 +85,8 @@ bool open_sdl_window(WindowState& face, const WindowOptions& options) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   SDL_SetMainReady();
+  watch_x11_faults(SDL_getenv("DISPLAY"), face.finish_captures);
   if (!start_video()) return fail(face, "no window");
-  if (std::string(SDL_GetCurrentVideoDriver()) == "x11") watch_x11_faults(SDL_getenv("DISPLAY"), face.finish_captures);
   start_key_hints(face, PaceClock::now());
   HeldChatter held = hold_library_chatter();  // a Wayland desktop's decorations speak up here
   // Hidden until sized: the renderer tells how SDL counts the window's size in pixels.
@@ -106,6 +106,7 @@ bool open_sdl_window(WindowState& face, const WindowOptions& options) {
 }
 
 void close_sdl_window(WindowState& face) {
+  closing_x11_window();
   forget_note_texture(face);
   if (face.texture) SDL_DestroyTexture(face.texture);
   if (face.renderer) SDL_DestroyRenderer(face.renderer);

@@ -15,6 +15,7 @@ namespace {
 struct X11Watch {
   std::string display;
   int (*finish_captures)(int status) = nullptr;
+  bool closing = false;  // the window is being closed on purpose
 };
 X11Watch watch;
 
@@ -32,7 +33,10 @@ int on_io_error(Display*) {
 }
 
 // An error no request of SDL's own expected: the window, or the display, is not usable.
+// Once the window is being closed, an error about it (a request SDL sent it just before,
+// whose error comes back as the connection closes) says nothing the run needs to hear.
 int on_error(Display* connection, XErrorEvent* event) {
+  if (watch.closing) return 0;
   char text[256] = "";
   XGetErrorText(connection, event->error_code, text, sizeof text);
   end_with("the window on the X display '" + watch.display + "' was lost: " + text + " (request " +
@@ -54,6 +58,8 @@ void watch_x11_faults(const char* display_name, int (*finish_captures)(int statu
   XSetIOErrorHandler(on_io_error);
   XSetErrorHandler(on_error);
 }
+
+void closing_x11_window() { watch.closing = true; }
 
 bool on_x11(SDL_Window* window) { return connection_of(window) != nullptr; }
 

@@ -4,11 +4,16 @@
 
 #include <string>
 
-// Faults of the X display after the window is open: the X server gone, the window
-// destroyed by another program. Xlib would print its own unprefixed message and end the
+// Faults of the X display once SDL has it: the X server gone, the window destroyed by
+// another program. Set before SDL starts its video, so that SDL's own handler hands its
+// faults on to these, and gives these back (not Xlib's, which would end the program with
+// status 1 before a recording is finished) when it ends. Xlib would print its own unprefixed message and end the
 // program; these handlers say what happened, prefixed, finish a recording that runs, and
 // end it with status 1 as Xlib does (finish_captures gives the status).
 void watch_x11_faults(const char* display_name, int (*finish_captures)(int status));
+
+// The window is being closed: faults of its requests from then on are passed over.
+void closing_x11_window();
 
 // Whether the window is on an X display (SDL's x11 driver).
 bool on_x11(SDL_Window* window);

@@ -21,19 +21,6 @@ same_pixels() {
     [[ "$(compare -metric AE "$1" "$2" null: 2>&1)" == 0 ]]
 }
 
-# The README's animations: each line "    build/vorelint-shot --gif docs/NAME.gif [--frame-every
-# N] KEYS docs/PICTURE.png", KEYS bare or in single quotes. animation_options[docs/NAME.gif]
-# holds the arguments that draw it again (the picture in the folder $2).
-declare -A animation_options
-read_animation_commands() {
-  local readme=$1 scratch=$2 line
-  local pattern="^    build/vorelint-shot --gif (docs/[A-Za-z0-9_.-]+\.gif)( --frame-every ([0-9]+))? ('([^']*)'|([^ ']+)) docs/([A-Za-z0-9_.-]+\.png)$"
-  while IFS= read -r line; do
-    [[ "$line" =~ $pattern ]] || continue
-    animation_options[${BASH_REMATCH[1]}]="${BASH_REMATCH[3]:-2000}|${BASH_REMATCH[5]}${BASH_REMATCH[6]}|$scratch/${BASH_REMATCH[7]}"
-  done <"$readme"
-}
-
 # Empty when the animations $1 and $2 show the same frames for the same time, else how
 # they differ; frames in the folder $3.
 animation_difference() {

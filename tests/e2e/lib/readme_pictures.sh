@@ -2,6 +2,10 @@
 # under them, and drawing them again with a picture tool. Sourced; the script defines
 # fail (which counts a failure).
 
+# The README ($1) with each command continued on the next line (" \" at a line's end,
+# as a shell reads it) joined into one line.
+readme_lines() { sed -e ':a' -e '/ \\$/{N;s/ \\\n */ /;ba' -e '}' "$1"; }
+
 # keys_of[docs/NAME.png]: the keys of each command "    build/vorelint-shot KEYS docs/NAME.png"
 # in README ($1), KEYS bare or in single quotes; a re-plot's command has drawing options
 # before its keys (options_of[docs/NAME.png], "" for none), and may write docs/NAME.svg.
@@ -13,7 +17,20 @@ read_picture_commands() {
     [[ "$line" =~ $picture_command_pattern ]] || continue
     keys_of[${BASH_REMATCH[9]}]="${BASH_REMATCH[7]}${BASH_REMATCH[8]}"
     options_of[${BASH_REMATCH[9]}]="${BASH_REMATCH[1]# }"
-  done < "$1"
+  done < <(readme_lines "$1")
+}
+
+# The README's animations: each line "    build/vorelint-shot --gif docs/NAME.gif [--frame-every
+# N] KEYS docs/PICTURE.png", KEYS bare or in single quotes. animation_options[docs/NAME.gif]
+# holds the arguments that draw it again (the picture in the folder $2).
+declare -A animation_options
+read_animation_commands() {
+  local readme=$1 scratch=$2 line
+  local pattern="^    build/vorelint-shot --gif (docs/[A-Za-z0-9_.-]+\.gif)( --frame-every ([0-9]+))? ('([^']*)'|([^ ']+)) docs/([A-Za-z0-9_.-]+\.png)$"
+  while IFS= read -r line; do
+    [[ "$line" =~ $pattern ]] || continue
+    animation_options[${BASH_REMATCH[1]}]="${BASH_REMATCH[3]:-2000}|${BASH_REMATCH[5]}${BASH_REMATCH[6]}|$scratch/${BASH_REMATCH[7]}"
+  done < <(readme_lines "$readme")
 }
 
 # An SVG picture drawn by librsvg, as a PNG file beside it ($1.png); a PNG file as it is.

@@ -66,8 +66,8 @@ start_program() {
   find_window || fail "no window: $(cat "$work/stderr")"
 }
 
-# Starts vorelint as start_program does; its title names the window's keys (KEYS, after
-# TITLE) for its first ten seconds, which fails unless a slow machine took most of them
+# Starts vorelint as start_program does; its title names the key of the window's keys
+# (KEYS, after TITLE) for its first ten seconds, which fails unless a slow machine took most of them
 # before the title could be read.
 start_program_naming_keys() {
   local title=$1 keys=$2 started shown
@@ -88,8 +88,8 @@ expect_exit() {
   [[ $status -eq $expected ]] || fail "exit status $status, expected $expected: $(cat "$work/stderr")"
 }
 
-# The window's keys as its title names them for the first seconds.
-window_keys_named="Ctrl+F5 screenshot, Ctrl+Shift+F5 record, Ctrl+F11/F12 slower/faster, Pause pause/go on, Alt+Enter full screen"
+# The key that shows the window's keys, as its title names it for the first seconds.
+window_keys_named="F1 shows the window's keys"
 
 # Waits for the program's window; its id in window, focused.
 find_window() {
