@@ -1,4 +1,5 @@
-// Re-plots, in process, from the run to the file written:
+// Re-plots, in process, from the run (with a thread a processor, as the picture tool
+// draws) to the file written:
 //
 // Replot_DefaultFigure4K: `vorelint-shot --size 3840x2880 --style points 886 OUT.png`, the
 // run with its record, cairo's drawing, the PNG file. Target: well under a second (< 0.5 s).
@@ -36,6 +37,7 @@ long long replot_file(const std::string& keys, const DrawingWords& words, const 
   if (!choose_drawing(path, words, choice, error)) return -1;
   KeyScript script = parse_key_script(keys);
   ShotReplot replot;
+  set_drawing_threads(processor_threads());  // as the picture tool draws
   begin_shot_replot(replot, choice);
   run_scripted(script.keys, default_max_polls, script.end_after);
   end_shot_replot(replot);
@@ -62,7 +64,6 @@ void Replot_DefaultFigure4K(benchmark::State& state) {
     }
   }
   std::remove(path.c_str());
-  set_drawing_threads(processor_threads());
 }
 BENCHMARK(Replot_DefaultFigure4K)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -79,7 +80,6 @@ void Replot_Endless20MillionToSvg(benchmark::State& state) {
     }
   }
   std::remove(path.c_str());
-  set_drawing_threads(processor_threads());
   state.counters["file_bytes"] = static_cast<double>(bytes);
   state.counters["points"] = static_cast<double>(report.points);
   state.counters["marks"] = static_cast<double>(report.marks);

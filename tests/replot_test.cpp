@@ -3,7 +3,8 @@
 // lies inside the block of a screen pixel that the program set in the mark's colour, every
 // pixel the figure set shows its colour somewhere in its block, and everything beside the
 // figure and its curves is the screen enlarged. The points come from an observer of the
-// test's own beside the record's, from the last viewport set on.
+// test's own beside the record's, from the last viewport set on. With 2 and 8 threads the
+// record is the one of the program's thread alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -234,6 +235,33 @@ TEST(Replot, AnInterruptedAndContinuedDrawingReplotsThePointsItPlotted) {
   const Replot endless = replot_of(keys("2222226+426<after 5000>xS<after 30000>"), {{"--style", "points"}});
   EXPECT_EQ(endless.record.points, endless.points);
   EXPECT_GT(endless.points, 30000u);
+}
+
+// The record of a run is the same with any number of threads: the same marks in the same
+// order, the same rays, glyphs, ellipses and viewports, so the same re-plot (drawn from the
+// record and the screen alone); the screen is the same too.
+TEST(ReplotThreads, TheRecordIsTheSameWithAnyNumberOfThreads) {
+  const DrawingWords rays = {{"--scale", "3"}, {"--style", "points"}, {"--rays", ""}};
+  auto same_items = [](const FigureRecord& a, const FigureRecord& b) {
+    return a.items.size() == b.items.size() &&
+           std::equal(a.items.begin(), a.items.end(), b.items.begin(), [](const FigureItem& x, const FigureItem& y) {
+             return x.kind == y.kind && x.color == y.color && x.ray_start == y.ray_start && x.value == y.value;
+           });
+  };
+  for (const Case& c : figure_cases()) {
+    const Replot alone = replot_of(c.run, rays, false);
+    ASSERT_GT(alone.record.points, 0u) << c.name;
+    for (int threads : {2, 8}) {
+      const std::string name = std::string(c.name) + " on " + std::to_string(threads) + " threads";
+      const Replot team = replot_of(c.run, rays, false, threads);
+      EXPECT_EQ(team.points, alone.points) << name;
+      EXPECT_EQ(team.record.points, alone.record.points) << name;
+      EXPECT_TRUE(same_items(team.record, alone.record)) << name;
+      EXPECT_EQ(team.record.ellipses.size(), alone.record.ellipses.size()) << name;
+      EXPECT_EQ(team.record.viewports.size(), alone.record.viewports.size()) << name;
+      EXPECT_TRUE(same_picture(team.screen, alone.screen, "replot_threads_" + std::string(c.name))) << name;
+    }
+  }
 }
 
 // However long the drawing, the record holds at most about twice the output pixels of the

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "files/png_file.h"
-#include "program/drawing_threads.h"
 #include "program/layout.h"
 #include "screen/face.h"
 #include "screen/picture.h"
@@ -18,9 +17,6 @@ void begin_shot_replot(ShotReplot& replot, const DrawingChoice& choice) {
   record.rays = options.rays;
   record.centre_x = figure_centre_x;
   record.centre_y = figure_centre_y;
-  // The points are told to the record by plot_point, which only the program's own thread
-  // calls for every point.
-  set_drawing_threads(1);
   start_figure_record(record);
   replot.recording = true;
 }
