@@ -21,8 +21,11 @@ const figure = '222226-4226';
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vorelint-web-picture-'));
 const damaged = path.join(work, 'damaged');
+const missing = path.join(work, 'missing');
 fs.cpSync(site, damaged, { recursive: true });
 fs.truncateSync(path.join(damaged, 'vorelint.wasm'), 1000);
+fs.cpSync(site, missing, { recursive: true });
+fs.rmSync(path.join(missing, 'vorelint.wasm'));
 
 const programWaits = (page) => page.waitForFunction(
   () => window.vorelint.waiting && window.vorelint.waitingAt >= window.vorelint.sentAt, { timeout: 20000 });
@@ -50,6 +53,7 @@ async function figureDrawn(page, keys, tap) {
 
 const { server, url } = await startServer(site);
 const { server: damagedServer, url: damagedUrl } = await startServer(damaged);
+const { server: missingServer, url: missingUrl } = await startServer(missing);
 const browser = await launchBrowser(work);
 const phone = { width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true, isLandscape: true };
 const upright = { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
@@ -63,7 +67,8 @@ const pictures = [
   ['web-failure-javascript.png', url, null, (page) => page.setJavaScriptEnabled(false), sayingWhy],
   ['web-failure-webassembly.png', url, null,
     (page) => page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; }), sayingWhy],
-  ['web-failure-wasm-file.png', damagedUrl, null, null, sayingWhy],
+  ['web-failure-wasm-missing.png', missingUrl, null, null, sayingWhy],
+  ['web-failure-wasm-damaged.png', damagedUrl, null, null, sayingWhy],
 ];
 try {
   for (const [name, address, viewport, prepare, ready] of pictures) {
@@ -83,5 +88,6 @@ try {
   await browser.close();
   server.kill();
   damagedServer.kill();
+  missingServer.kill();
   fs.rmSync(work, { recursive: true, force: true });
 }

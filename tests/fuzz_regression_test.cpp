@@ -4,11 +4,13 @@
 // into keys, and that it names each broken rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "../fuzz/key_script_harness.h"
 #include "../fuzz/key_stream_harness.h"
+#include "../fuzz/picture_file_harness.h"
 #include "support/fuzz_inputs.h"
 #include "support/program_setup.h"
 
@@ -32,6 +34,54 @@ TEST(FuzzRegression, KeyScriptInputsGiveAPlacedErrorOrKeysThatWriteBack) {
   for (const Input& input : inputs) {
     EXPECT_EQ(key_script::fault(input.bytes), "") << input.name;
   }
+}
+
+TEST(FuzzRegression, PictureFileInputsReadAlikeFromAFileAndAPipe) {
+  const std::vector<Input> inputs = inputs_of("picture_file");
+  ASSERT_FALSE(inputs.empty()) << "no inputs in " << fuzz_dir;
+  for (const Input& input : inputs) {
+    EXPECT_EQ(picture_file::fault(picture_file::file_of(bytes_of(input.bytes), input.bytes.size())), "")
+        << input.name;
+  }
+}
+
+// ---- The harness of the picture files ----
+
+// What the readers say of each seed and regression input: what a file of that name has
+// to give.
+TEST(PictureFileHarness, EachInputGivesItsKeysOrItsFault) {
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"png_with_keys", "keys: 2222226+426<after 300000>x"},
+      {"png_with_keys_in_itxt", "keys: 886é"},
+      {"png_keys_after_the_image", "keys: 2222226+426<after 300000>x"},
+      {"png_without_keys_of_vorelint", "a PNG file without keys: vorelint made it once its key log was full"},
+      {"png_signature_alone", "a PNG file cut short: it ends after its signature"},
+      {"png_from_its_signature", "keys: 2222226+426<after 300000>x"},
+      {"png_cut_in_its_keys", "its \"tEXt\" chunk is cut short"},
+      {"png_keys_after_its_end", "a PNG file without keys (no text chunk"},
+      {"gif_with_keys", "keys: 886"},
+      {"gif_without_keys_of_vorelint", "a GIF file without keys: vorelint made it once its key log was full"},
+      {"gif_header_alone", "a GIF file cut short: it ends before its trailer"},
+      {"gif_cut_in_an_image", "a GIF file cut short in an image"},
+      {"neither", "neither a PNG, GIF, SVG nor PDF file, nor a WebM or MP4 video"},
+      {"svg_with_keys", "keys: 886<after 5000>x"},
+      {"pdf_with_keys", "keys: 886(x)"},
+      {"png_chunk_length_near_4_gb", "its \"abCd\" chunk says it has 4294967295 bytes, more than a chunk may"},
+      {"png_chunk_type_of_zeros", "a chunk type \"\\x00\\x00\\x00\\x00\" that is not four letters"},
+      {"png_first_chunk_not_its_header", "its first chunk is \"tIME\", not \"IHDR\""},
+  };
+  std::size_t judged = 0;
+  for (const Input& input : inputs_of("picture_file")) {
+    const std::string name = input.name.substr(input.name.rfind('/') + 1);
+    const auto wanted = std::find_if(expected.begin(), expected.end(), [&](const auto& e) { return e.first == name; });
+    ASSERT_NE(wanted, expected.end()) << input.name << " has no expected answer here";
+    const picture_file::Result result =
+        picture_file::read_as_file(picture_file::file_of(bytes_of(input.bytes), input.bytes.size()));
+    const std::string said = result.read ? "keys: " + result.keys : result.error;
+    EXPECT_NE(said.find(wanted->second), std::string::npos) << input.name << ": " << said;
+    ++judged;
+  }
+  EXPECT_EQ(judged, expected.size());
 }
 
 // ---- The harness of the key stream ----

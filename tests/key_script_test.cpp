@@ -133,6 +133,11 @@ TEST(KeyScript, AfterTakesEighteenDigits) {
   KeyScript script = parse_key_script("<after 999999999999999999>x");
   ASSERT_EQ(script.error, "");
   EXPECT_EQ(script.keys[0].after_polls, 999999999999999999);
+  // 0s in front add nothing.
+  script = parse_key_script("<after 00000000000000000000012>x<after 0>");
+  ASSERT_EQ(script.error, "");
+  EXPECT_EQ(script.keys[0].after_polls, 12);
+  EXPECT_EQ(script.end_after, 0);
 }
 
 struct BadScript {
@@ -166,7 +171,9 @@ const BadScript bad_scripts[] = {
     {"after with two blanks", "<after  5>x", "\"<after  5>\""},
     {"after with a trailing blank", "<after 5 >x", "\"<after 5 >\""},
     {"after with a fraction", "<after 1.5>x", "\"<after 1.5>\""},
-    {"after with nineteen digits", "<after 1234567890123456789>x", "whole number"},
+    {"after with nineteen digits", "<after 1234567890123456789>x",
+     "\"<after 1234567890123456789>\" at character 1: N is larger than 999999999999999999 polls"},
+    {"after with twenty digits", "8<after 99999999999999999999>x", "at character 2: N is larger than"},
     {"two afters in a row", "<after 1><after 2>x", "two <after N> in a row at character 10"},
     {"no code page 437 character", "86\u4E2D", "U+4E2D at character 3"},
     {"no code page 437 character, supplementary", "\U0001F600", "U+1F600"},

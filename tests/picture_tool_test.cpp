@@ -12,6 +12,8 @@
 
 #include "screen/screen.h"
 #include "files/png_file.h"
+#include "screen/face.h"
+#include "shot/shot_options.h"
 #include "support/gif_frames.h"
 #include "support/screen_check.h"
 
@@ -127,6 +129,18 @@ TEST_F(PictureTool, EndlessCycleStopsAtThePollLimitWithStatusThree) {
   ToolRun tool = run({"--max-polls", "1000", "2222226+426", picture});
   EXPECT_EQ(tool.status, 3) << tool.errors;
   ASSERT_TRUE(wrote_picture(640, 480));
+}
+
+// A replay waits for its keys' longest <after N> by itself, from the default up to a
+// bound: a script that waits for ever (10^18 polls) ends there, as --max-polls lets it.
+TEST(ReplayPollLimit, IsWhatTheKeysNeedFromTheDefaultUpToTheBound) {
+  const std::int64_t cases[][2] = {
+      {pressed_when_waiting, default_max_polls}, {0, default_max_polls},
+      {default_max_polls - 1, default_max_polls}, {default_max_polls + 1, default_max_polls + 1},
+      {5000000000, 5000000000}, {replay_poll_bound, replay_poll_bound},
+      {replay_poll_bound + 1, replay_poll_bound}, {999999999999999999, replay_poll_bound},
+  };
+  for (const auto& c : cases) EXPECT_EQ(replay_poll_limit(c[0]), c[1]) << c[0];
 }
 
 TEST_F(PictureTool, BadCommandLinesStopWithStatusTwoAndWriteNothing) {

@@ -5,6 +5,7 @@
 // address (#keys=SCRIPT) are typed at the start.
 import { addressWithKeys, keysOfAddress } from './address.js';
 import { download, fileName } from './download.js';
+import { startFailure, startFailureSentence } from './failure.js';
 import { decodeKeydown, eventKind, programEvent } from './keys.js';
 import { replotColours, replotSvg } from './replot.js';
 import { ScreenView, untilBlinkTurns } from './screen.js';
@@ -21,6 +22,8 @@ const spoken = document.getElementById('spoken');
 const notice = document.getElementById('notice');
 const note = document.getElementById('note');
 const linkText = document.getElementById('link-text');
+const typingText = document.getElementById('typing');
+const dropScript = document.getElementById('drop-script');
 const loading = document.getElementById('loading');
 const bar = document.getElementById('bar');
 const speedGroup = document.getElementById('speed-group');
@@ -30,11 +33,12 @@ const view = new ScreenView(canvas);
 
 // What the page is doing, for a person's curiosity and for the tests and benchmarks: the
 // screens drawn on the canvas so far, the screens received, whether the program waits for
-// a key, its exit status once it ended, why it could not run; when (performance.now) the
+// a key, its exit status once it ended, why it could not run, whether the keys of the
+// address are being typed (the person's held); when (performance.now) the
 // last event went to it and the last wait began; the last link given, and the keys and
 // picture of the last screen once it ended.
 const page = (window.vorelint = {
-  draws: 0, framesShown: 0, waiting: false, ended: null, title: '', failure: '',
+  draws: 0, framesShown: 0, waiting: false, ended: null, title: '', failure: '', typing: false,
   sentAt: 0, waitingAt: 0, link: '', kept: null,
 });
 
@@ -50,7 +54,8 @@ function startProgram() {
   // Only the program running now is heard: a worker given up may still have spoken.
   const current = (handle) => (...values) => { if (program.worker === worker) handle(...values); };
   worker.onmessage = current((message) => receive(message.data));
-  worker.onerror = current((error) => fail(error.message || 'the worker failed'));
+  // An error without a message: the worker's own script did not load.
+  worker.onerror = current((error) => fail(error.message || 'worker.js failed to load'));
   worker.onmessageerror = current(() => fail('a message from the worker could not be read'));
   worker.postMessage({ start: true, keys: address.keys });
   for (const waiting of keysWanted.splice(0)) waiting('');  // the program asked is gone
@@ -61,6 +66,7 @@ function startProgram() {
   page.waiting = false;
   page.framesShown = 0;
   endedText.textContent = '';
+  showTyping(false);
   showProgramControls(true);
   loading.textContent = 'loading …';
   loading.hidden = false;
@@ -110,6 +116,8 @@ function receive(data) {
     drawSoon();
   } else if (data.title !== undefined) {
     showTitle(data.title);
+  } else if (data.typing !== undefined) {
+    showTyping(data.typing);
   } else if (data.ended !== undefined) {
     page.ended = data.ended;
     endedText.textContent = data.ended === 0 ? '' : `The program stopped (status ${data.ended}).`;
@@ -246,15 +254,13 @@ function askFor(kind) {
 }
 
 // One sentence for the person; the details go to the browser's console. Before the first
-// screen, what fails is the page's files: the program's, missing, damaged, or more than
-// the browser can compile.
+// screen, the sentence says why it could not start.
 function fail(message) {
   console.warn(`vorelint: ${message}`);
   page.failure = message;
   program.worker.terminate();
   if (page.framesShown === 0) {
-    showNotice('vorelint could not start: its file vorelint.wasm is missing or damaged on this '
-      + 'server. Copy all the files of the page to it again, then reload.');
+    showNotice(startFailureSentence[startFailure(message)]);
     return;
   }
   endedText.textContent = 'The program stopped with an internal error (the browser\'s console '
@@ -266,6 +272,13 @@ function showNotice(text) {
   notice.textContent = text;
   notice.hidden = false;
   main.hidden = true;
+}
+
+// While the keys of the address are typed, the person's wait behind them: the notes'
+// line says so, with the button that drops the rest of them.
+function showTyping(typing) {
+  page.typing = typing;
+  typingText.hidden = dropScript.hidden = !typing;
 }
 
 // The program's title: "VORELINT", or "VORELINT - 10,000 points per second" under a cap.
@@ -353,6 +366,7 @@ onClick(document.getElementById('link'), () => askFor(eventKind.link));
 onClick(document.getElementById('save-picture'), () => askFor(eventKind.picture));
 onClick(document.getElementById('save-4k'), () => askForReplot('4k'));
 onClick(document.getElementById('save-svg'), () => askForReplot('svg'));
+onClick(dropScript, () => send(programEvent(eventKind.dropScript)));
 const dialogOpen = () => document.getElementById('video-dialog').open;
 setUpVideo({ say, keysOfScreen });
 function restart() {

@@ -68,6 +68,9 @@ function start(keys) {
     title(text) {
       postMessage({ title: text });
     },
+    typing(typing) {
+      postMessage({ typing });
+    },
     ended(status) {
       postMessage({ ended: status });
     },

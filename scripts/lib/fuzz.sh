@@ -1,6 +1,6 @@
 # The fuzz targets' build and what both scripts/test and scripts/fuzz need of it. Sourced;
 # the script sets top (the source folder).
-fuzz_targets=(key_stream key_script terminal_keys)
+fuzz_targets=(key_stream key_script terminal_keys picture_file)
 fuzz_options=(-max_len=1200 -timeout=30)
 
 # Builds every fuzz target with clang and libFuzzer into $1, $2 jobs at once.

@@ -10,7 +10,6 @@
 #include "files/picture_keys.h"
 #include "program/drawing_threads.h"
 #include "screen/quoted.h"
-#include "files/replaced_file.h"
 
 const char* const synopsis =
     "usage: vorelint [--window | --terminal] [--fullscreen] [--scale N] [--speed N]\n"
@@ -36,7 +35,8 @@ const char* const usage_details =
     "                       (default gif)\n"
     "  --keys SCRIPT        types the keys of SCRIPT first, as vorelint-shot does\n"
     "                       (<after N> counted in polls), then the keyboard is\n"
-    "                       yours; keys typed meanwhile wait until it is done\n"
+    "                       yours; keys typed meanwhile wait until it is done (the\n"
+    "                       title says so), and Ctrl+F8 drops the rest of it\n"
     "  --keys-from PICTURE  the same with the keys that a screenshot or recording of\n"
     "                       vorelint, or a picture of vorelint-shot, carries (PNG,\n"
     "                       GIF, SVG, PDF, WebM or MP4): it goes on from the screen\n"
@@ -134,9 +134,8 @@ std::string take_value(std::string_view option, std::string_view value, CommandL
     }
     line.record_format = value;
   } else {
-    std::string error;
+    // Whether the file can be made is found when the recording starts (status 4).
     if (value.empty()) return "--record needs the name of a file (.gif, .webm, .mp4 or .apng)";
-    if (!can_replace(std::string(value), error)) return "--record: " + error;
     line.record = value;
   }
   return "";

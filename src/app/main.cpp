@@ -89,16 +89,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (line.help) {
-    std::fputs(synopsis, stdout);
-    std::fputs(usage_details, stdout);
-    for (const std::string& line : keys_note_lines()) std::printf("%s\n", line.c_str());
-    std::fputs(usage_end, stdout);
-    return close_standard_output("vorelint");
+    std::string usage = std::string(synopsis) + usage_details;
+    for (const std::string& note : keys_note_lines()) usage += note + "\n";
+    return write_standard_output("vorelint", usage + usage_end);
   }
-  if (line.version) {
-    std::puts("vorelint " VORELINT_VERSION);
-    return close_standard_output("vorelint");
-  }
+  if (line.version) return write_standard_output("vorelint", "vorelint " VORELINT_VERSION "\n");
   // The terminal's mode as the command line gives it, as its variables would.
   if (!line.pixels.empty()) setenv("VORELINT_TERMINAL_PIXELS", line.pixels.c_str(), 1);
   if (!line.colors.empty()) setenv("VORELINT_TERMINAL_COLORS", line.colors.c_str(), 1);
@@ -112,7 +107,7 @@ int main(int argc, char** argv) {
   common.captures.recorder.format = line.record_format;
   if (!line.record.empty() && !record_from_start(common, line.record, error)) {
     std::fprintf(stderr, "vorelint: --record: %s\n", error.c_str());
-    return 2;
+    return 4;
   }
   reset_screen();
   if (!open_face(common, line)) return finish_captures(common, 1);

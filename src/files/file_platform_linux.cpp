@@ -56,10 +56,13 @@ int name_unnamed_file(ReplacedFile& out, int fd) {
   if (out.as_new) return take_free_name(out.path, [&](const std::string& name) { return link_descriptor(fd, name); });
   for (int tries = 0; tries < 100; ++tries) {
     out.temporary = in_folder(folder_of(out.target), ".vorelint-" + random_letters());
+    hold_ending_signals();
     const int failure = link_descriptor(fd, out.temporary);
+    if (failure == 0) out.name_slot = remember_temporary(out.temporary);
+    release_ending_signals();
+    if (failure != 0) out.temporary.clear();  // that name is not the file's: never removed
     if (failure == EEXIST) continue;
     if (failure != 0) return failure;
-    out.name_slot = remember_temporary(out.temporary);
     return std::rename(out.temporary.c_str(), out.target.c_str()) == 0 ? 0 : errno;
   }
   return EEXIST;

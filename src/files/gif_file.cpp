@@ -128,6 +128,8 @@ void add_frame(GifAnimation& animation, const std::uint8_t* colors, std::int64_t
   ++animation.frames;
 }
 
+bool animations_made() { return true; }
+
 bool animation_failed(const GifAnimation& animation) {
   return animation.broken || animation.out.write_error != 0;
 }
@@ -135,7 +137,9 @@ bool animation_failed(const GifAnimation& animation) {
 bool finish_animation(GifAnimation& animation, std::int64_t end, std::string& error,
                       const PictureKeys& keys) {
   bool written = !animation.broken && (animation.pending_at < 0 || write_pending(animation, end));
-  if (written && keys) written = EGifPutComment(animation.gif, gif_keys_comment(*keys).c_str()) == GIF_OK;
+  // Without its keys (past the key log's bound) the comment still says whose file it is.
+  const std::string comment = keys ? gif_keys_comment(*keys) : std::string(software_name());
+  if (written) written = EGifPutComment(animation.gif, comment.c_str()) == GIF_OK;
   int code = 0;
   written = EGifCloseFile(animation.gif, &code) == GIF_OK && written;
   animation.gif = nullptr;

@@ -13,6 +13,9 @@
 
 struct GifFileType;
 
+// Whether this build makes animations (the picture tool for node has no giflib).
+bool animations_made();
+
 constexpr int gif_width = shown_width;
 constexpr int gif_height = shown_height;
 

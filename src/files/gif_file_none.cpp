@@ -2,6 +2,8 @@
 // --gif is refused before the run, with the reason, and the native tool makes them.
 #include "files/gif_file.h"
 
+bool animations_made() { return false; }
+
 bool begin_animation(GifAnimation&, const std::string&, bool, std::string& error) {
   error = "animations (--gif) are made by the native vorelint-shot only";
   return false;

@@ -54,12 +54,15 @@ bool open_new_file(ReplacedFile& out, std::string& error) {
   if (fd < 0) {
     // Short enough for any folder that takes the file's own name.
     out.temporary = in_folder(folder, ".vorelint-XXXXXX");
+    hold_ending_signals();
     fd = mkstemp(out.temporary.data());
+    const int cause = errno;
+    if (fd >= 0) out.name_slot = remember_temporary(out.temporary);
+    release_ending_signals();
     if (fd < 0) {
-      error = folder_refuses(out.path, folder, errno);
+      error = folder_refuses(out.path, folder, cause);
       return false;
     }
-    out.name_slot = remember_temporary(out.temporary);
   }
   fchmod(fd, out.as_new ? new_file_mode() : mode_for(out.target));
   out.file = fdopen(fd, "wb");

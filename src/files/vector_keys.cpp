@@ -9,7 +9,8 @@ namespace {
 // As for the other pictures: no writer puts more than the key log holds into a file, a
 // little more is allowed for the rest; as a PDF string (four hexadecimal digits a UTF-16
 // unit) or XML text (&lt; for <), up to six bytes of the file a byte of the text.
-constexpr std::size_t longest_text = (key_log_room + 256) * 6;
+constexpr std::size_t longest_keys = key_log_room + 256;
+constexpr std::size_t longest_text = longest_keys * 6;
 constexpr std::size_t longest_drawing = 1024 * 6;
 
 const std::string keys_element = "vorelint:keys";
@@ -232,6 +233,11 @@ bool read_texts(Stream& in, const TextsOf& texts, const std::string& name, std::
     if (found == 1) {
       if (drawing) *drawing = text;
       continue;
+    }
+    if (text.size() > longest_keys) {
+      error = name + ": its " + texts.keys_place + " holds " + std::to_string(text.size()) +
+              " bytes of keys, more than any key script vorelint writes";
+      return false;
     }
     keys = text;
     return true;

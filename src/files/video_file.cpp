@@ -472,6 +472,8 @@ std::string mux(VideoFile& video, std::int64_t end, const VideoTags& tags) {
 
 }  // namespace
 
+bool videos_made() { return true; }
+
 bool video_format_of(const std::string& path, VideoFormat& format) {
   const std::size_t dot = path.rfind('.');
   const std::size_t slash = path.rfind('/');

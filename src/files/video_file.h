@@ -90,5 +90,7 @@ constexpr const char* video_dropped_tag = "VORELINT_DROPPED_FRAMES";
 // with the message, which names the file, as read_picture_keys says it.
 bool read_video_keys(std::FILE* file, const std::string& first_bytes, const std::string& name,
                      std::string& keys, std::string& error);
+// Whether this build makes videos (the programs in WebAssembly have no FFmpeg).
+bool videos_made();
 // Whether the file's first bytes are those of a WebM (Matroska) or MP4 file.
 bool looks_like_video(const std::string& first_bytes);

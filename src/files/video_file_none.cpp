@@ -3,6 +3,8 @@
 // native programs make them (the page encodes its own with the browser's WebCodecs).
 #include "files/video_file.h"
 
+bool videos_made() { return false; }
+
 bool video_format_of(const std::string& path, VideoFormat& format) {
   const std::size_t dot = path.rfind('.');
   if (dot == std::string::npos) return false;

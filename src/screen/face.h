@@ -61,6 +61,15 @@ unsigned key_room();  // how many more keys the queue takes
 bool key_waiting();
 void clear_keys();
 
+// The keys given at the start of a run (vorelint --keys, --keys-from, the page's address)
+// while they are still being typed: the keys a person types meanwhile wait behind them
+// where the face says so (it shows that they wait, and how to drop the rest of the
+// script: drop_start_keys, after which they follow); a face that cannot say so has them
+// taken as they come (hold_keys_behind_script(false), after set_face).
+bool start_keys_typed();
+void drop_start_keys();
+void hold_keys_behind_script(bool hold);
+
 // The screen as the program left it, to be shown; its count of writes tells a face
 // whether it changed since the face last showed it.
 extern const Screen& screen_view;

@@ -42,13 +42,23 @@ bool find_named_key(std::string_view name, Key& key) {
   return false;
 }
 
-// "PREFIX N": N a whole number of at most 18 digits.
-bool parse_numbered(std::string_view name, std::string_view prefix, std::int64_t& count) {
+// The largest N of <after N>, <code N> and <scan N>: 18 digits.
+constexpr std::int64_t largest_number = 999999999999999999;
+
+// "PREFIX N": N a whole number of at most 18 digits (after any 0s in front); `too_large`
+// tells a whole number with more.
+bool parse_numbered(std::string_view name, std::string_view prefix, std::int64_t& count,
+                    bool* too_large = nullptr) {
   if (name.substr(0, prefix.size()) != prefix) return false;
   std::string_view digits = name.substr(prefix.size());
-  if (digits.empty() || digits.size() > 18) return false;
+  if (digits.empty()) return false;
   for (char c : digits) {
     if (c < '0' || c > '9') return false;
+  }
+  digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size() - 1));
+  if (digits.size() > 18) {
+    if (too_large) *too_large = true;
+    return false;
   }
   std::from_chars(digits.data(), digits.data() + digits.size(), count);
   return true;
@@ -169,9 +179,11 @@ KeyScript parse_key_script(std::string_view script) {
       std::string_view name = script.substr(i + 1, close - i - 1);
       if (name.substr(0, 5) == "after") {
         std::int64_t count = 0;
-        if (!parse_numbered(name, "after ", count)) {
+        bool too_large = false;
+        if (!parse_numbered(name, "after ", count, &too_large)) {
           return fail(quoted("<" + std::string(name) + ">", quoted_most) + at(script, i) +
-                      ": write <after N> with N a whole number of polls");
+                      (too_large ? ": N is larger than " + std::to_string(largest_number) + " polls"
+                                 : std::string(": write <after N> with N a whole number of polls")));
         }
         if (pending_after != pressed_when_waiting) {
           return fail("two <after N> in a row" + at(script, i) + ": each one belongs to the key after it");

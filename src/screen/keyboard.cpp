@@ -43,6 +43,10 @@ struct StartKeys {
 };
 StartKeys start_keys;
 constexpr std::size_t most_held = KeyQueue::size - 1;
+// Whether the face shows that the keys typed meanwhile wait (face.h).
+bool hold_behind_script = true;
+
+bool holding() { return start_keys.typing && hold_behind_script; }
 
 void allow_polls(int polls) { polls_left = polls_since_face = std::max(polls, 1); }
 
@@ -109,13 +113,14 @@ void set_face(const Face& face) {
   polls_since_key = 0;
   clear_key_log();
   start_keys = StartKeys{};
+  hold_behind_script = true;
 }
 
 int polls_not_yet_told() { return polls_not_told(); }
 
 bool push_key(Key key) {
   if (key_room() == 0) return false;
-  if (start_keys.typing) {
+  if (holding()) {
     start_keys.held.push_back(key);
     return true;
   }
@@ -123,7 +128,7 @@ bool push_key(Key key) {
 }
 
 unsigned key_room() {
-  if (start_keys.typing) return static_cast<unsigned>(most_held - start_keys.held.size());
+  if (holding()) return static_cast<unsigned>(most_held - start_keys.held.size());
   return KeyQueue::size - (key_queue.tail - key_queue.head);
 }
 
@@ -174,6 +179,12 @@ void type_at_start(std::vector<ScriptedKey> keys, std::int64_t end_after) {
 }
 
 bool start_keys_typed() { return !start_keys.typing; }
+
+void drop_start_keys() {
+  if (start_keys.typing) end_start_keys();
+}
+
+void hold_keys_behind_script(bool hold) { hold_behind_script = hold; }
 
 std::optional<std::string> screen_key_script() {
   return logged_keys(face_called_in_poll ? polls_since_key - 1 : pressed_when_waiting);

@@ -18,5 +18,3 @@ ShortText poll_face();
 // the script is done), by the rules of a key script played (key_player.h). Called after
 // the face has set itself.
 void type_at_start(std::vector<ScriptedKey> keys, std::int64_t end_after = pressed_when_waiting);
-// Whether the keys given at the start are all typed (also when none were given).
-bool start_keys_typed();

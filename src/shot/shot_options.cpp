@@ -1,5 +1,6 @@
 #include "shot/shot_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 #include <vector>
@@ -26,10 +27,11 @@ const char* const shot_usage =
     "makes the next key a press during drawing, taken by poll N + 1; at the end, it\n"
     "ends the run at poll N + 1 after the last key.\n"
     "  --replay PICTURE  the keys that a PNG, GIF, SVG, PDF, WebM or MP4 file of\n"
-    "                    vorelint or of vorelint-shot carries: OUT is that picture\n"
-    "                    again, at its size and in its style unless DRAWING says\n"
-    "                    otherwise (the poll limit then at least the longest\n"
-    "                    <after N> of its keys)\n"
+    "                    vorelint or of vorelint-shot carries (a pipe or /dev/stdin\n"
+    "                    will do): OUT is that picture again, at its size and in its\n"
+    "                    style unless DRAWING says otherwise (the poll limit then\n"
+    "                    the longest <after N> of its keys, from the default up to\n"
+    "                    10000000000; --max-polls sets it)\n"
     "  --state           print the program's state after the picture\n"
     "  --max-polls N     stop with status 3 after more than N polls with no key\n"
     "                    (default 100000000)\n"
@@ -67,11 +69,16 @@ const char* const shot_usage =
     "  --mark square|circle  points: the marks' shape (default square)\n"
     "  --rays            points: each ray a line through its points of each colour\n"
     "  --figure-only     the framed figure alone, without the panel\n"
-    "Exit status: 0 done, 1 the program stopped with an error, 2 a bad command line\n"
-    "or keys (also a picture without keys or with damaged ones), 3 the poll limit\n"
-    "was reached, 4 the picture, the GIF or the video could not be written.\n"
+    "Exit status: 0 done, 1 the program stopped with \"Illegal function call\", 2 a\n"
+    "bad command line or input (bad keys, a picture without keys or with damaged\n"
+    "ones), 3 the poll limit was reached, 4 an output could not be written (the\n"
+    "picture, the GIF, the video, standard output).\n"
     "More: man vorelint-shot, or in the source folder\n"
     "man -l build/man/vorelint-shot.1.\n";
+
+std::int64_t replay_poll_limit(std::int64_t longest) {
+  return std::clamp(longest, default_max_polls, replay_poll_bound);
+}
 
 namespace {
 

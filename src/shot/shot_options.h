@@ -6,6 +6,13 @@
 #include <vector>
 
 constexpr std::int64_t default_max_polls = 100000000;
+// A replay waits for its keys' longest <after N> by itself up to this many polls (some
+// seconds to a minute of drawing); --max-polls lets it wait longer, or less.
+constexpr std::int64_t replay_poll_bound = 10000000000;
+
+// The poll limit of a replay without --max-polls whose keys wait at most `longest` polls
+// for a key: the default, or what the keys need, up to the bound.
+std::int64_t replay_poll_limit(std::int64_t longest);
 
 struct ShotOptions {
   bool help = false;

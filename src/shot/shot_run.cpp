@@ -14,6 +14,7 @@
 #include "program/renderer.h"
 #include "screen/key_script.h"
 #include "files/picture_keys.h"
+#include "files/gif_file.h"
 #include "files/png_file.h"
 #include "files/file_destination.h"
 #include "files/replaced_file.h"
@@ -90,9 +91,7 @@ bool load_keys(ShotOptions& options, KeyScript& script, int& status) {
   if (options.drawing.empty()) options.drawing = words;
   script = parse_key_script(options.keys);
   if (script.error.empty()) {
-    if (replay && !options.max_polls_given) {
-      options.max_polls = std::max(options.max_polls, longest_after(script));
-    }
+    if (replay && !options.max_polls_given) options.max_polls = replay_poll_limit(longest_after(script));
     return true;
   }
   status = replay ? keys_error("bad keys in " + quoted(options.replay, quoted_path_most) +
@@ -136,6 +135,14 @@ std::string same_files(const ShotOptions& options) {
 int check_outputs(const ShotOptions& options) {
   const std::string same = same_files(options);
   if (!same.empty()) return usage_error(same);
+  // Asked of a build that cannot make it: as bad a command line as an unknown option.
+  const char* unmade = !options.gif.empty() && !animations_made() ? "--gif: animations"
+                       : !options.video.empty() && !videos_made() ? "--video: videos"
+                                                                   : nullptr;
+  if (unmade) {
+    std::fprintf(stderr, "vorelint-shot: %s are made by the native vorelint-shot only\n", unmade);
+    return 2;
+  }
   remove_temporaries_on_signals();
   std::string error;
   if (!can_replace(options.out, error) || (!options.gif.empty() && !can_replace(options.gif, error)) ||
@@ -180,10 +187,17 @@ int write_outputs(const ShotOptions& options, ShotReplot& replot) {
   return 0;
 }
 
-void tell_of_run(const ProgramRun& run, std::int64_t max_polls) {
+void tell_of_run(const ProgramRun& run, const ShotOptions& options, std::int64_t longest) {
   if (run.exit.reason == exit_reason::poll_limit) {
     std::fprintf(stderr, "vorelint-shot: more than %lld polls with no key; stopped\n",
-                 static_cast<long long>(max_polls));
+                 static_cast<long long>(options.max_polls));
+    // A replay whose keys wait longer than it waits by itself.
+    if (!options.replay.empty() && !options.max_polls_given && longest > options.max_polls) {
+      std::fprintf(stderr, "vorelint-shot: the keys of %s wait up to %lld polls for a key: "
+                   "--max-polls %lld replays them whole\n",
+                   quoted(options.replay, quoted_path_most).c_str(), static_cast<long long>(longest),
+                   static_cast<long long>(longest));
+    }
   }
   if (key_log_full()) {
     std::fprintf(stderr, "vorelint-shot: the keys are longer than a picture holds (%zu bytes "
@@ -194,13 +208,13 @@ void tell_of_run(const ProgramRun& run, std::int64_t max_polls) {
 }  // namespace
 
 int picture_tool(int argc, char** argv) {
+  hold_closed_standard_output();
   ShotOptions options;
   std::string error;
   if (!read_shot_options(argc, argv, options, error)) return usage_error(error);
   if (options.help || options.version) {
-    if (options.help) std::fputs(shot_usage, stdout);
-    else std::puts("vorelint-shot " VORELINT_VERSION);
-    return close_standard_output("vorelint-shot");
+    return write_standard_output("vorelint-shot",
+                                 options.help ? shot_usage : "vorelint-shot " VORELINT_VERSION "\n");
   }
   set_drawing_threads(options.threads ? options.threads : processor_threads());
   KeyScript script;
@@ -212,15 +226,18 @@ int picture_tool(int argc, char** argv) {
   start_video_progress(options, script);
   if ((status = begin_outputs(options)) != 0) return status;
 
+  const std::int64_t longest = longest_after(script);
   ShotReplot replot;
   begin_shot_replot(replot, drawing);
   ProgramRun run = run_scripted(std::move(script.keys), options.max_polls, script.end_after);
   end_shot_replot(replot);
   const int written = write_outputs(options, replot);
   end_progress();
-  tell_of_run(run, options.max_polls);
+  tell_of_run(run, options, longest);
   if (written != 0) return written;
-  if (options.report_state) std::fputs(state_report(run.state, run.random_seed).c_str(), stdout);
-  if (close_standard_output("vorelint-shot") != 0) return 1;
+  if (options.report_state) {
+    status = write_standard_output("vorelint-shot", state_report(run.state, run.random_seed));
+    if (status != 0) return status;
+  }
   return status_of(run.exit);
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # vorelint's command line without a display: --help names every option; a bad value, an
 # unknown option or options that exclude each other end with status 2 and one message
-# naming the option, before anything starts; a face asked for that cannot start ends with
-# status 1 and says why, leaving no recording behind.
+# naming the option, before anything starts (a recording that cannot be made, with 4); a
+# face asked for that cannot start ends with status 1 and says why, leaving no recording
+# behind.
 set -euo pipefail
 : "${VORELINT:?path of the vorelint program}"
 work=$(mktemp -d)
@@ -12,14 +13,14 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/verdict.sh"
 help=$("$VORELINT" --help)
 for option in --window --terminal --fullscreen --scale --speed --record --record-format --keys --keys-from \
   --threads --help --version Shift+F8 Shift+F9 Shift+F11 Ctrl+F5 Ctrl+Alt+F5 Ctrl+Shift+F5 \
-  Ctrl+F11 Ctrl+F12 Pause Alt+Enter; do
+  Ctrl+F11 Ctrl+F12 Ctrl+F8 Pause Alt+Enter; do
   [[ $help == *"$option"* ]] || fail "--help does not name $option"
 done
 [[ "$("$VORELINT" --version)" == "vorelint "[0-9]* ]] || fail "--version: $("$VORELINT" --version)"
 
-# Arguments, and what the message must say. Nothing may start: no window is tried (no
-# display is named) and no terminal (standard input is not one), so status 2 comes from
-# the command line alone.
+# Arguments, and what the message must say (the status 2, or the one before a colon).
+# Nothing may start: no window is tried (no display is named) and no terminal (standard
+# input is not one), so the status comes from the command line alone.
 bad=(
   "--scale 0|--scale needs a whole number from 1 to 16, not \"0\""
   "--scale 17|--scale needs a whole number"
@@ -45,7 +46,7 @@ bad=(
   "--record=|--record needs the name of a file (.gif, .webm, .mp4 or .apng)"
   "--record-format avi|--record-format needs gif, webm, mp4 or apng, not \"avi\""
   "--record-format|--record-format needs a value"
-  "--record $work/missing/x.gif|--record: cannot write \"$work/missing/x.gif\": no file can be made in the folder \"$work/missing\": No such file or directory"
+  "4:--record $work/missing/x.gif|--record: cannot write \"$work/missing/x.gif\": no file can be made in the folder \"$work/missing\": No such file or directory"
   "--keys|--keys needs a value"
   "--keys 8<x>6|--keys: bad keys: unknown key name \"<x>\" at character 2"
   "--keys-from=|--keys-from needs the name of a PNG, GIF, SVG, PDF, WebM or MP4 file"
@@ -59,13 +60,15 @@ bad=(
   "picture.png|unexpected argument \"picture.png\""
 )
 for case in "${bad[@]}"; do
+  wanted=2
+  [[ $case =~ ^([0-9]):(.*)$ ]] && wanted=${BASH_REMATCH[1]} case=${BASH_REMATCH[2]}
   read -r -a arguments <<<"${case%%|*}"
   expected=${case#*|}
   status=0
   env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$VORELINT" "${arguments[@]}" \
     </dev/null >"$work/out" 2>"$work/err" || status=$?
-  if ((status != 2)); then
-    fail "${case%%|*}: status $status, expected 2"
+  if ((status != wanted)); then
+    fail "${case%%|*}: status $status, expected $wanted"
   elif [[ "$(head -1 "$work/err")" != "vorelint: $expected"* ]]; then
     fail "${case%%|*}: the message is $(head -1 "$work/err")"
   elif grep -q "Draws families" "$work/err" || [[ -s "$work/out" ]]; then

@@ -36,7 +36,9 @@ trap 'tmx kill-server 2>/dev/null || true' EXIT
 gone() { ! kill -0 "$1" 2>/dev/null; }
 
 # The shell keeps a handler for SIGHUP, so that it outlives the hangup to write the
-# program's status; the program gets the default action back when it starts.
+# program's status; the program gets the default action back when it starts. Then the
+# pane stays to be read until its terminal goes (read ends at once after a hangup, and
+# at the end of the test): nothing is left waiting behind it.
 # The standard output stays the terminal, is closed, or is a pipe.
 run_line() {
   local name=$1 output=${2:-terminal} program
@@ -46,7 +48,7 @@ run_line() {
     closed) program="$program >&-; echo \"status=\$?\" >status" ;;
     pipe) program="{ $program; echo \"status=\$?\" >status; } | true" ;;
   esac
-  printf 'trap : HUP; ulimit -c 0; cd %q; stty -g >before; %s; stty -g >after; cat status; sleep 30' \
+  printf 'trap : HUP; ulimit -c 0; cd %q; stty -g >before; %s; stty -g >after; cat status; read -r _' \
     "$out/$name" "$program"
 }
 status_of() { sed -n 's/^status=//p' "$out/$1/status" 2>/dev/null; }

@@ -2,7 +2,7 @@
 # What the programs write, when writing fails: a picture or a video onto a full filesystem
 # (a tmpfs of 16 KiB in a mount namespace of the test's own) fails with status 4 and the
 # cause, leaves no file behind and an existing picture as it was; a folder that takes no files
-# is found out before the run; standard output on a full device is an error (status 1)
+# is found out before the run; standard output on a full device is an error (status 4)
 # for every option that writes to it; arguments from outside are quoted in messages.
 set -euo pipefail
 : "${VORELINT_SHOT:?the vorelint-shot program}" "${VORELINT_SOURCE_DIR:?the source folder}"
@@ -92,7 +92,7 @@ for command in "$VORELINT_SHOT --state 886 $out/state.png" "$VORELINT_SHOT --hel
     "$VORELINT_SHOT --version" ${VORELINT:+"$VORELINT --help" "$VORELINT --version"}; do
   status=0
   $command >/dev/full 2>"$out/full-stdout.err" || status=$?
-  expect "${command##*/} >/dev/full" 1 "$status" "$out/full-stdout.err" \
+  expect "${command##*/} >/dev/full" 4 "$status" "$out/full-stdout.err" \
     "cannot write standard output: No space left on device"
 done
 

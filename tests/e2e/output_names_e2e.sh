@@ -127,5 +127,38 @@ for preload in "" "$VORELINT_NO_UNNAMED_FILES"; do
   done
 done
 
+# --- SIGTERM at every moment of the start of a write (right after each call that makes,
+# names or removes a file of the folder, the making of the hidden new file among them),
+# with unnamed new files and named ones, over a picture that is there: status 143 and the
+# old picture as it was, alone, or (the signal past the write's last call) the new one.
+# A picture and a GIF: a file is made, and a second one beside it.
+echo "the old picture" >"$work/old.png"
+for preload in "" "$VORELINT_NO_UNNAMED_FILES"; do
+  kind=unnamed
+  [[ -n $preload ]] && kind=named
+  folder=$work/moments-$kind
+  mkdir -p "$folder"
+  moments=0 left=""
+  for ((call = 1; call <= 100; call++)); do
+    rm -rf "${folder:?}"/* "$folder"/.[!.]*
+    cp "$work/old.png" "$folder/out.png"
+    cp "$work/old.png" "$folder/out.gif"
+    status=0
+    env --default-signal LD_PRELOAD="${preload:+$preload:}$VORELINT_SIGNAL_AT_CALL" \
+      ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 VORELINT_SIGNAL_AT=$call \
+      VORELINT_SIGNAL_FOLDER="$folder" "$shot" --gif "$folder/out.gif" 886 "$folder/out.png" \
+      2>"$work/moment.err" || status=$?
+    files=$(ls -A "$folder" | tr '\n' ' ')
+    ((status == 0)) && break
+    moments=$((moments + 1))
+    if ((status != 143)) || [[ $files != "out.gif out.png " ]] ||
+        { ! cmp -s "$folder/out.png" "$work/old.png" && ! same_as "$folder/out.png" "$work/figure.png" moment.png; }; then
+      left+=" [signal after call $call: status $status, files $files$(head -c 200 "$work/moment.err")]"
+    fi
+  done
+  check "$kind new files, SIGTERM after each of the $moments calls of the writes: nothing left, the old files or the new ones whole${left}" \
+    eval '[[ -z $left ]] && ((moments >= 4 && status == 0))'
+done
+
 finish
 echo "output_names_e2e: passed"

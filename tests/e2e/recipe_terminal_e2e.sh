@@ -2,7 +2,8 @@
 # Pictures that carry their keys, in the terminal face in tmux: --keys 886, then Ctrl+F5,
 # is vorelint-shot 886's file byte for byte; the endless cycle interrupted at a moment the
 # clock chooses, answered S, slowed down, paused, then Ctrl+F5: vorelint-shot --replay of
-# the screenshot is the same file.
+# the screenshot is the same file. While a script is typed the title says that the
+# person's keys wait, and Ctrl+F8 drops the rest of it.
 set -euo pipefail
 : "${VORELINT_SHOT:?the picture tool}" "${VORELINT:?the vorelint program}"
 out=${VORELINT_TEST_OUTPUT:-$(mktemp -d)}
@@ -67,6 +68,24 @@ if take_screenshot 1; then
     cp "$shot" "$out/recipe-terminal-expected.png"
     cp "$work/replayed.png" "$out/recipe-terminal-actual.png" 2>/dev/null || true
   fi
+fi
+
+# A script that would hold the keys for ever: the title says that the person's keys wait
+# and which key drops the rest; an 8 typed waits; Ctrl+F8 drops the rest, the 8 follows
+# (the prompt), and n stops the drawing: the screenshot's keys say so.
+tmx kill-server 2>/dev/null || true
+rm -f "$pictures"/vorelint-*
+run_in_terminal --keys "'2222226+426<after 999999999999999999>x'"
+held_notice="typing the keys of the script, yours wait: Ctrl+F8 drops the rest"
+check "while the script is typed, the title says that keys wait" wait_until 5 title_has "$held_notice"
+tmx send-keys -t t -l 8
+tmx send-keys -t t C-F8
+check "Ctrl+F8: the title no longer says so" wait_until 5 eval '! title_has "$held_notice"'
+tmx send-keys -t t -l n
+if take_screenshot 1; then
+  keys=$(keys_of "$shot") || keys=""
+  check "after Ctrl+F8, the keys are GO's, the held 8 and n ($keys)" \
+    eval '[[ $keys =~ ^2222226\+426\<after\ [0-9]+\>8n$ ]]'
 fi
 
 if ((failures > 0)); then

@@ -4,7 +4,9 @@
 # endless cycle interrupted at a moment the clock chooses, answered S, slowed down, paused,
 # then Ctrl+F5: vorelint-shot --replay of that screenshot is the same file, and its keys
 # say nothing of the face's keys. A recording stopped in the middle of a drawing: its
-# keys give its last frame. --keys-from a screenshot goes on from its screen. Needs Xvfb,
+# keys give its last frame. --keys-from a screenshot goes on from its screen. While a
+# script is typed the title says that the person's keys wait, and Ctrl+F8 drops the rest
+# of it. Needs Xvfb,
 # xdotool, ImageMagick, xdg-user-dir and python3.
 set -euo pipefail
 : "${VORELINT:?path of the vorelint program}" "${VORELINT_SHOT:?path of vorelint-shot}"
@@ -124,4 +126,30 @@ window_shows keys-then-person 88686 "" "$out" || fail "$why"
 press space
 expect_exit 0
 ok "the person's keys wait until the keys of --keys are typed"
+# --- A script that would hold the keys for ever (10^18 polls of the endless cycle): the
+# title says that the person's keys wait, and which key drops the rest of the script; an
+# 8 typed then waits (a screenshot's keys have none of it); Ctrl+F8 drops the rest, the 8
+# follows (the prompt), and n stops the drawing.
+start_program --window --scale 1 --keys '2222226+426<after 999999999999999999>x'
+held_notice="typing the keys of the script, yours wait: Ctrl+F8 drops the rest"
+wait_until 5 title_has "$held_notice" || fail "the title does not say that keys wait: $(title)"
+press 8
+: >"$work/mark"
+press ctrl+F5
+wait_for_new screenshot
+keys=$(keys_of "$new_file") || fail "the screenshot carries no keys"
+[[ $keys =~ ^2222226\+426\<after\ [0-9]+\>$ ]] || fail "while held, the keys are '$keys'"
+press ctrl+F8
+wait_until 5 eval '! title_has "$held_notice"' || fail "Ctrl+F8: the title still says $(title)"
+press n
+: >"$work/mark"
+press ctrl+F5
+wait_for_new screenshot
+keys=$(keys_of "$new_file") || fail "the screenshot carries no keys"
+[[ $keys =~ ^2222226\+426\<after\ [0-9]+\>8n$ ]] ||
+  fail "after Ctrl+F8, the keys are '$keys', not GO's, the held 8 and n"
+expect_replays "$new_file" dropped-script
+kill -TERM "$program_pid"
+expect_exit 143
+ok "a script's rest dropped with Ctrl+F8, the held key then taken: '$keys'"
 echo "recipe_window_e2e: passed"

@@ -119,4 +119,9 @@ check "--replay of an SVG file without keys" refused "an SVG file without keys (
   --replay "$work/other.svg" "$work/bad.png"
 check "--replay of a PDF file without keys" refused "a PDF file without keys (no \"Keywords\" in its document information)" \
   --replay "$work/other.pdf" "$work/bad.png"
+# Keys longer than any script vorelint writes (1 MiB and a little more), through a pipe.
+{ printf '<svg><metadata><vorelint:keys>'; head -c 1049000 /dev/zero | tr '\0' 6; printf '</vorelint:keys>'; } \
+  >"$work/long.svg"
+check "--replay of an SVG file with keys too long" refused "bytes of keys, more than any key script vorelint writes" \
+  --replay /dev/stdin "$work/bad.png" <"$work/long.svg"
 finish

@@ -22,6 +22,7 @@ std::string key_texts(const std::vector<TerminalInput>& inputs) {
     else if (input.kind == InputKind::screenshot) text += "screenshot";
     else if (input.kind == InputKind::record) text += "record";
     else if (input.kind == InputKind::pause) text += "pause";
+    else if (input.kind == InputKind::drop_script) text += "drop-script";
     else if (input.kind == InputKind::status_answer) text += "status";
     else if (input.key.code == 0) text += "0:" + std::to_string(input.key.scan);
     else if (input.key.code > ' ' && input.key.code < 0x7F) text += static_cast<char>(input.key.code);
@@ -79,9 +80,11 @@ TEST(TerminalKeys, CtrlF11AndCtrlF12StepTheCapAndAreNoKeys) {
 }
 
 // Ctrl+F5 a screenshot; with Alt or Shift a recording; Pause as kitty's keyboard protocol
-// sends it; Shift+F8, Shift+F9 and Shift+F11, which every terminal passes on, the same three.
-// F5 with Alt or Shift alone, Shift+F10 and Ctrl+Shift+F8 stay keys. A status answer is an
-// input of its own, never a key.
+// sends it, and the same private-use code typed or pasted as a character is no Pause (a
+// key without a code page 437 character, as in the window); Shift+F8, Shift+F9 and
+// Shift+F11, which every terminal passes on, the same three; Ctrl+F8 drops the rest of a
+// script typed at the start. F5 with Alt or Shift alone, Shift+F10, Ctrl+Shift+F8 and
+// Ctrl+Alt+F8 stay keys. A status answer is an input of its own, never a key.
 TEST(TerminalKeys, TheFacesKeysAreCommandsForTheFaceAndNoKeys) {
   for (const char* term : {"xterm", "screen", "tmux-256color", "no-such-terminal"}) {
     expect_keys(term, {
@@ -90,6 +93,9 @@ TEST(TerminalKeys, TheFacesKeysAreCommandsForTheFaceAndNoKeys) {
         {"\x1b[15;3~", "0:108"}, {"\x1b[15;2~", "0:88"},
         {"\x1b[19;2~", "screenshot"}, {"\x1b[20;2~", "record"}, {"\x1b[23;2~", "pause"},
         {"\x1b[21;2~", "0:93"}, {"\x1b[19;6~", "0:101"}, {"8\x1b[0n2\x1b[3n", "8 status 2 status"},
+        {"\xee\x80\x92", "0:0"}, {"a\xee\x80\x92\xee\x80\x92" "b", "a 0:0 0:0 b"},
+        {"\x1b\xee\x80\x92", "#27 0:0"},
+        {"\x1b[19;5~", "drop-script"}, {"x\x1b[19;5~y", "x drop-script y"}, {"\x1b[19;7~", "0:101"},
     });
   }
   // The Linux console's Shift+F8 and Shift+F9 are its F18 and F19; Shift+F3 its F13.

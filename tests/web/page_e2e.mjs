@@ -12,8 +12,9 @@
 // program's keys reach it; another page of the same site after a visit, with a picture
 // from another origin; a touch screen upright and on its side; a window smaller than the
 // screen; and the pages that say why the program cannot run. And the keys a page keeps:
-// the keys of its address typed at load (bad ones refused with a message), the keys a
-// person types meanwhile held, "Save picture" of an endless drawing interrupted at a
+// the keys of its address typed at load, the longest Link makes among them (bad ones
+// refused with a message), the keys a person types meanwhile held while the bar says so,
+// or the rest of the script dropped by its button, "Save picture" of an endless drawing interrupted at a
 // moment of the clock against the native picture tool's replay of the file, and "Link",
 // whose address shows the same canvas, through the clipboard or shown where the page may
 // not write it, clicked twice in the same place (its note moves no button); notes go
@@ -45,14 +46,43 @@ function log(text) {
   console.log(`page_e2e: ${text}`);
 }
 
+// The CRC of a PNG chunk (its type and data).
+function pngCrc(bytes) {
+  let crc = ~0;
+  for (const byte of bytes) {
+    crc ^= byte;
+    for (let k = 0; k < 8; ++k) crc = (crc >>> 1) ^ (0xEDB88320 & -(crc & 1));
+  }
+  return ~crc >>> 0;
+}
+
+// A PNG file that carries the keys (printable ASCII) and nothing else the reader needs:
+// for the picture tool's --replay of a script longer than a command line takes.
+function pictureCarrying(keys) {
+  const chunk = (type, data) => {
+    const typed = Buffer.concat([Buffer.from(type, 'latin1'), data]);
+    const length = Buffer.alloc(4);
+    length.writeUInt32BE(data.length);
+    const crc = Buffer.alloc(4);
+    crc.writeUInt32BE(pngCrc(typed));
+    return Buffer.concat([length, typed, crc]);
+  };
+  const file = path.join(work, 'carrying.png');
+  fs.writeFileSync(file, Buffer.concat([Buffer.from('\x89PNG\r\n\x1a\n', 'latin1'),
+    chunk('IHDR', Buffer.from([0, 0, 2, 128, 0, 0, 1, 224, 4, 3, 0, 0, 0])),
+    chunk('tEXt', Buffer.from(`vorelint keys\0${keys}`, 'latin1')), chunk('IEND', Buffer.alloc(0))]));
+  return file;
+}
+
 // The picture tool's picture of the keys, or its region: raw RGB bytes and the PNG. An
 // endless drawing stops at the poll limit (status 3), its panel as it stands.
 function expectedPicture(keys, region) {
   const png = path.join(work, 'expected.png');
   // A script's own <after N> beyond the limit is waited for.
   const polls = Math.max(100000, ...[...keys.matchAll(/<after (\d+)>/g)].map((after) => Number(after[1]) + 1));
+  const given = keys.length > 100000 ? ['--replay', pictureCarrying(keys)] : [keys];
   try {
-    execFileSync(shot, ['--max-polls', String(polls), keys, png], { stdio: 'pipe' });
+    execFileSync(shot, ['--max-polls', String(polls), ...given, png], { stdio: 'pipe' });
   } catch (error) {
     if (error.status !== 3) throw new Error(`vorelint-shot '${keys}' ended with ${error.status}`);
   }
@@ -95,7 +125,8 @@ async function until(what, timeout, test) {
 async function waitForCanvas(page, name, keys, region) {
   const expected = expectedPicture(keys, region);
   try {
-    await until(`the canvas shows ${name} (keys '${keys}')`, 15000,
+    const shown = keys.length > 80 ? `${keys.slice(0, 60)}... (${keys.length} bytes)` : keys;
+    await until(`the canvas shows ${name} (keys '${shown}')`, 15000,
       () => canvasHolds(page, expected, region));
   } catch (error) {
     await saveCanvas(page, path.join(output, `${name}-actual.png`));
@@ -268,10 +299,18 @@ async function addressKeysScenario(browser, url) {
   await waitForCanvas(page, 'address-endless-stopped', '2222226+426<after 300000>xn');
   await page.close();
 
+  // The longest script Link makes (the key log's bound, a megabyte: here a million keys)
+  // opens, as the picture tool replays it.
+  const longest = '8'.repeat(1 << 20);
+  page = await loadPage(browser, addressOf(url, longest));
+  await waitForCanvas(page, 'address-longest', longest);
+  await page.close();
+
   // A bad script is refused, and the program starts without it, the person's keys its own.
   const bad = [
     ['88<foo>6', 'The keys in the address: unknown key name "<foo>" at character 3.'],
     ['8<after x>', 'The keys in the address: "<after x>" at character 2: write <after N> with N a whole number of polls.'],
+    ['8<after 99999999999999999999>', 'The keys in the address: "<after 99999999999999999999>" at character 2: N is larger than 999999999999999999 polls.'],
     ['8%ZZ6', "The keys in the address: a '%' without two hexadecimal digits after it at character 2."],
     ['%C3%A9%E9', 'The keys in the address: %-escapes that are not UTF-8 at character 1.'],
   ];
@@ -290,17 +329,35 @@ async function addressKeysScenario(browser, url) {
   await waitForCanvas(page, 'address-changed', '26-4');
   await page.close();
 
-  // Keys typed while the address's are typed wait until those are done: the drawing of
-  // the script stops where the script says, not where the key came. The speed cap (not a
-  // key of the program) holds the drawing while the key comes.
+  // Keys typed while the address's are typed wait until those are done, and the bar says
+  // so meanwhile: the drawing of the script stops where the script says, not where the
+  // key came. The speed cap (not a key of the program) holds the drawing while the key
+  // comes.
+  const typingShown = (page) => page.evaluate(() => window.vorelint.typing &&
+    !document.getElementById('typing').hidden && !document.getElementById('drop-script').hidden);
   const script = '2222226+426<after 20000000>x';
   page = await loadPage(browser, addressOf(url, script));
   await withControl(page, 'F11', 4);
   await expectTitle(page, 'VORELINT - 1,000 points per second', '1,000 points per second');
   if ((await state(page)).waiting) throw new Error(`the script ${script} did not hold the drawing`);
+  if (!await typingShown(page)) throw new Error('the bar does not say that the keys of the address are typed');
   await press(page, ['n']);
   await withControl(page, 'F12', 4);
   await waitForCanvas(page, 'address-keys-held', `${script}n`);
+  await until('the bar no longer saying that the keys are typed', 5000, async () => !await typingShown(page));
+  await page.close();
+
+  // A script that would hold the keys for ever (a wait of 10^18 points): its rest dropped
+  // by the bar's button, the key held meanwhile (x, the prompt) follows, then n stops the
+  // drawing: the panel as the picture tool's after GO, x and n.
+  page = await loadPage(browser, addressOf(url, '2222226+426<after 999999999999999999>x'));
+  await until('the bar saying that the keys are typed', 5000, () => typingShown(page));
+  await press(page, ['x']);
+  await page.click('#drop-script');
+  await until('the bar no longer saying that the keys are typed', 5000, async () => !await typingShown(page));
+  await waitForCanvas(page, 'address-dropped-prompt', '2222226+426<after 1000>x', panel);
+  await press(page, ['n']);
+  await waitForCanvas(page, 'address-dropped', '2222226+426<after 1000>xn', panel);
   await page.close();
 }
 
@@ -656,11 +713,14 @@ async function otherPageScenario(browser) {
 async function failureScenario(browser, url) {
   const withoutWasm = path.join(work, 'without-wasm');
   const damaged = path.join(work, 'damaged-wasm');
-  for (const folder of [withoutWasm, damaged]) fs.cpSync(site, folder, { recursive: true });
+  const withoutScript = path.join(work, 'without-script');
+  for (const folder of [withoutWasm, damaged, withoutScript]) fs.cpSync(site, folder, { recursive: true });
   fs.rmSync(path.join(withoutWasm, 'vorelint.wasm'));
   fs.truncateSync(path.join(damaged, 'vorelint.wasm'), 1000);
-  const servers = [await startServer(withoutWasm), await startServer(damaged)];
-  const missing = /vorelint could not start: its file vorelint\.wasm is missing or damaged on this server/;
+  fs.rmSync(path.join(withoutScript, 'vorelint.js'));
+  const servers = [await startServer(withoutWasm), await startServer(damaged), await startServer(withoutScript)];
+  const missing = /vorelint could not start: its file vorelint\.wasm or vorelint\.js is missing on this server/;
+  const damagedFile = /vorelint could not start: its file vorelint\.wasm is damaged on this server/;
   const cases = [
     ['opened as a file', pathToFileURL(path.join(site, 'index.html')).href, null,
       /vorelint cannot run from a file opened in the browser: serve its folder with a web server/],
@@ -669,7 +729,8 @@ async function failureScenario(browser, url) {
     ['without WebAssembly', url, (page) => page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; }),
       /This browser cannot run vorelint: it has no WebAssembly/],
     ['vorelint.wasm missing', servers[0].url, null, missing],
-    ['vorelint.wasm damaged', servers[1].url, null, missing],
+    ['vorelint.wasm damaged', servers[1].url, null, damagedFile],
+    ['vorelint.js missing', servers[2].url, null, missing],
   ];
   try {
     for (const [what, address, prepare, sentence] of cases) {
@@ -682,7 +743,9 @@ async function failureScenario(browser, url) {
           await page.evaluate(() => document.body.innerText)));
       } catch (error) {
         await page.screenshot({ path: path.join(output, `${what.replace(/\W+/g, '-')}-actual.png`) });
-        throw new Error(`${error.message}; it shows "${await page.evaluate(() => document.body.innerText)}"`);
+        const said = await page.evaluate(() => window.vorelint && window.vorelint.failure);
+        throw new Error(`${error.message}; it shows "${await page.evaluate(() => document.body.innerText)}"`
+          + (said ? ` (the failure: ${said})` : ''));
       }
       const shown = await page.evaluate(() => ({
         text: document.body.innerText,

@@ -1,6 +1,7 @@
 // The page's own rules, without a browser: which keydown gives which key of the program
 // (or a command of the page), how large the screen is shown, the blink's phases, the
-// keys in the page's address, and the frames of its videos. The
+// keys in the page's address, the frames of its videos, and why the program could not
+// start. The
 // page's scripts as the web build leaves them in its site (VORELINT_WEB_BUILD), beside the
 // key tables made from the program's own.
 import assert from 'node:assert/strict';
@@ -14,6 +15,7 @@ const script = (name) => import(pathToFileURL(path.join(site, name)).href);
 const { decodeKeydown, eventKind, programEvent } = await script('keys.js');
 const { ScreenView, blinkVisibleAt, differingRows, frameSize, smoothed, untilBlinkTurns } = await script('screen.js');
 const { addressWithKeys, keysOfAddress } = await script('address.js');
+const { startFailure, startFailureSentence } = await script('failure.js');
 const { I420Frame, decimalOf, yuvOf } = await script('video_frames.js');
 
 const key = (code, scan = 0) => ({ event: programEvent(eventKind.key, code | (scan << 8)) });
@@ -229,6 +231,34 @@ test('an address with keys gives them back, + as typed, and no keys the page its
   }
   assert.equal(addressWithKeys(`${page}#keys=2`, '2+4'), `${page}#keys=2+4`);
   assert.equal(addressWithKeys(`${page}#keys=2`, ''), page);
+});
+
+// What Emscripten's runtime and the browser say when the program cannot start: the page
+// gives each its own cause (the e2e test sees the missing and damaged files for real).
+test('a failure before the first screen is said by its cause', () => {
+  const cases = [
+    ['OOM', 'memory'],
+    ['RuntimeError: Aborted(OOM). Build with -sASSERTIONS for more info.', 'memory'],
+    ['RangeError: WebAssembly.Memory(): could not allocate memory', 'memory'],
+    ["failed to load wasm binary file at 'vorelint.wasm'", 'missing'],
+    ['both async and sync fetching of the wasm failed', 'missing'],
+    ["NetworkError: Failed to execute 'importScripts' on 'WorkerGlobalScope': The script at "
+      + "'http://localhost:8000/vorelint.js' failed to load.", 'missing'],
+    ['worker.js failed to load', 'missing'],
+    ['Error: http://localhost:8000/vorelint.wasm: 404 File not found', 'missing'],
+    ['Error: http://localhost:8000/vorelint.js: 403 Forbidden', 'missing'],
+    ['Error: http://localhost:8000/vorelint.wasm: 500 Internal Server Error', 'internal'],
+    ['CompileError: WebAssembly.instantiate(): expected magic word 00 61 73 6d, found 3c 21 44 4f @+0', 'missing'],
+    ['RuntimeError: Aborted(CompileError: WebAssembly.instantiate(): section (code 10, "Code") '
+      + 'extends past end of the module (length 245612, remaining bytes 990) @+1000)', 'damaged'],
+    ["TypeError: Cannot read properties of undefined (reading 'receive')", 'internal'],
+  ];
+  for (const [message, cause] of cases) {
+    assert.equal(startFailure(message), cause, message);
+    assert.match(startFailureSentence[cause], /^vorelint (could not start|stopped)/, cause);
+  }
+  const sentences = new Set(Object.values(startFailureSentence));
+  assert.equal(sentences.size, Object.keys(startFailureSentence).length, 'one sentence a cause');
 });
 
 // The 16 colours, as the program's palette gives them to the page.

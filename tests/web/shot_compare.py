@@ -171,7 +171,7 @@ try:
     folder = Path(tempfile.mkdtemp(dir=work))
     done, made, _ = run(["node", wasm, "--gif", "drawing.gif", "886", "picture.png"], folder,
                         "picture.png")
-    if done.returncode != 4 or b"native vorelint-shot" not in done.stderr or any(folder.iterdir()):
+    if done.returncode != 2 or b"native vorelint-shot" not in done.stderr or any(folder.iterdir()):
         failures += 1
         print(f"shot_compare: FAIL --gif: status {done.returncode}, {done.stderr!r}, "
               f"files {sorted(p.name for p in folder.iterdir())}")

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "faces/common/capture_names.h"
+#include "faces/common/face_keys.h"
 #include "faces/common/screenshot.h"
 #include "screen/face.h"
 
@@ -33,6 +34,19 @@ void look_at_key_log(Captures& captures, PaceClock::time_point now, FaceChange& 
   if (captures.told_key_log_full) {
     show_note(captures, "the key log is full: pictures from now on carry no keys", now, change);
   }
+}
+
+// The title says while the keys given at the start are typed.
+void look_at_start_keys(Captures& captures, FaceChange& change) {
+  if (start_keys_typed() == captures.told_start_keys_typed) return;
+  captures.told_start_keys_typed = start_keys_typed();
+  change.title = true;
+}
+
+void drop_script(Captures& captures, PaceClock::time_point now, FaceChange& change) {
+  if (start_keys_typed()) return;
+  drop_start_keys();
+  show_note(captures, "the rest of the script is dropped", now, change);
 }
 
 }  // namespace
@@ -104,13 +118,19 @@ FaceChange run_face_command(FaceCommon& face, FaceCommand command, PaceClock::ti
     case FaceCommand::screenshot: take_screenshot(face.captures, now, change); break;
     case FaceCommand::record: start_or_stop_recording(face.captures, now, change); break;
     case FaceCommand::pause: toggle_pause(face.loop, now); break;
+    case FaceCommand::drop_script: drop_script(face.captures, now, change); break;
   }
   change.title = true;
   return change;
 }
 
+std::string held_keys_notice(const char* drop_key) {
+  return std::string("typing the keys of the script, yours wait: ") + drop_key + " drops the rest";
+}
+
 std::string face_title(const FaceCommon& face) {
   std::string title = speed_title(face.loop.speed);
+  if (!start_keys_typed()) title += " - " + held_keys_notice(drop_script_keys);
   if (recording(face.captures.recorder)) title += " - recording " + face.captures.shown_size;
   if (face.loop.paused) title += " - paused";
   if (!face.captures.note.empty()) title += " - " + face.captures.note;
@@ -127,6 +147,7 @@ FaceChange attend_to_captures(FaceCommon& face, PaceClock::time_point now, bool 
   }
   look_at_size(captures, now, change);
   look_at_key_log(captures, now, change);
+  look_at_start_keys(captures, change);
   if (now >= captures.note_until) {
     captures.note.clear();
     captures.note_until = PaceClock::time_point::max();
@@ -151,7 +172,7 @@ int finish_captures(FaceCommon& face, int status) {
     // A recording that never got a frame (the face did not open) is no loss.
     if (outcome.written || outcome.frames == 0) continue;
     std::fprintf(stderr, "vorelint: the recording was not written: %s\n", outcome.error.c_str());
-    if (status == 0) status = 1;
+    if (status == 0) status = 4;
   }
   return status;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // What a person asks of the face rather than of the program, the same in every face that
 // a person sees: slower and faster drawing (Ctrl+F11, Ctrl+F12), a screenshot (Ctrl+F5),
-// a recording started and stopped (Ctrl+Alt+F5), and pause (Pause). None of them reaches
-// the program or changes its state; the title says what they did.
+// a recording started and stopped (Ctrl+Alt+F5), pause (Pause), and the rest of the keys
+// given at the start dropped (Ctrl+F8, face_keys.h). None of them reaches the
+// program or changes its state; the title says what they did.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@ struct Captures {
   std::string note;  // what the last screenshot or recording became, for a few seconds
   PaceClock::time_point note_until = PaceClock::time_point::max();
   bool told_key_log_full = false;
+  bool told_start_keys_typed = true;  // what the title last said of the keys given at the start
   std::optional<std::string> pictures_named;  // what xdg-user-dir said, once asked
 };
 
@@ -37,15 +39,19 @@ struct FaceChange {
   std::string note;
 };
 
-enum class FaceCommand { slower, faster, screenshot, record, pause };
+enum class FaceCommand { slower, faster, screenshot, record, pause, drop_script };
 
 FaceChange run_face_command(FaceCommon& face, FaceCommand command, PaceClock::time_point now);
 
-// The title: "VORELINT", the speed cap, "recording" with the recording's size so far
-// (looked at once a second), "paused", and for a few seconds what the last screenshot or
-// recording became, that a recording was lost (as soon as it fails), or that the key log
-// is full, so that the pictures from then on carry no keys.
+// The title: "VORELINT", the speed cap, while the keys given at the start are typed that
+// the person's wait and the key that drops the rest (held_keys_notice), "recording" with
+// the recording's size so far (looked at once a second), "paused", and for a few seconds
+// what the last screenshot or recording became, that a recording was lost (as soon as it
+// fails), or that the key log is full, so that the pictures from then on carry no keys.
 std::string face_title(const FaceCommon& face);
+// "typing the keys of the script, yours wait: Ctrl+F8 drops the rest", with the key's
+// name given.
+std::string held_keys_notice(const char* drop_key);
 
 // Called by the face at every look at the clock, while drawing and while waiting: takes a
 // frame of a recording when one is due, and the outcome of a recording once it is
@@ -61,5 +67,6 @@ PaceClock::time_point next_capture_time(const FaceCommon& face);
 // video by the name's extension (see recording_file.h).
 bool record_from_start(FaceCommon& face, const std::string& path, std::string& error);
 // At the end of the run a recording still running is finished and written. One that could
-// not be written is said on standard error, and turns an exit status of 0 into 1.
+// not be written is said on standard error, and turns an exit status of 0 into 4 (an
+// output that could not be written).
 int finish_captures(FaceCommon& face, int status);

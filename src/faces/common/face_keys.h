@@ -38,6 +38,9 @@ inline constexpr FaceKey face_keys[] = {
     {9, held_keys::shift, FaceKeyMatch::exactly, FaceCommand::record},
     {11, held_keys::shift, FaceKeyMatch::exactly, FaceCommand::pause},
     {0, 0, FaceKeyMatch::at_least, FaceCommand::pause},  // Pause, also Alt+Pause
+    // While the keys given at the start are typed (vorelint --keys, --keys-from), the rest
+    // of them dropped; the page has a button for it.
+    {8, held_keys::ctrl, FaceKeyMatch::exactly, FaceCommand::drop_script},
 };
 
 // The command of function key `number` (0: Pause) with these modifiers held; false for a
@@ -59,3 +62,4 @@ inline constexpr char screenshot_keys[] = "Shift+F8 or Ctrl+F5";
 inline constexpr char record_keys[] = "Shift+F9 or Ctrl+Shift+F5";
 inline constexpr char pause_keys[] = "Shift+F11 or Pause";
 inline constexpr char speed_keys[] = "Ctrl+F11/F12";
+inline constexpr char drop_script_keys[] = "Ctrl+F8";

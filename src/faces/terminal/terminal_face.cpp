@@ -173,5 +173,8 @@ bool open_terminal(FaceCommon& common, std::string& cause) {
   append_title(terminal);
   start_pacing(terminal.pace, PaceClock::now(), terminal.answers.status_reports);
   start_face_loop(common.loop, hooks);
+  // The title says that the keys typed while a script is typed wait: without one, they
+  // are taken as they come.
+  hold_keys_behind_script(!terminal.type.title_start.empty());
   return true;
 }

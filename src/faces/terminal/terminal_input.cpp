@@ -42,6 +42,7 @@ void deliver_inputs(TerminalState& face) {
       case InputKind::screenshot: face_command(face, FaceCommand::screenshot); break;
       case InputKind::record: face_command(face, FaceCommand::record); break;
       case InputKind::pause: face_command(face, FaceCommand::pause); break;
+      case InputKind::drop_script: face_command(face, FaceCommand::drop_script); break;
       case InputKind::status_answer: break;
     }
     face.inputs.pop_front();

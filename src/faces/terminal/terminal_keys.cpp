@@ -39,6 +39,7 @@ InputKind input_of(FaceCommand command) {
     case FaceCommand::screenshot: return InputKind::screenshot;
     case FaceCommand::record: return InputKind::record;
     case FaceCommand::pause: return InputKind::pause;
+    case FaceCommand::drop_script: return InputKind::drop_script;
   }
   return InputKind::key;
 }
@@ -120,11 +121,17 @@ void add_character_key(std::vector<TerminalInput>& out, long code_point, int mod
   add_key(out, byte < 0 ? 0 : static_cast<std::uint8_t>(byte));
 }
 
-// kitty's keyboard protocol sends Pause as CSI 57362 u, a code of Unicode's private use.
+// kitty's keyboard protocol sends Pause as CSI 57362 u, a code of Unicode's private use,
+// which as a character typed or pasted is no Pause.
 constexpr long pause_code = 57362;
 
-void add_input(std::vector<TerminalInput>& out, const TermKeyKey& key, bool linux_console) {
-  if (key.type == TERMKEY_TYPE_UNICODE && key.code.codepoint == pause_code) {
+bool is_key_event(std::string_view sequence) {
+  return sequence.size() > 3 && sequence.substr(0, 2) == "\x1b[" && sequence.back() == 'u';
+}
+
+void add_input(std::vector<TerminalInput>& out, const TermKeyKey& key, bool linux_console,
+               bool key_event) {
+  if (key_event && key.type == TERMKEY_TYPE_UNICODE && key.code.codepoint == pause_code) {
     out.push_back(TerminalInput{InputKind::pause, Key{}});
     return;
   }
@@ -146,7 +153,7 @@ void decode_sequence(const TerminalKeyDecoder* decoder, std::string_view sequenc
     TermKeyKey key{};
     key.type = unfilled;
     if (termkey_getkey_force(termkey, &key) != TERMKEY_RES_KEY) return;
-    if (key.type != unfilled) add_input(out, key, decoder->linux_console);
+    if (key.type != unfilled) add_input(out, key, decoder->linux_console, is_key_event(sequence));
   }
 }
 

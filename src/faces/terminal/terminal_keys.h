@@ -23,9 +23,10 @@ struct TerminalKeyDecoder {
 // A key press of the terminal: a key for the program, or a command for the face, which
 // the program never sees (the faces' keys, faces/common/face_keys.h): a step of the
 // points-a-second cap, a screenshot, a recording started or stopped, pause (also Pause,
-// where the terminal sends it: kitty's keyboard protocol).
+// where the terminal sends it: kitty's keyboard protocol's key event, never a character),
+// the rest of a script typed at the start dropped.
 // The terminal's answer to a status request is an input of its own too (status_answer).
-enum class InputKind { key, slower, faster, screenshot, record, pause, status_answer };
+enum class InputKind { key, slower, faster, screenshot, record, pause, drop_script, status_answer };
 
 struct TerminalInput {
   InputKind kind = InputKind::key;

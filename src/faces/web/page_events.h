@@ -9,4 +9,5 @@ enum EventKind : int {
   link_event = 4,       // the page asks for the keys of the screen as it stands
   picture_event = 5,    // and for the picture tool's PNG file of it
   pause_event = 6,      // pause, or go on
+  drop_script_event = 7,  // the rest of the address's keys dropped, while they are typed
 };

@@ -38,6 +38,8 @@ void web_spoken(const char* text);
 // Posts the 16 colours, 3 bytes each.
 void web_palette(const Rgb* colors);
 void web_title(const char* title);
+// Tells the page whether the keys of its address are being typed, the person's held.
+void web_typing(bool typing);
 void web_ended(int status);
 // The size in UTF-8 bytes of the keys of the page's address, or -1 where it has none;
 // the keys themselves, with their NUL, into room bytes at out.
@@ -74,6 +76,7 @@ struct PageFace {
   std::uint64_t shown_writes = 0;  // the screen's count of writes when it was last shown
   bool shown_once = false;
   std::string spoken;  // what the live region says now
+  bool told_typing = false;  // what the page was last told of the address's keys
   // Where the program stood when the live region last spoke, so that it can say what
   // became of a drawing: its start and its parameters, going on after the prompt,
   // stopped there, or finished.
@@ -177,6 +180,7 @@ void handle_event(int event) {
       break;
     case link_event: send_link(); break;
     case picture_event: send_picture(); break;
+    case drop_script_event: drop_start_keys(); break;
   }
 }
 
@@ -197,9 +201,19 @@ void pump(PaceClock::time_point now, bool woken) {
   }
 }
 
+// The page's bar says while the keys of the address are typed, with a button that drops
+// the rest.
+void tell_of_typing() {
+  const bool typing = !start_keys_typed();
+  if (typing == page.told_typing) return;
+  page.told_typing = typing;
+  web_typing(typing);
+}
+
 // What the program drew, where it changed: at every wait for a key and, while it draws,
 // at the display's rate. An idle page gets nothing new to draw.
 void show(PaceClock::time_point now, bool waiting) {
+  tell_of_typing();
   if (waiting) {
     if (screen_changed()) show_screen(true);
     else web_waiting();
@@ -219,6 +233,7 @@ void wait() { web_wait(-1); }
 // The last screen stays on the page: the closing screen of QUIT as on a PC's screen, or
 // the message of an error stop.
 int finish(const ProgramExit& exit) {
+  tell_of_typing();
   show_screen(false);
   const PictureKeys keys = screen_key_script();
   std::string png;

@@ -30,6 +30,9 @@ mergeInto(LibraryManager.library, {
   web_palette: function (colors) {
     Module['channel'].palette(HEAPU8.slice(colors, colors + 48));
   },
+  web_typing: function (typing) {
+    Module['channel'].typing(!!typing);
+  },
   web_title: function (title) {
     Module['channel'].title(UTF8ToString(title));
   },

@@ -38,6 +38,7 @@ void run_command(WindowState& face, WindowCommand command) {
     case WindowCommand::screenshot: asked = FaceCommand::screenshot; break;
     case WindowCommand::record: asked = FaceCommand::record; break;
     case WindowCommand::pause: asked = FaceCommand::pause; break;
+    case WindowCommand::drop_script: asked = FaceCommand::drop_script; break;
     default: return;  // show_keys: keys_note_after
   }
   const PaceClock::time_point now = PaceClock::now();

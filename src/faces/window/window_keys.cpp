@@ -89,6 +89,7 @@ WindowCommand command_of(FaceCommand command) {
     case FaceCommand::screenshot: return WindowCommand::screenshot;
     case FaceCommand::record: return WindowCommand::record;
     case FaceCommand::pause: return WindowCommand::pause;
+    case FaceCommand::drop_script: return WindowCommand::drop_script;
   }
   return WindowCommand::none;
 }

@@ -4,8 +4,9 @@
 // taken from the text event (the user's layout, the keypad with NumLock on), so key-down
 // gives a key only for the keys that type nothing: Enter, Esc, Backspace, Tab,
 // Ctrl+letter, the cursor and function keys. The keys of window_keys (the faces' keys of
-// faces/common/face_keys.h: the speed, a screenshot, a recording, pause; and Alt+Enter, F1)
-// belong to the window and never reach the program.
+// faces/common/face_keys.h: the speed, a screenshot, a recording, pause, the rest of a
+// script typed at the start dropped; and Alt+Enter, F1) belong to the window and never
+// reach the program.
 #include <SDL2/SDL_events.h>
 
 #include <array>
@@ -16,7 +17,8 @@
 
 #include "screen/face.h"
 
-enum class WindowCommand { none, toggle_fullscreen, slower, faster, screenshot, record, pause, show_keys };
+enum class WindowCommand { none, toggle_fullscreen, slower, faster, screenshot, record, pause, show_keys,
+                           drop_script };
 
 // A press that gives a window's command: its key with one of the modifiers of `held` (any
 // or none where 0) and one of `and_held` where that is set, and none of `not_held`.

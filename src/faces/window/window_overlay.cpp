@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "faces/common/face_commands.h"
+#include "faces/common/face_keys.h"
 #include "faces/window/window_notes.h"
 #include "faces/window/window_size.h"
 
@@ -32,11 +33,18 @@ void show_note(WindowState& face, std::string text, PaceClock::time_point now) {
   face.redraw_needed = true;
 }
 
-// A pause, and the closing screen held in the window, are noted for as long as they
-// last: on the full screen nothing else tells of them.
+// While the keys given at the start are typed, the person's wait.
+const std::string& held_keys_note() {
+  static const std::string note = held_keys_notice(drop_script_keys);
+  return note;
+}
+
+// A pause, the closing screen held in the window, and the keys held while a script is
+// typed are noted for as long as they last: on the full screen nothing else tells of them.
 const char* standing_note(const WindowState& face) {
   if (face.closing) return closing_note;
   if (face.common->loop.paused) return paused_note;
+  if (!start_keys_typed()) return held_keys_note().c_str();
   return nullptr;
 }
 
@@ -113,6 +121,10 @@ void note_window_command(WindowState& face, WindowCommand command, const FaceCha
 bool attend_to_notes(WindowState& face, const FaceChange& captures, PaceClock::time_point now) {
   if (!captures.note.empty()) show_note(face, captures.note, now);
   if (!face.note.empty() && now >= face.note_until) {
+    face.note.clear();
+    face.redraw_needed = true;
+  }
+  if (face.note == held_keys_note() && start_keys_typed()) {  // the script is typed
     face.note.clear();
     face.redraw_needed = true;
   }

@@ -19,7 +19,20 @@ pane() { tmx capture-pane -p -t "$1" 2>/dev/null; }
 pane_says() { pane "$1" | grep -qF -- "$2"; }
 pane_format() { tmx display-message -p -t "$1" "$2" 2>/dev/null; }
 alternate_is() { [[ $(pane_format "$1" '#{alternate_on}') == "$2" ]]; }
-program_pid() { pgrep -P "$(pane_format "$1" '#{pane_pid}')" | head -1; }
+# The program's process in the pane: the descendant of the pane's that runs $VORELINT,
+# however many shells stand between (tmux runs the command through the user's login
+# shell, and dash, Debian's /bin/sh, does not exec the last command as bash does).
+program_pid() {
+  local program pids pid
+  program=$(readlink -f "$VORELINT")
+  pids=$(pane_format "$1" '#{pane_pid}')
+  while [[ -n $pids ]]; do
+    for pid in $pids; do
+      [[ $(readlink "/proc/$pid/exe" 2>/dev/null) == "$program" ]] && { echo "$pid"; return; }
+    done
+    pids=$(for pid in $pids; do pgrep -P "$pid"; done)
+  done
+}
 
 # The picture, once there is one, shows something else while it is looked at: the drawing
 # goes on.
