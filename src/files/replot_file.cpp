@@ -339,6 +339,8 @@ Picture replot_picture(const ReplotOptions& options, const Picture& screen, Figu
   return picture;
 }
 
+bool replots_made() { return true; }
+
 bool write_replot(const std::string& path, ReplotFormat format, const ReplotOptions& options,
                   const Picture& screen, FigureRecord& record, const PictureKeys& keys,
                   const std::string& drawing, ReplotReport& report, std::string& error) {

@@ -62,6 +62,10 @@ struct ReplotReport {
 // The re-plot as a PNG file has it, in colour numbers (a test's look at it).
 Picture replot_picture(const ReplotOptions& options, const Picture& screen, FigureRecord& record);
 
+// Whether this build draws re-plots: the native one, with cairo, does; the picture tool
+// for node does not.
+bool replots_made();
+
 // Draws the screen as it stands (its picture `screen`, and for the points style the
 // record of the run, whose geometry is replot_geometry_of these options) into path as
 // `format`, with the keys and the drawing options (the picture tool's own words) that make

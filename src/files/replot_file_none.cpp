@@ -4,6 +4,8 @@
 
 #include "screen/quoted.h"
 
+bool replots_made() { return false; }
+
 bool write_replot(const std::string& path, ReplotFormat, const ReplotOptions&, const Picture&,
                   FigureRecord&, const PictureKeys&, const std::string&, ReplotReport&, std::string& error) {
   error = "cannot write " + quoted(path, quoted_path_most) +

@@ -132,12 +132,13 @@ std::string same_files(const ShotOptions& options) {
 }
 
 // Found out before the run, not after a long one: outputs that cannot be written.
-int check_outputs(const ShotOptions& options) {
+int check_outputs(const ShotOptions& options, const DrawingChoice& drawing) {
   const std::string same = same_files(options);
   if (!same.empty()) return usage_error(same);
   // Asked of a build that cannot make it: as bad a command line as an unknown option.
   const char* unmade = !options.gif.empty() && !animations_made() ? "--gif: animations"
                        : !options.video.empty() && !videos_made() ? "--video: videos"
+                       : drawing.replot && !replots_made()        ? "re-plots (another size or style, SVG, PDF)"
                                                                    : nullptr;
   if (unmade) {
     std::fprintf(stderr, "vorelint-shot: %s are made by the native vorelint-shot only\n", unmade);
@@ -222,7 +223,7 @@ int picture_tool(int argc, char** argv) {
   if (!load_keys(options, script, status)) return status;
   DrawingChoice drawing;
   if (!choose_drawing(options.out, options.drawing, drawing, error)) return usage_error(error);
-  if ((status = check_outputs(options)) != 0) return status;
+  if ((status = check_outputs(options, drawing)) != 0) return status;
   start_video_progress(options, script);
   if ((status = begin_outputs(options)) != 0) return status;
 
