@@ -43,7 +43,7 @@ long long replot_file(const std::string& keys, const DrawingWords& words, const 
   end_shot_replot(replot);
   ReplotReport said;
   if (!write_replot(path, choice.format, choice.options, screen_picture(), replot.record,
-                    screen_key_script(), choice.text, said, error)) {
+                    screen_key_script(), choice.text, screen_description(), said, error)) {
     return -1;
   }
   if (report) *report = said;

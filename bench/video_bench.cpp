@@ -2,14 +2,15 @@
 // vorelint-shot as a process with standard error away from a terminal, pinned to one
 // processor (as are the threads it starts: --threads 1 draws and encodes on one).
 //
-// VideoRender_TenSeconds/FORMAT: the time to make a video of 10 s (100,000 points at the
-// default 10,000 a second, 30 frames a second, no hold) at its default scale (2x for
-// MP4 and WebM). Target: less than 10 s, faster than it plays ("realtime" > 1).
+// VideoRender_TenSeconds/CASE: the time to make a video of 10 s (100,000 points at the
+// default 10,000 a second, 30 frames a second, no hold): MP4 and WebM at 2x, WebM at
+// its default 1x, APNG. Target: less than 10 s at 2x, faster than it plays
+// ("realtime" > 1).
 //
 // VideoSize_TenSeconds/SPEED: the bytes of the same 300 frames as an animated GIF (the
 // screen every 333 polls: --frame-every 333, beside --speed 9990) and as each video at
-// 1x (and MP4 and WebM at their default 2x), the drawing at SPEED points a second; the
-// ratio gif_per_webm is the GIF's size over the WebM's at 1x.
+// 1x (and MP4 and WebM at 2x), the drawing at SPEED points a second; the ratio
+// gif_per_webm_1x is the GIF's size over the WebM's at 1x (the target: 10 or more).
 #include <benchmark/benchmark.h>
 #include <sched.h>
 #include <spawn.h>
@@ -69,18 +70,23 @@ void one_processor() {
 // RCH, the endless cycle, GO; a key after `points` points: the prompt, held.
 std::string endless(long points) { return "222226-426+426<after " + std::to_string(points - 1) + ">x"; }
 
-const char* const formats[] = {"mp4", "webm", "apng"};
+struct RenderCase {
+  const char* format;
+  const char* scale;
+};
+const RenderCase render_cases[] = {{"mp4", "2"}, {"webm", "2"}, {"webm", "1"}, {"apng", "1"}};
 
 void VideoRender_TenSeconds(benchmark::State& state) {
   one_processor();
   mkdir(folder.c_str(), 0700);
-  const std::string format = formats[state.range(0)];
-  state.SetLabel(format);
+  const RenderCase& c = render_cases[state.range(0)];
+  const std::string format = c.format;
+  state.SetLabel(format + " " + c.scale + "x");
   const std::string video = folder + "/render." + format;
   double best = 1e300;
   for (auto _ : state) {
-    const double took = run_shot({"--threads", "1", "--hold", "0", "--video", video, endless(100000),
-                                  folder + "/render.png"});
+    const double took = run_shot({"--threads", "1", "--hold", "0", "--scale", c.scale, "--video", video,
+                                  endless(100000), folder + "/render.png"});
     if (took < 0) {
       state.SkipWithError("vorelint-shot --video failed");
       return;
@@ -92,7 +98,7 @@ void VideoRender_TenSeconds(benchmark::State& state) {
   state.counters["realtime"] = 10 / best;
   state.counters["bytes"] = file_size(video);
 }
-BENCHMARK(VideoRender_TenSeconds)->DenseRange(0, 2)->UseManualTime()->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK(VideoRender_TenSeconds)->DenseRange(0, 3)->UseManualTime()->Iterations(3)->Unit(benchmark::kSecond);
 
 void VideoSize_TenSeconds(benchmark::State& state) {
   mkdir(folder.c_str(), 0700);
@@ -106,8 +112,8 @@ void VideoSize_TenSeconds(benchmark::State& state) {
     std::vector<std::string> options;
   };
   const std::vector<Made> made = {
-      {"webm_1x", {"--scale", "1"}},
-      {"webm_2x", {}},
+      {"webm_1x", {}},
+      {"webm_2x", {"--scale", "2"}},
       {"webm_lossless_1x", {"--lossless"}},
       {"mp4_1x", {"--scale", "1"}},
       {"mp4_2x", {}},

@@ -179,7 +179,7 @@ void expect_screenshot_of(const std::string& keys, int height, std::pair<int, in
   EXPECT_EQ(saved->height, height);
   EXPECT_TRUE(same_picture(*saved, expected, "screenshot"));
   std::string tool_picture = (pictures().parent_path() / "tool.png").string();
-  ASSERT_TRUE(write_png(tool_picture, expected, error, screen_key_script()));
+  ASSERT_TRUE(write_png(tool_picture, expected, error, screen_key_script(), screen_description()));
   std::ifstream a(path, std::ios::binary), b(tool_picture, std::ios::binary);
   const std::string shot((std::istreambuf_iterator<char>(a)), {}), tool((std::istreambuf_iterator<char>(b)), {});
   if (pixel_shape.first == 0) {
@@ -244,10 +244,10 @@ TEST(Recorder, AVideoRecordingHasTheChangedScreensAtTheirTimesAndItsKeysAndDropp
     int scale;
     // The largest difference of a channel allowed (see shot_video_test.cpp): the
     // encoders' fastest settings, measured on these frames, stray by 22 in H.264 and by
-    // 20 in VP9, each pixel still nearer to its own colour than to any other.
+    // 11 in VP9, each pixel still nearer to its own colour than to any other.
     int bound;
   };
-  for (const Case& c : {Case{"recorded.webm", 2, 26}, Case{"recorded.mp4", 2, 26}, Case{"recorded.apng", 1, 0}}) {
+  for (const Case& c : {Case{"recorded.webm", 1, 15}, Case{"recorded.mp4", 2, 26}, Case{"recorded.apng", 1, 0}}) {
     SCOPED_TRACE(c.name);
     FaceCommon common;
     const std::string path = (pictures().parent_path() / c.name).string();

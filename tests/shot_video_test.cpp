@@ -85,18 +85,21 @@ struct VideoCase {
   const char* name;
   std::vector<std::string> options;
   int scale;
-  // The largest difference of a channel allowed: 0 where lossless. The 4:2:0 encodings
-  // keep every pixel nearer to its own colour than to any other (less than 42, half the
-  // palette's step of 85): measured on these frames, H.264's largest is 16 and VP9's 28.
+  // The largest difference of a channel allowed: 0 where lossless. The others keep every
+  // pixel nearer to its own colour than to any other (less than 42, half the palette's
+  // step of 85): measured on these frames, H.264's largest is 16, VP9's 23 at 1x and 16
+  // at 2x.
   int bound;
   const char* codec;
+  const char* pixels;  // as ffprobe names the stream's; nullptr: not checked
 };
 
 const VideoCase video_cases[] = {
-    {"lossless.webm", {"--lossless"}, 1, 0, "vp9"},
-    {"animated.apng", {}, 1, 0, "apng"},
-    {"figure.mp4", {}, 2, 20, "h264"},
-    {"figure.webm", {}, 2, 32, "vp9"},
+    {"lossless.webm", {"--lossless"}, 1, 0, "vp9", "gbrp"},
+    {"animated.apng", {}, 1, 0, "apng", nullptr},
+    {"figure.mp4", {}, 2, 20, "h264", "yuv420p"},
+    {"figure.webm", {}, 1, 27, "vp9", "gbrp"},
+    {"figure-2x.webm", {"--scale", "2"}, 2, 20, "vp9", "gbrp"},
 };
 
 TEST_F(ShotVideo, EveryFrameIsTheScreenAtItsPollAndTheLastIsThePicture) {
@@ -112,6 +115,9 @@ TEST_F(ShotVideo, EveryFrameIsTheScreenAtItsPollAndTheLastIsThePicture) {
     const std::optional<VideoProbe> probe = probe_video(video);
     ASSERT_TRUE(probe.has_value()) << video;
     EXPECT_EQ(probe->codec, c.codec);
+    if (c.pixels) {
+      EXPECT_EQ(probe->pixels, c.pixels);
+    }
     EXPECT_EQ(probe->width, 640 * c.scale);
     EXPECT_EQ(probe->height, 480 * c.scale);
     ASSERT_EQ(probe->frame_times.size(), static_cast<std::size_t>(drawn_frames + held_frames));
@@ -143,6 +149,53 @@ TEST_F(ShotVideo, EveryFrameIsTheScreenAtItsPollAndTheLastIsThePicture) {
     ASSERT_EQ(run({"--replay", video, again}), 0) << errors;
     EXPECT_EQ(slurp(again), slurp(picture));
   }
+}
+
+// The endless cycle at 900,000 points a second, 30,000 polls a frame: single pixels of
+// every colour scattered over the whole disc, the frames that stray most from their
+// colours in a WebM (by 25 in these 2 s, measured: each pixel still nearest its own).
+// They make 15 MB: a key frame where the frames since the last come to 8 MiB.
+TEST_F(ShotVideo, TheEndlessCycleAsWebmKeepsEveryPixelNearestItsColour) {
+  const std::string video = (folder / "out" / "endless.webm").string();
+  const std::string endless = "222226-426+426";
+  constexpr std::int64_t polls = 1800000, polls_a_frame = 30000;
+  ASSERT_EQ(run({"--video", video, "--speed", "900000", "--hold", "0",
+                 endless + "<after " + std::to_string(polls - 1) + ">x", picture}),
+            0)
+      << errors;
+  constexpr int drawn = static_cast<int>(polls / polls_a_frame);  // polls 1, 30,001, ...
+  VideoFrameReader frames(video, 640, 480);
+  std::vector<std::uint8_t> rgb;
+  int largest = 0;
+  for (int k = 0; k <= drawn; ++k) {
+    ASSERT_TRUE(frames.next(rgb)) << "frame " << k << " is missing";
+    const std::string keys = k < drawn ? endless + "<after " + std::to_string(k * polls_a_frame) + ">"
+                                       : endless + "<after " + std::to_string(polls - 1) + ">x";
+    KeyScript script = parse_key_script(keys);
+    run_scripted(script.keys, default_max_polls, script.end_after);
+    ASSERT_TRUE(frame_shows(rgb, shown_picture(), 1, 29, "shot-video-endless-" + std::to_string(k), &largest))
+        << "frame " << k;
+  }
+  EXPECT_FALSE(frames.next(rgb)) << "more frames than " << drawn + 1;
+  std::printf("endless.webm: the largest difference of a channel in its frames: %d\n", largest);
+
+  const std::optional<VideoProbe> probe = probe_video(video);
+  ASSERT_TRUE(probe.has_value());
+  ASSERT_EQ(probe->packets.size(), static_cast<std::size_t>(drawn + 1));
+  EXPECT_TRUE(probe->packets[0].key);
+  constexpr long long key_bytes = 8 << 20;
+  long long since_key = 0;
+  int keys = 0;
+  for (std::size_t k = 1; k < probe->packets.size(); ++k) {
+    if (probe->packets[k].key) {
+      ++keys;
+      EXPECT_GE(since_key, key_bytes) << "frame " << k;
+      EXPECT_LT(since_key, key_bytes + (1 << 20)) << "frame " << k;
+      since_key = 0;
+    }
+    since_key += probe->packets[k].size;
+  }
+  EXPECT_GE(keys, 1);
 }
 
 TEST_F(ShotVideo, BadCommandLinesAndUnwritableVideosAreRefusedBeforeTheRunLeavingNothing) {
@@ -178,9 +231,9 @@ TEST_F(ShotVideo, BadCommandLinesAndUnwritableVideosAreRefusedBeforeTheRunLeavin
   }
 }
 
-// One --scale sizes both: the video's frames and the picture, which is the picture of the
-// same --scale without a video, byte for byte.
-TEST_F(ShotVideo, OneScaleSizesTheVideoAndThePicture) {
+// With a video, --scale sizes the video, and the picture stays the screen's unless --size
+// sizes it: the same file as the picture of that --size without a video.
+TEST_F(ShotVideo, WithAVideoTheScaleIsTheVideosAndTheSizeThePictures) {
   const std::string apng = (folder / "out" / "scaled.apng").string();
   ASSERT_EQ(run({"--video", apng, "--speed", "1000000", "--hold", "0", "--scale", "3", "886", picture}), 0)
       << errors;
@@ -189,11 +242,21 @@ TEST_F(ShotVideo, OneScaleSizesTheVideoAndThePicture) {
   EXPECT_EQ(probe->width, 3 * 640);
   EXPECT_EQ(probe->height, 3 * 480);
   const std::string alone = (folder / "alone.png").string();
-  ASSERT_EQ(run({"--scale", "3", "886", alone}), 0) << errors;
+  ASSERT_EQ(run({"886", alone}), 0) << errors;
+  EXPECT_TRUE(slurp(picture) == slurp(alone)) << "the picture of --scale 3 with a video is the screen's";
+
+  ASSERT_EQ(run({"--video", apng, "--speed", "1000000", "--hold", "0", "--scale", "2", "--size", "1920x1440",
+                 "886", picture}),
+            0)
+      << errors;
+  ASSERT_EQ(run({"--size", "1920x1440", "886", alone}), 0) << errors;
   const std::string bytes = slurp(picture);
   ASSERT_GE(bytes.size(), 24u);
   EXPECT_EQ(bytes.substr(16, 8), std::string("\0\0\x07\x80\0\0\x05\xa0", 8)) << "a 1920x1440 picture";
   EXPECT_TRUE(bytes == slurp(alone));
+  const std::optional<VideoProbe> two = probe_video(apng);
+  ASSERT_TRUE(two.has_value());
+  EXPECT_EQ(two->width, 2 * 640);
 }
 
 TEST_F(ShotVideo, VideoAndGifOfOneRunAreBothWrittenAndAPipeTakesTheFormatAsked) {

@@ -1,5 +1,6 @@
 // The keys in the page's address: index.html#keys=SCRIPT, the key script URL-encoded, as
-// the page's "Link" writes it and the page types it at load.
+// the page's "Link" writes it and the page types it at load; index.html#embed&keys=SCRIPT
+// the same, for a page of the screen alone inside another page (its "Embed").
 
 // The characters an address keeps as they are, beyond those encodeURIComponent leaves:
 // '+' is one of the program's keys.
@@ -14,6 +15,15 @@ export function addressWithKeys(href, keys) {
   return `${page}#keys=${encoded}`;
 }
 
+// The address of the screen alone, for an <iframe> of another page.
+export function embedAddress(href, keys) {
+  const page = href.split('#')[0];
+  return keys === '' ? `${page}#embed` : addressWithKeys(href, keys).replace('#keys=', '#embed&keys=');
+}
+
+// Whether the address asks for the screen alone.
+export const embedded = (hash) => /^#embed(&|$)/.test(hash);
+
 const hexPair = /^[0-9A-Fa-f]{2}$/;
 
 function fault(what, before) {
@@ -24,7 +34,7 @@ function fault(what, before) {
 // { keys: null, error } where its %-escapes are bad, the place counted in characters of
 // the script as decoded, as a bad script's own faults are.
 export function keysOfAddress(hash) {
-  const match = /^#keys=([^]*)$/.exec(hash);
+  const match = /^#(?:embed&)?keys=([^]*)$/.exec(hash);
   if (!match) return { keys: null };
   const text = match[1];
   let keys = '';

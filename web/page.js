@@ -1,14 +1,16 @@
 // The page: starts the program in its worker (worker.js), shows its screen, sends it the
 // keys, says the selected item in its live region, and holds the page's own controls: the
 // speed cap, fullscreen, the touch keys, "Link", "Save picture", "4K" and "SVG" (replot.js),
-// "Save video" (video.js), and "run again" once the program has ended. The keys of its
+// "Save video" (video.js), "Copy picture" and "Embed" (sharing.js), the files and links
+// dropped or pasted on it, and "run again" once the program has ended. The keys of its
 // address (#keys=SCRIPT) are typed at the start.
-import { addressWithKeys, keysOfAddress } from './address.js';
+import { addressWithKeys, embedded, keysOfAddress } from './address.js';
 import { download, fileName } from './download.js';
 import { startFailure, startFailureSentence } from './failure.js';
 import { decodeKeydown, eventKind, programEvent } from './keys.js';
 import { replotColours, replotSvg } from './replot.js';
 import { ScreenView, untilBlinkTurns } from './screen.js';
+import { copyPicture, embedSnippet, handedByDrop, handedByPaste } from './sharing.js';
 import { setUpVideo } from './video.js';
 
 const main = document.getElementById('page');
@@ -22,6 +24,7 @@ const spoken = document.getElementById('spoken');
 const notice = document.getElementById('notice');
 const note = document.getElementById('note');
 const linkText = document.getElementById('link-text');
+const described = document.getElementById('described');
 const typingText = document.getElementById('typing');
 const dropScript = document.getElementById('drop-script');
 const loading = document.getElementById('loading');
@@ -39,7 +42,7 @@ const view = new ScreenView(canvas);
 // picture of the last screen once it ended.
 const page = (window.vorelint = {
   draws: 0, framesShown: 0, waiting: false, ended: null, title: '', failure: '', typing: false,
-  sentAt: 0, waitingAt: 0, link: '', kept: null,
+  sentAt: 0, waitingAt: 0, link: '', kept: null, description: '', copied: '',
 });
 
 const pageTitle = 'a curve-drawing program of the PC, in the browser';
@@ -131,6 +134,13 @@ function receive(data) {
     savePicture(data.picture.png, data.picture.withKeys);
   } else if (data.kept) {
     page.kept = data.kept;
+  } else if (data.copied) {
+    giveCopy(data.copied.png, data.copied.keys);
+  } else if (data.description !== undefined) {
+    page.description = data.description;
+    described.textContent = data.description;
+  } else if (data.note !== undefined) {
+    say(data.note);
   } else if (data.keysRefused) {
     say(refusal(data.keysRefused));
   } else if (data.failed) {
@@ -151,25 +161,69 @@ function say(text) {
   if (text) noteTimer = setTimeout(() => { if (linkText.hidden) note.textContent = ''; }, noteLasts);
 }
 
-// The link of the screen: copied where the browser lets the page write the clipboard,
-// else shown, selected, to be copied.
-async function giveLink(keys) {
+// Text for the clipboard: copied where the browser lets the page write it, else shown,
+// selected, to be copied.
+async function giveText(text, copied, toCopy) {
+  try {
+    await navigator.clipboard.writeText(text);
+    say(copied);
+  } catch (error) {
+    showToCopy(text, toCopy);
+  }
+}
+
+function showToCopy(text, toCopy) {
+  say(`The browser does not let the page copy; ${toCopy}, to copy:`);
+  linkText.value = text;
+  linkText.hidden = false;
+  linkText.focus();
+  linkText.select();
+}
+
+// The link of the screen.
+function giveLink(keys) {
   if (keys === null) {
     say('The keys of this screen are more than a link holds: it has none.');
     return;
   }
-  const link = addressWithKeys(location.href, keys);
-  page.link = link;
-  try {
-    await navigator.clipboard.writeText(link);
-    say('The link to this screen is copied.');
-  } catch (error) {
-    say('The browser does not let the page copy; the link to this screen, to copy:');
-    linkText.value = link;
-    linkText.hidden = false;
-    linkText.focus();
-    linkText.select();
+  page.link = addressWithKeys(location.href, keys);
+  giveText(page.link, 'The link to this screen is copied.', 'the link to this screen');
+}
+
+// The snippet of an <iframe> that shows this screen inside another page.
+function giveEmbed(keys) {
+  if (keys === null) {
+    say('The keys of this screen are more than a link holds: it cannot be embedded.');
+    return;
   }
+  page.link = embedSnippet(keys);
+  giveText(page.link, 'The snippet that embeds this screen in another page is copied.',
+    'the snippet that embeds this screen in another page');
+}
+
+// Copy picture: the picture with its keys and its link, together.
+async function giveCopy(png, keys) {
+  if (!png) {
+    say('The picture could not be made.');
+    return;
+  }
+  const copied = await copyPicture(png, keys);
+  page.copied = copied || '';
+  if (copied) say(copied);
+  else if (keys !== null) showToCopy(addressWithKeys(location.href, keys), 'the link to this screen');
+  else say('The browser does not let the page copy.');
+}
+
+// A picture, recording or link dropped or pasted: the program goes on from its keys, or
+// the bar says why not (the program's own reading of the file says it where it can).
+async function take(handed) {
+  if (!handed) return;
+  if (handed.refusal) {
+    say(handed.refusal);
+    return;
+  }
+  if (!running()) restart();
+  program.worker.postMessage({ handed, event: programEvent(eventKind.handed) }, [handed.bytes.buffer]);
 }
 
 // Downloads the picture as the picture tool writes it, named as the program's screenshots.
@@ -250,6 +304,7 @@ function keysOfScreen() {
 function askFor(kind) {
   if (running()) send(programEvent(kind));
   else if (page.kept && kind === eventKind.link) giveLink(page.kept.keys);
+  else if (page.kept && kind === eventKind.copy) giveCopy(page.kept.png?.slice(), page.kept.keys);
   else if (page.kept) savePicture(page.kept.png, page.kept.keys !== null);
 }
 
@@ -369,6 +424,27 @@ onClick(document.getElementById('save-svg'), () => askForReplot('svg'));
 onClick(dropScript, () => send(programEvent(eventKind.dropScript)));
 const dialogOpen = () => document.getElementById('video-dialog').open;
 setUpVideo({ say, keysOfScreen });
+onClick(document.getElementById('copy-picture'), () => askFor(eventKind.copy));
+onClick(document.getElementById('embed'), () => keysOfScreen().then(giveEmbed));
+// Files and links dropped anywhere on the page, or pasted into it (not into the box of a
+// link to copy).
+const takesDrop = (event) => ['Files', 'text/uri-list', 'text/plain'].some((type) => event.dataTransfer.types.includes(type));
+document.addEventListener('dragover', (event) => {
+  if (!takesDrop(event)) return;
+  event.preventDefault();
+  event.dataTransfer.dropEffect = 'copy';
+});
+document.addEventListener('drop', (event) => {
+  if (!takesDrop(event) || dialogOpen()) return;
+  event.preventDefault();
+  handedByDrop(event.dataTransfer).then(take);
+});
+document.addEventListener('paste', (event) => {
+  const typing = event.target instanceof HTMLInputElement || event.target instanceof HTMLTextAreaElement;
+  if (typing || dialogOpen() || !event.clipboardData) return;
+  event.preventDefault();
+  handedByPaste(event.clipboardData).then(take);
+});
 function restart() {
   program.worker.terminate();
   startProgram();
@@ -389,6 +465,14 @@ new ResizeObserver(fit).observe(box);
 
 // The page's inline script has found that the program cannot run here (the page opened
 // as a file, no WebAssembly) and said so.
+// index.html#embed&keys=…: the screen alone, for another page's <iframe>, with a link to
+// the whole page.
+if (embedded(location.hash)) {
+  document.body.classList.add('embed');
+  const whole = document.getElementById('whole-page');
+  const { keys } = keysOfAddress(location.hash);
+  whole.href = addressWithKeys(location.href, keys || '');
+}
 if (!window.vorelintCannotRun) {
   main.hidden = false;
   showTitle('VORELINT');

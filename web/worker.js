@@ -9,7 +9,13 @@ let channel = null;
 self.onmessage = (message) => {
   const data = message.data;
   if (data.start) start(data.keys);
-  else if (channel && 'event' in data) channel.receive(data.event);
+  if (!channel) return;
+  // A file or link to go on from: held until the program takes its event.
+  if (data.handed) {
+    channel.handed = data.handed;
+    channel.handedScript = data.handed.script;
+  }
+  if ('event' in data) channel.receive(data.event);
 };
 
 function messagedEvents() {
@@ -85,6 +91,15 @@ function start(keys) {
     },
     kept(keys, png) {
       postMessage({ kept: { keys, png } }, png ? [png.buffer] : []);
+    },
+    copied(png, keys) {
+      postMessage({ copied: { png, keys } }, png ? [png.buffer] : []);
+    },
+    description(text) {
+      postMessage({ description: text });
+    },
+    note(text) {
+      postMessage({ note: text });
     },
   });
   const failed = (what) => postMessage({ failed: String(what) });

@@ -70,15 +70,6 @@ bool open_face(FaceCommon& common, const CommandLine& line) {
   return choose_face(common, line.window);
 }
 
-ProgramExit run() {
-  ProgramState state;
-  try {
-    run_program(state);
-  } catch (const ProgramExit& exit) {
-    return exit;
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,5 +103,5 @@ int main(int argc, char** argv) {
   reset_screen();
   if (!open_face(common, line)) return finish_captures(common, 1);
   type_at_start(std::move(line.keys.keys), line.keys.end_after);
-  return current_face.finish(run());
+  return current_face.finish(run_until_end());
 }

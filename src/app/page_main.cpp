@@ -39,9 +39,8 @@ void warm_up() {
   ProgramState state;
   run(state);
   // The person's run starts as a new process would.
-  reset_screen();
+  start_as_new();
   clear_keys();
-  random_seed = starting_random_seed;
 }
 
 // The keys of the page's address, typed first as vorelint --keys types its own, the
@@ -63,6 +62,5 @@ int main() {
   warm_up();
   open_web_page();
   type_address_keys();
-  ProgramState state;
-  return current_face.finish(run(state));
+  return current_face.finish(run_until_end());
 }

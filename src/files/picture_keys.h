@@ -18,6 +18,16 @@ constexpr const char* keys_keyword = "vorelint keys";
 // A re-plot's drawing options, as the picture tool's options (--size WxH --style ...),
 // in a tEXt chunk before the keys', and beside them in SVG and PDF files.
 constexpr const char* drawing_keyword = "vorelint drawing";
+// A PNG file's words for what it shows (PNG's own keyword), in a tEXt chunk between the
+// program's name and the keys; plain ASCII.
+constexpr const char* description_keyword = "Description";
+
+// The texts a picture file carries beside the program's name.
+struct PictureTexts {
+  const PictureKeys& keys;
+  const std::string& description;  // none where empty
+  const std::string& drawing;      // a re-plot's drawing options; none where empty
+};
 
 // "vorelint VERSION".
 const char* software_name();

@@ -44,37 +44,38 @@ void append_bytes(png_structp png, png_bytep data, png_size_t length) {
 }
 void flush_nothing(png_structp) {}
 
-// What a file's picture (not a terminal's) says of itself before its pixels: the
-// program's name, a re-plot's drawing options, and the keys where known.
-struct PngTexts {
-  const PictureKeys* keys;
-  const std::string* drawing;
-};
+png_text plain_text(const char* keyword, const char* text, std::size_t length) {
+  png_text chunk{};
+  chunk.compression = PNG_TEXT_COMPRESSION_NONE;
+  chunk.key = const_cast<char*>(keyword);
+  chunk.text = const_cast<char*>(text);
+  chunk.text_length = length;
+  return chunk;
+}
 
-void set_texts(png_structp png, png_infop info, const PngTexts& given) {
-  png_text texts[3] = {};
-  texts[0].compression = PNG_TEXT_COMPRESSION_NONE;
-  texts[0].key = const_cast<char*>(software_keyword);
-  texts[0].text = const_cast<char*>(software_name());
-  texts[0].text_length = std::strlen(software_name());
-  int count = 1;
-  if (!given.drawing->empty()) {
-    texts[count].compression = PNG_TEXT_COMPRESSION_NONE;
-    texts[count].key = const_cast<char*>(drawing_keyword);
-    texts[count].text = const_cast<char*>(given.drawing->c_str());
-    texts[count].text_length = given.drawing->size();
-    ++count;
+// The program's name, the description, a re-plot's drawing options and the keys where
+// known, before the pixels (a file's, not a terminal's picture).
+void set_texts(png_structp png, png_infop info, const PictureTexts* texts) {
+  png_text chunks[4] = {};
+  int count = 0;
+  chunks[count++] = plain_text(software_keyword, software_name(), std::strlen(software_name()));
+  const std::string& description = texts->description;
+  if (!description.empty()) {
+    chunks[count++] = plain_text(description_keyword, description.c_str(), description.size());
   }
-  const PictureKeys& keys = *given.keys;
+  const std::string& drawing = texts->drawing;
+  if (!drawing.empty()) chunks[count++] = plain_text(drawing_keyword, drawing.c_str(), drawing.size());
+  const PictureKeys& keys = texts->keys;
   if (keys.has_value()) {
-    const bool plain = keys_in_plain_text(*keys);
-    texts[count].compression = plain ? PNG_TEXT_COMPRESSION_NONE : PNG_ITXT_COMPRESSION_NONE;
-    texts[count].key = const_cast<char*>(keys_keyword);
-    texts[count].text = const_cast<char*>(keys->c_str());
-    (plain ? texts[count].text_length : texts[count].itxt_length) = keys->size();
-    ++count;
+    png_text& chunk = chunks[count++];
+    chunk = plain_text(keys_keyword, keys->c_str(), keys->size());
+    if (!keys_in_plain_text(*keys)) {
+      chunk.compression = PNG_ITXT_COMPRESSION_NONE;
+      chunk.text_length = 0;
+      chunk.itxt_length = keys->size();
+    }
   }
-  png_set_text(png, info, texts, count);
+  png_set_text(png, info, chunks, count);
 }
 
 // 4 bits a pixel: each pixel's value is its colour number in the 16-entry palette.
@@ -82,7 +83,7 @@ void set_texts(png_structp png, png_infop info, const PngTexts& given) {
 // The packed row is the caller's: nothing here may own memory, since libpng's errors
 // jump out of it.
 bool encode(png_structp png, png_infop info, const Picture& picture, PngSpeed speed,
-            PixelShape shape, const PngTexts* texts, std::vector<png_byte>& packed) {
+            PixelShape shape, const PictureTexts* texts, std::vector<png_byte>& packed) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_IHDR(png, info, picture.width, picture.height, 4, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -99,7 +100,7 @@ bool encode(png_structp png, png_infop info, const Picture& picture, PngSpeed sp
   png_set_PLTE(png, info, colors, 16);
   // 6 pixels a unit across and 5 down: each pixel 6/5 times as tall as wide.
   if (shape == PixelShape::tall) png_set_pHYs(png, info, 6, 5, PNG_RESOLUTION_UNKNOWN);
-  if (texts) set_texts(png, info, *texts);
+  if (texts) set_texts(png, info, texts);
   png_write_info(png, info);
   // Two pixels a byte, packed here: libpng's own packing costs more than the compression.
   for (int y = 0; y < picture.height; ++y) {
@@ -115,10 +116,10 @@ bool encode(png_structp png, png_infop info, const Picture& picture, PngSpeed sp
 }
 
 // The picture through libpng, its bytes going where set_output sends them; with its texts
-// when given (a file's picture).
+// when they are given (a file's picture).
 template <typename SetOutput>
 bool encode_with(const Picture& picture, PngSpeed speed, PixelShape shape,
-                 const PngTexts* texts, SetOutput set_output) {
+                 const PictureTexts* texts, SetOutput set_output) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, give_up, ignore_warning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -135,7 +136,7 @@ bool encode_with(const Picture& picture, PngSpeed speed, PixelShape shape,
 // Encodes the picture into the new file; false, the file abandoned, when libpng failed
 // for a cause other than a write error (which finishing the file then reports).
 bool encode_into(ReplacedFile& out, const Picture& picture, PixelShape shape,
-                 const PngTexts& texts, std::string& error) {
+                 const PictureTexts& texts, std::string& error) {
   const bool encoded = encode_with(picture, PngSpeed::small, shape, &texts, [&](png_structp png) {
     png_set_write_fn(png, &out, write_bytes, flush_bytes);
   });
@@ -147,18 +148,18 @@ bool encode_into(ReplacedFile& out, const Picture& picture, PixelShape shape,
 }  // namespace
 
 bool write_png(const std::string& path, const Picture& picture, std::string& error,
-               const PictureKeys& keys, const std::string& drawing) {
+               const PictureKeys& keys, const std::string& description, const std::string& drawing) {
   ReplacedFile out;
-  const PngTexts texts{&keys, &drawing};
+  const PictureTexts texts{keys, description, drawing};
   return begin_replacing(path, out, error) &&
          encode_into(out, picture, PixelShape::square, texts, error) && finish_replacing(out, error);
 }
 
 bool write_new_png(std::string& path, const Picture& picture, PixelShape shape,
-                   std::string& error, const PictureKeys& keys) {
+                   std::string& error, const PictureKeys& keys, const std::string& description) {
   ReplacedFile out;
   const std::string no_drawing;
-  const PngTexts texts{&keys, &no_drawing};
+  const PictureTexts texts{keys, description, no_drawing};
   if (!begin_replacing(path, out, error, true) || !encode_into(out, picture, shape, texts, error) ||
       !finish_replacing(out, error)) {
     return false;
@@ -175,9 +176,9 @@ bool encode_png(const Picture& picture, std::string& bytes, PngSpeed speed) {
 }
 
 bool encode_png_file(const Picture& picture, const PictureKeys& keys, std::string& bytes,
-                     const std::string& drawing) {
+                     const std::string& description, const std::string& drawing) {
   bytes.clear();
-  const PngTexts texts{&keys, &drawing};
+  const PictureTexts texts{keys, description, drawing};
   return encode_with(picture, PngSpeed::small, PixelShape::square, &texts, [&](png_structp png) {
     png_set_write_fn(png, &bytes, append_bytes, flush_nothing);
   });

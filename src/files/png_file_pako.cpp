@@ -55,35 +55,32 @@ Bytes scanlines(const Picture& picture) {
   return raw;
 }
 
-// What a file's picture says of itself, as libpng writes it: the program's name, then a
-// re-plot's drawing options, in tEXt chunks; the keys, where known, in a tEXt chunk or an
-// uncompressed iTXt chunk with no language.
-struct PngTexts {
-  const PictureKeys& keys;
-  const std::string& drawing;
-};
-
-void put_text(Bytes& png, const char* keyword, const std::string& text) {
-  const std::string data = std::string(keyword) + '\0' + text;
-  put_chunk(png, "tEXt", reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
+void put_text(Bytes& png, const char* type, const std::string& text) {
+  put_chunk(png, type, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
 
-void put_texts(Bytes& png, const PngTexts& texts) {
-  put_text(png, software_keyword, software_name());
-  if (!texts.drawing.empty()) put_text(png, drawing_keyword, texts.drawing);
+// The program's name in a tEXt chunk, the description and a re-plot's drawing options
+// where given in others, and the keys, where known, in a tEXt chunk or an uncompressed iTXt chunk with no language: as
+// libpng writes them.
+void put_texts(Bytes& png, const PictureTexts& texts) {
+  put_text(png, "tEXt", std::string(software_keyword) + '\0' + software_name());
+  if (!texts.description.empty()) {
+    put_text(png, "tEXt", std::string(description_keyword) + '\0' + texts.description);
+  }
+  if (!texts.drawing.empty()) put_text(png, "tEXt", std::string(drawing_keyword) + '\0' + texts.drawing);
   const PictureKeys& keys = texts.keys;
   if (!keys) return;
   const bool plain = keys_in_plain_text(*keys);
   std::string text = std::string(keys_keyword) + '\0';
   if (!plain) text += std::string(4, '\0');  // not compressed, method 0, no language, no translation
   text += *keys;
-  put_chunk(png, plain ? "tEXt" : "iTXt", reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  put_text(png, plain ? "tEXt" : "iTXt", text);
 }
 
 // The file of these rows: its header (IHDR, with the bit depth and colour type), the
 // chunks given (PLTE), the texts where `texts` is given, the rows deflated, IEND.
 bool encode_rows(const Bytes& raw, int width, int height, std::uint8_t depth, std::uint8_t color_type,
-                 const Bytes& palette_chunk, const PngTexts* texts, Bytes& png) {
+                 const Bytes& palette_chunk, const PictureTexts* texts, Bytes& png) {
   Bytes packed(raw.size() + raw.size() / 8 + 1024);
   const int length = vorelint_deflate(raw.data(), static_cast<int>(raw.size()), packed.data(),
                                       static_cast<int>(packed.size()));
@@ -106,7 +103,7 @@ bool encode_rows(const Bytes& raw, int width, int height, std::uint8_t depth, st
 
 // libpng narrows zlib's window for images of at most 16 KiB of rows; the screen's
 // pictures (150 KiB and more) never are, so the stream is zlib's with its full window.
-bool encode(const Picture& picture, const PngTexts& texts, Bytes& png) {
+bool encode(const Picture& picture, const PictureTexts& texts, Bytes& png) {
   Bytes colors;
   for (const Rgb& color : palette) colors.insert(colors.end(), {color.red, color.green, color.blue});
   return encode_rows(scanlines(picture), picture.width, picture.height, 4, 3, colors, &texts, png);
@@ -129,17 +126,17 @@ bool encode_rgba_png(int size, const std::uint8_t* rgba, std::string& bytes) {
 }
 
 bool encode_png_file(const Picture& picture, const PictureKeys& keys, std::string& bytes,
-                     const std::string& drawing) {
+                     const std::string& description, const std::string& drawing) {
   Bytes png;
-  if (!encode(picture, PngTexts{keys, drawing}, png)) return false;
+  if (!encode(picture, PictureTexts{keys, description, drawing}, png)) return false;
   bytes.assign(png.begin(), png.end());
   return true;
 }
 
 bool write_png(const std::string& path, const Picture& picture, std::string& error,
-               const PictureKeys& keys, const std::string& drawing) {
+               const PictureKeys& keys, const std::string& description, const std::string& drawing) {
   Bytes png;
-  if (!encode(picture, PngTexts{keys, drawing}, png)) {
+  if (!encode(picture, PictureTexts{keys, description, drawing}, png)) {
     error = "cannot write " + quoted(path, quoted_path_most) + ": PNG encoding failed";
     return false;
   }

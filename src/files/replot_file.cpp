@@ -343,7 +343,8 @@ bool replots_made() { return true; }
 
 bool write_replot(const std::string& path, ReplotFormat format, const ReplotOptions& options,
                   const Picture& screen, FigureRecord& record, const PictureKeys& keys,
-                  const std::string& drawing, ReplotReport& report, std::string& error) {
+                  const std::string& drawing, const std::string& description, ReplotReport& report,
+                  std::string& error) {
   const ReplotPlan plan = plan_replot(options, screen, record);
   Canvas c;
   set_up(c, format, options, plan);
@@ -364,7 +365,7 @@ bool write_replot(const std::string& path, ReplotFormat format, const ReplotOpti
       error = cannot_write(path, "cairo cannot make a surface of that size");
       return false;
     }
-    return write_png(path, picture, error, keys, drawing);
+    return write_png(path, picture, error, keys, description, drawing);
   }
   ReplacedFile pdf_out;
   if (format == ReplotFormat::pdf) {

@@ -69,8 +69,9 @@ bool replots_made();
 // Draws the screen as it stands (its picture `screen`, and for the points style the
 // record of the run, whose geometry is replot_geometry_of these options) into path as
 // `format`, with the keys and the drawing options (the picture tool's own words) that make
-// it again; false with the message when it cannot be written. The record's marks may be
-// merged on the way.
+// it again, and a PNG file with the screen's description in words; false with the message
+// when it cannot be written. The record's marks may be merged on the way.
 bool write_replot(const std::string& path, ReplotFormat format, const ReplotOptions& options,
                   const Picture& screen, FigureRecord& record, const PictureKeys& keys,
-                  const std::string& drawing, ReplotReport& report, std::string& error);
+                  const std::string& drawing, const std::string& description, ReplotReport& report,
+                  std::string& error);

@@ -7,7 +7,8 @@
 bool replots_made() { return false; }
 
 bool write_replot(const std::string& path, ReplotFormat, const ReplotOptions&, const Picture&,
-                  FigureRecord&, const PictureKeys&, const std::string&, ReplotReport&, std::string& error) {
+                  FigureRecord&, const PictureKeys&, const std::string&, const std::string&, ReplotReport&,
+                  std::string& error) {
   error = "cannot write " + quoted(path, quoted_path_most) +
           ": this build of vorelint-shot draws no re-plots (it has no cairo)";
   return false;

@@ -46,7 +46,7 @@ FormatPlan plan_of(const VideoSettings& settings) {
     case VideoFormat::apng: return {"apng", "apng", AV_PIX_FMT_PAL8};
     case VideoFormat::webm: break;
   }
-  return {"webm", "libvpx-vp9", settings.lossless ? AV_PIX_FMT_GBRP : AV_PIX_FMT_YUV420P};
+  return {"webm", "libvpx-vp9", AV_PIX_FMT_GBRP};
 }
 
 std::string lower(std::string_view text) {
@@ -109,6 +109,10 @@ bool keep_packet(VideoFile& video, const AVPacket& packet) {
     return false;
   }
   video.packet_bytes += static_cast<std::int64_t>(sizeof head) + packet.size;
+  if (packet.flags & AV_PKT_FLAG_KEY) {
+    video.key_at_bytes = video.packet_bytes;
+    video.key_asked = false;
+  }
   return true;
 }
 
@@ -144,6 +148,17 @@ void set_colours(AVCodecContext* context, AVPixelFormat pixels) {
   }
 }
 
+// VP9's quantizer (0 to 63) for every frame of a WebM, with the loop filter at its
+// sharpest. Measured on the endless cycle at 10,000 to 3,000,000 points a second and on
+// the default figure, at speeds 6 and 8: at 16 no channel of any pixel strays from its
+// colour by more than 26 (half the palette's step is 42); at 20 by 33; at 24 by 85, a
+// pixel lost. libvpx's "crf" alone varies the quantizer from frame to frame, and spends
+// a quarter more on the same frames.
+constexpr int webm_quantizer = 16;
+// A WebM's frames since its last key frame before the next: a player seeking decodes
+// this much at most, some half a second's work on one processor.
+constexpr std::int64_t webm_key_bytes = std::int64_t{8} << 20;
+
 // The encoder's settings: quality that keeps the figure's single pixels, at a speed that
 // makes a video faster than it plays.
 void encoder_options(const VideoSettings& settings, AVDictionary** options) {
@@ -155,16 +170,28 @@ void encoder_options(const VideoSettings& settings, AVDictionary** options) {
       av_dict_set(options, "crf", "8", 0);
       break;
     case VideoFormat::webm:
-      // libvpx's "good" quality is some twenty times slower than the drawing plays.
+      // libvpx's "good" quality makes these frames smaller only at its speeds 2 and
+      // below, and then ten times more slowly than "realtime", slower than they play.
       av_dict_set(options, "deadline", "realtime", 0);
       av_dict_set(options, "cpu-used", settings.real_time ? "8" : "6", 0);
       av_dict_set(options, "row-mt", "1", 0);
       av_dict_set(options, "tune-content", "screen", 0);
+      // No look-ahead, which "realtime" makes nothing of: each frame's packet comes as it
+      // is encoded (see add_video_frame).
+      av_dict_set(options, "lag-in-frames", "0", 0);
+      // One column of tiles, written in libvpx's own buffer for the frame: libvpx 1.12
+      // gives each further column's thread a buffer of width x height bytes, which a
+      // column of RGB noise overruns (a screen of random colours does).
+      av_dict_set(options, "tile-columns", "0", 0);
       if (settings.lossless) {
         av_dict_set(options, "lossless", "1", 0);
       } else {
-        av_dict_set(options, "crf", "6", 0);  // as near to its colours as H.264 at 8
+        // One quantizer for every frame (see webm_quantizer; qmin and qmax in
+        // open_encoder), and the loop filter at its sharpest, which smooths single pixels
+        // least.
+        av_dict_set(options, "crf", std::to_string(webm_quantizer).c_str(), 0);
         av_dict_set(options, "b", "0", 0);
+        av_dict_set(options, "sharpness", "7", 0);
       }
       break;
     case VideoFormat::apng:
@@ -202,6 +229,13 @@ bool open_encoder(VideoFile& video, std::string& error) {
   } else {
     context->time_base = AVRational{1, 1000};
     context->gop_size = 300;
+  }
+  if (settings.format == VideoFormat::webm) {
+    // A key frame of a figure drawn costs as much as the 50 frames that add to it (at
+    // 10,000 points a second): one a minute at most (a recording's frames come 50 a
+    // second at most), sooner where the frames since the last come to webm_key_bytes.
+    context->gop_size = settings.frame_rate > 0 ? settings.frame_rate * 60 : 50 * 60;
+    if (!settings.lossless) context->qmin = context->qmax = webm_quantizer;
   }
   // Packets come out in the order they are shown: their durations follow from their times.
   context->max_b_frames = 0;
@@ -497,8 +531,7 @@ const char* video_format_name(VideoFormat format) {
 
 int video_scale(const VideoSettings& settings) {
   if (settings.scale > 0) return settings.scale;
-  const bool lossless = settings.format == VideoFormat::apng || settings.lossless;
-  return lossless ? 1 : 2;
+  return settings.format == VideoFormat::mp4 ? 2 : 1;
 }
 
 bool begin_video(VideoFile& video, const std::string& path, const VideoSettings& settings,
@@ -531,6 +564,11 @@ void add_video_frame(VideoFile& video, const std::uint8_t* colors, std::int64_t 
   }
   e.frame->pts = std::max(at, video.last_at + 1);
   video.last_at = e.frame->pts;
+  // Where a frame's packet comes after later frames are given, one key frame is asked.
+  const bool key_due = video.settings.format == VideoFormat::webm && !video.key_asked &&
+                       video.packet_bytes - video.key_at_bytes >= webm_key_bytes;
+  if (key_due) video.key_asked = true;
+  e.frame->pict_type = key_due ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
   const int sent = avcodec_send_frame(e.context, e.frame);
   if (sent < 0) {
     video.failure = cannot_write(video.out.path, "encoding failed: " + av_error_text(sent));

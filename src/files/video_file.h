@@ -2,12 +2,12 @@
 // Video files of the screen as a 4:3 display shows it (see shown_picture), each screen
 // pixel a square of scale x scale pixels, encoded and written by FFmpeg's libraries
 // (libavcodec, libavformat, libswscale):
-//   .webm  VP9: lossless RGB (lossless), else 4:2:0 at high quality;
+//   .webm  VP9 in RGB (profile 1, 4:4:4): lossless (lossless), else at high quality;
 //   .mp4   H.264, 4:2:0;
 //   .apng, .png  animated PNG in the 16 colours, lossless, looping like the GIF files.
-// In 4:2:0 a colour is kept for each 2 x 2 square of pixels, so that from scale 2 on each
-// screen pixel keeps its own colour (up to the encoding's small error); the default scale
-// is 2 there and 1 in the lossless formats.
+// RGB keeps each pixel's own colour (up to the encoding's small error), so the default
+// scale is 1 there; 4:2:0 keeps a colour for each 2 x 2 square of pixels, so that from
+// scale 2 on each screen pixel keeps its own, and the default scale of an MP4 is 2.
 //
 // The frames are encoded as they come, and their packets kept in a file without a name
 // beside the video (or in the temporary folder for a device or a FIFO). The video itself
@@ -52,6 +52,8 @@ struct VideoFile {
   VideoEncoding* encoding = nullptr;
   std::FILE* packets = nullptr;  // the encoded frames until the end
   std::int64_t packet_bytes = 0;
+  std::int64_t key_at_bytes = 0;  // packet_bytes after the last key frame
+  bool key_asked = false;         // a key frame asked for, its packet not yet come
   std::int64_t last_at = -1;     // the time of the last frame given
   int frames = 0;                // frames given
   int write_error = 0;           // errno of the first failed write of the packets

@@ -1,9 +1,16 @@
 #pragma once
 // The parameter console: start-up, the panel with its menu loop, the editors and the exit.
 #include "program/program_state.h"
+#include "screen/face.h"
 
 // The whole program, from start-up until it ends (by a ProgramExit).
 [[noreturn]] void run_program(ProgramState& state);
+// The screen, the random source and the figure's tally as a new process finds them.
+void start_as_new();
+// The program run until it ends, on the face in use, and from start-up again each time
+// the face ends a run to start again from new keys (start_again, face.h), every run with
+// a state of its own as a new process would have it; gives the last run's end.
+ProgramExit run_until_end();
 
 Transfer start_up(ProgramState& state);
 Transfer show_panel(ProgramState& state);

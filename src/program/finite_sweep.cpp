@@ -1,3 +1,4 @@
+#include "program/figure_tally.h"
 #include "program/layout.h"
 #include "program/renderer.h"
 #include "screen/services.h"
@@ -16,6 +17,7 @@ Transfer finite_sweep(ProgramState& state) {
       !draw_rays(state, false)) {
     return Transfer::show_panel;
   }
+  tally_figure_whole();
   state.menu_row = 3;
   locate(4, 1);
   set_text_color(15);

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "program/console.h"
+#include "program/figure_tally.h"
 #include "program/layout.h"
 #include "screen/rounding.h"
 #include "screen/services.h"
@@ -92,6 +93,7 @@ static const Handler handlers[10] = {
 void set_figure_viewport(const ProgramState& state) {
   set_viewport(figure_left, figure_top, figure_right, figure_bottom, state.internal_color,
                state.border_color);
+  tally_viewport_set();
 }
 
 static void run_handler(ProgramState& state) {

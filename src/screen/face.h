@@ -18,6 +18,8 @@ using ExitReason = std::string_view;
 namespace exit_reason {
 constexpr ExitReason end_program = "end_program";  // QUIT's closing screen
 constexpr ExitReason error_stop = "error_stop";    // "Illegal function call"
+// A face ended the run to start the program again from new keys (start_again).
+constexpr ExitReason start_again = "start_again";
 }  // namespace exit_reason
 
 // Every end of a run is thrown to the runner that started the program (the picture tool,
@@ -90,9 +92,22 @@ struct ScriptedKey {
   std::int64_t after_polls = pressed_when_waiting;
 };
 
+// Ends the run for a new one from start-up, as a new process would begin it, which types
+// the keys of the script first as vorelint --keys-from types a picture's (a picture
+// dropped on the face, a link pasted): thrown as a ProgramExit with the reason
+// start_again, which the runner takes for the new run. The script must be good:
+// key_script_error says what is wrong with one, empty where nothing is.
+[[noreturn]] void start_again(std::string_view script);
+std::string key_script_error(std::string_view script);
+
 // The script of the keys that led to the screen as it stands, in the picture tool's
 // language: the keys the program took, and, while it draws, <after N> for the polls
 // since the last one (the screen at poll N + 1). Nothing once the log of the keys has
 // grown past its bound (key_log_full): no script then gives this screen.
 std::optional<std::string> screen_key_script();
+
+// What the screen shows, in words (a picture's Description, the page's canvas): the
+// parameters as the panel shows them and how far the figure went, from the program's
+// state; empty before the program has started.
+std::string screen_description();
 bool key_log_full();

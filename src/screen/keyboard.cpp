@@ -8,6 +8,7 @@
 
 #include "screen/key_log.h"
 #include "screen/key_player.h"
+#include "screen/key_script.h"
 #include "screen/current_face.h"
 #include "screen/services.h"
 
@@ -35,6 +36,9 @@ bool face_called_in_poll = false;
 // taken by a read starts it below 0 by the polls of the budget that came before it.
 std::int64_t polls_since_key = 0;
 
+// The polls of the run up to the last call of the face.
+std::int64_t polls_told = 0;
+
 // The keys given at the start, and the keys a person typed while they are typed.
 struct StartKeys {
   KeyPlayer player;
@@ -47,6 +51,9 @@ constexpr std::size_t most_held = KeyQueue::size - 1;
 bool hold_behind_script = true;
 
 bool holding() { return start_keys.typing && hold_behind_script; }
+
+// The keys of the next run, where the face ended this one to start again from them.
+KeyScript next_start;
 
 void allow_polls(int polls) { polls_left = polls_since_face = std::max(polls, 1); }
 
@@ -103,16 +110,21 @@ void call_face_at_next_start_key() {
   call_face_within(std::max<std::int64_t>(due + 1 - (polls_since_key + polls_not_told()), 1));
 }
 
+// Nothing counted, logged or typed yet.
+void begin_keyboard_run() {
+  allow_polls(1);
+  face_called_in_poll = false;
+  polls_since_key = 0;
+  polls_told = 0;
+  clear_key_log();
+  start_keys = StartKeys{};
+}
+
 }  // namespace
 
 void set_face(const Face& face) {
   current_face = face;
-  allow_polls(1);
-  // A new face is a new run.
-  face_called_in_poll = false;
-  polls_since_key = 0;
-  clear_key_log();
-  start_keys = StartKeys{};
+  begin_keyboard_run();  // a new face is a new run
   hold_behind_script = true;
 }
 
@@ -145,7 +157,10 @@ ShortText read_key() {
       play_start_key(play_at_wait(start_keys.player));
       continue;
     }
+    // Counted once the call is back: one that ends the run leaves them untold.
+    const int untold = polls_not_told();
     allow_polls(current_face.wait_for_key());
+    polls_told += untold;
   }
   char character = static_cast<char>(take_key(pressed_when_waiting).code);
   call_face_at_next_start_key();
@@ -153,10 +168,12 @@ ShortText read_key() {
 }
 
 ShortText poll_face() {
-  polls_since_key += polls_since_face;
+  const int polls = polls_since_face;
+  polls_since_key += polls;
   face_called_in_poll = true;
-  allow_polls(current_face.poll(polls_since_face));
+  allow_polls(current_face.poll(polls));
   face_called_in_poll = false;
+  polls_told += polls;
   if (start_keys.typing) play_start_key(play_at_poll(start_keys.player, polls_since_key));
   if (!key_waiting()) {
     call_face_at_next_start_key();
@@ -188,4 +205,21 @@ void hold_keys_behind_script(bool hold) { hold_behind_script = hold; }
 
 std::optional<std::string> screen_key_script() {
   return logged_keys(face_called_in_poll ? polls_since_key - 1 : pressed_when_waiting);
+}
+
+std::int64_t polls_so_far() { return polls_told + polls_not_told(); }
+
+void start_again(std::string_view script) {
+  next_start = parse_key_script(script);
+  if (!next_start.error.empty()) next_start = KeyScript{};
+  throw ProgramExit{0, exit_reason::start_again};
+}
+
+std::string key_script_error(std::string_view script) { return parse_key_script(script).error; }
+
+void begin_run_again() {
+  key_queue.head = key_queue.tail = 0;
+  begin_keyboard_run();
+  KeyScript keys = std::exchange(next_start, KeyScript{});
+  type_at_start(std::move(keys.keys), keys.end_after);
 }

@@ -18,3 +18,10 @@ ShortText poll_face();
 // the script is done), by the rules of a key script played (key_player.h). Called after
 // the face has set itself.
 void type_at_start(std::vector<ScriptedKey> keys, std::int64_t end_after = pressed_when_waiting);
+// The polls of the run so far, one a point drawn, the one being taken included.
+std::int64_t polls_so_far();
+
+// The next run, after the face ended the last one to start again (start_again, face.h):
+// the key queue empty, nothing counted or logged, and the keys it was given typed at the
+// start, as type_at_start types them.
+void begin_run_again();

@@ -12,6 +12,7 @@
 #include "files/picture_keys.h"
 #include "files/png_file.h"
 #include "files/replot_drawing.h"
+#include "screen/face.h"
 #include "screen/key_script.h"
 #include "screen/picture.h"
 #include "screen/screen_model.h"
@@ -32,6 +33,7 @@ namespace {
 std::vector<float> shapes;
 std::string drawing;  // the drawing options of the last re-plot
 std::string keys;     // and its keys
+std::string description;  // and its screen in words
 std::string png;      // the last PNG file made
 
 void put(std::initializer_list<double> numbers) {
@@ -98,6 +100,7 @@ EMSCRIPTEN_KEEPALIVE int replot_keys(const char* script, const char* words) {
   paint_replot(painter, plan, screen, record);
   drawing = choice.text;
   keys = script;
+  description = screen_description();
   return static_cast<int>(shapes.size());
 }
 
@@ -107,10 +110,10 @@ EMSCRIPTEN_KEEPALIVE const char* replot_drawing() { return drawing.c_str(); }
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* replot_palette() { return &palette[0].red; }
 EMSCRIPTEN_KEEPALIVE const char* replot_software() { return software_name(); }
 // The PNG file of the last re-plot's colours (width x height colour numbers, row by row),
-// with its keys and drawing options; its size, or -1.
+// with its keys, description and drawing options; its size, or -1.
 EMSCRIPTEN_KEEPALIVE int replot_png(const std::uint8_t* colours, int width, int height) {
   Picture picture{width, height, std::vector<std::uint8_t>(colours, colours + static_cast<std::size_t>(width) * height)};
-  return encode_png_file(picture, keys, png, drawing) ? static_cast<int>(png.size()) : -1;
+  return encode_png_file(picture, keys, png, description, drawing) ? static_cast<int>(png.size()) : -1;
 }
 EMSCRIPTEN_KEEPALIVE const char* replot_png_bytes() { return png.data(); }
 

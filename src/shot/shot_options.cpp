@@ -16,6 +16,7 @@ const char* const shot_usage =
     "                     [--video OUT [--fps N] [--speed N] [--hold SECONDS]\n"
     "                      [--lossless] [--video-format F]] [DRAWING] KEYS OUT\n"
     "       vorelint-shot [options] --replay PICTURE OUT\n"
+    "       vorelint-shot [--max-polls N] [--threads N] --describe PICTURE\n"
     "       vorelint-shot --help | --version\n"
     "Runs vorelint from start-up with the keys of KEYS, on no screen, and writes the\n"
     "screen as it stands at the end to OUT (.png, .svg or .pdf; a name without an\n"
@@ -32,6 +33,9 @@ const char* const shot_usage =
     "                    style unless DRAWING says otherwise (the poll limit then\n"
     "                    the longest <after N> of its keys, from the default up to\n"
     "                    10000000000; --max-polls sets it)\n"
+    "  --describe PICTURE  print what the picture shows, in words (its PNG\n"
+    "                    Description): the parameters and how far the figure went,\n"
+    "                    from its keys run again; no OUT.png\n"
     "  --state           print the program's state after the picture\n"
     "  --max-polls N     stop with status 3 after more than N polls with no key\n"
     "                    (default 100000000)\n"
@@ -57,10 +61,9 @@ const char* const shot_usage =
     "  --size WxH        OUT's size in pixels, from the screen's up to 16384x12288:\n"
     "                    the screen at the largest scale that fits, in the middle\n"
     "  --scale K         K times the screen's size, any K from 1; with --video, the\n"
-    "                    video's too, each screen pixel K x K pixels, K a whole\n"
-    "                    number from 1 to 8 (the video's default: 2 for .mp4 and\n"
-    "                    .webm, whose colours are kept for 2 x 2 pixels; 1 for\n"
-    "                    --lossless and .apng)\n"
+    "                    video's instead, each screen pixel K x K pixels, K a whole\n"
+    "                    number from 1 to 8 (the video's default: 1; 2 for .mp4,\n"
+    "                    whose colours are kept for 2 x 2 pixels)\n"
     "  --style pixels    the screen enlarged by whole steps, as the window shows it\n"
     "                    (the default)\n"
     "  --style points    the figure re-plotted: every point at its own position, the\n"
@@ -146,9 +149,11 @@ std::string take_value(std::string_view option, std::string_view value, ShotOpti
     options.video_format = value;
   } else if (is_drawing_option(std::string(option))) {
     options.drawing.emplace_back(option, value);
-  } else if (option == "--replay") {
-    if (value.empty()) return "--replay needs the name of a PNG, GIF, SVG, PDF, WebM or MP4 file";
+  } else if (option == "--replay" || option == "--describe") {
+    if (value.empty()) return std::string(option) + " needs the name of a PNG, GIF, SVG, PDF, WebM or MP4 file";
+    if (!options.replay.empty()) return "--replay and --describe exclude each other, and each comes once";
     options.replay = value;
+    options.describe = option == "--describe";
   } else {
     if (value.empty()) return "--gif needs the name of the GIF file";
     options.gif = value;
@@ -158,8 +163,8 @@ std::string take_value(std::string_view option, std::string_view value, ShotOpti
 
 bool takes_value(std::string_view option) {
   return option == "--max-polls" || option == "--threads" || option == "--frame-every" ||
-         option == "--replay" || option == "--gif" || option == "--video" || option == "--fps" ||
-         option == "--speed" || option == "--hold" || option == "--video-format" ||
+         option == "--replay" || option == "--describe" || option == "--gif" || option == "--video" ||
+         option == "--fps" || option == "--speed" || option == "--hold" || option == "--video-format" ||
          drawing_option_takes_value(std::string(option));
 }
 
@@ -175,6 +180,12 @@ bool take_flag(std::string_view option, ShotOptions& options) {
 }
 
 std::string check_operands(const std::vector<std::string>& operands, ShotOptions& options) {
+  if (options.describe) {
+    if (!operands.empty()) return "--describe PICTURE writes no picture: no OUT.png after it";
+    if (!options.gif.empty()) return "--gif is not for --describe";
+    if (!options.drawing.empty()) return options.drawing.front().first + " is not for --describe";
+    return "";
+  }
   if (!options.replay.empty() && operands.size() != 1) {
     return "expected OUT after --replay PICTURE";
   }
@@ -193,14 +204,18 @@ std::string check_operands(const std::vector<std::string>& operands, ShotOptions
            " has no extension of a video (.webm, .mp4, .apng or .png): name one, or give --video-format";
   }
   if (!options.video_format.empty()) video_format_of("." + options.video_format, format);
-  // --scale sizes a video as it sizes the picture, in whole steps only.
-  for (const auto& [option, value] : options.drawing) {
-    if (option != "--scale" || options.video.empty()) continue;
-    std::int64_t scale = 0;
-    if (!parse_count(value, scale) || scale < 1 || scale > most_video_scale) {
-      return "--scale needs a whole number from 1 to 8 with --video";
+  // With a video, --scale is the video's, in whole steps, and the picture keeps the
+  // screen's size unless --size gives another.
+  if (!options.video.empty()) {
+    for (const auto& [option, value] : options.drawing) {
+      if (option != "--scale") continue;
+      std::int64_t scale = 0;
+      if (!parse_count(value, scale) || scale < 1 || scale > most_video_scale) {
+        return "--scale needs a whole number from 1 to 8 with --video";
+      }
+      options.scale = static_cast<int>(scale);
     }
-    options.scale = static_cast<int>(scale);
+    std::erase_if(options.drawing, [](const auto& word) { return word.first == "--scale"; });
   }
   if (options.lossless && format == VideoFormat::mp4) {
     return "--lossless: an MP4 video is never lossless (.webm and .apng can be)";

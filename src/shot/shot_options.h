@@ -30,7 +30,8 @@ struct ShotOptions {
   std::int64_t hold_ms = -1;       // --hold SECONDS, in milliseconds; -1: the default
   int scale = 0;                   // --scale N; 0: the format's default
   bool lossless = false;           // --lossless
-  std::string replay;              // --replay PICTURE, or ""
+  std::string replay;              // --replay PICTURE or --describe PICTURE, or ""
+  bool describe = false;           // --describe: the words for the picture, and no OUT.png
   std::string keys;                // KEYS, the script as typed ("" with --replay)
   std::string out;                 // OUT.png, OUT.svg or OUT.pdf
   // The drawing options (--size, --scale, --style, --dot, --mark, --rays, --figure-only)

@@ -51,10 +51,10 @@ void tell_of_marks(const ReplotReport& report, const std::string& out) {
 
 bool write_shot_picture(ShotReplot& replot, const std::string& out, std::string& error) {
   const DrawingChoice& choice = replot.choice;
-  if (!choice.replot) return write_png(out, screen_picture(), error, screen_key_script());
+  if (!choice.replot) return write_png(out, screen_picture(), error, screen_key_script(), screen_description());
   ReplotReport report;
   if (!write_replot(out, choice.format, choice.options, screen_picture(), replot.record,
-                    screen_key_script(), choice.text, report, error)) {
+                    screen_key_script(), choice.text, screen_description(), report, error)) {
     return false;
   }
   if (choice.format != ReplotFormat::png) tell_of_marks(report, out);

@@ -31,8 +31,7 @@
 
 ProgramRun run_scripted(std::vector<ScriptedKey> keys, std::int64_t max_polls,
                         std::int64_t end_after) {
-  reset_screen();
-  random_seed = starting_random_seed;
+  start_as_new();
   start_memory_face(std::move(keys), max_polls, end_after);
   ProgramRun run{ProgramExit{0, exit_reason::end_program}, ProgramState{}, 0};
   try {
@@ -52,8 +51,8 @@ int usage_error(const std::string& message) {
 }
 
 // A picture to replay that holds no keys, or damaged ones: bad input, as bad KEYS are.
-int keys_error(const std::string& error) {
-  std::fprintf(stderr, "vorelint-shot: --replay: %s\n", error.c_str());
+int keys_error(const ShotOptions& options, const std::string& error) {
+  std::fprintf(stderr, "vorelint-shot: %s: %s\n", options.describe ? "--describe" : "--replay", error.c_str());
   return 2;
 }
 
@@ -79,12 +78,12 @@ bool load_keys(ShotOptions& options, KeyScript& script, int& status) {
   std::string error, drawing;
   const bool replay = !options.replay.empty();
   if (replay && !read_picture_keys(options.replay, options.keys, error, &drawing)) {
-    status = keys_error(error);
+    status = keys_error(options, error);
     return false;
   }
   DrawingWords words;
   if (!drawing_words_of(drawing, words)) {
-    status = keys_error(quoted(options.replay, quoted_path_most) + ": its drawing options (\"" +
+    status = keys_error(options, quoted(options.replay, quoted_path_most) + ": its drawing options (\"" +
                         drawing_keyword + "\") are none of vorelint-shot's: " + quoted(drawing, quoted_most));
     return false;
   }
@@ -94,7 +93,7 @@ bool load_keys(ShotOptions& options, KeyScript& script, int& status) {
     if (replay && !options.max_polls_given) options.max_polls = replay_poll_limit(longest_after(script));
     return true;
   }
-  status = replay ? keys_error("bad keys in " + quoted(options.replay, quoted_path_most) +
+  status = replay ? keys_error(options, "bad keys in " + quoted(options.replay, quoted_path_most) +
                                " (its \"" + keys_keyword + "\"): " + script.error)
                   : usage_error("bad KEYS: " + script.error);
   return false;
@@ -208,6 +207,21 @@ void tell_of_run(const ProgramRun& run, const ShotOptions& options, std::int64_t
 
 }  // namespace
 
+namespace {
+
+// --describe: the words for the screen the picture's keys leave, and no picture.
+int describe_picture(const ShotOptions& options, KeyScript script) {
+  const std::int64_t longest = longest_after(script);
+  const ProgramRun run = run_scripted(std::move(script.keys), options.max_polls, script.end_after);
+  tell_of_run(run, options, longest);
+  std::string text = screen_description() + "\n";
+  if (options.report_state) text += state_report(run.state, run.random_seed);
+  const int status = write_standard_output("vorelint-shot", text);
+  return status != 0 ? status : status_of(run.exit);
+}
+
+}  // namespace
+
 int picture_tool(int argc, char** argv) {
   hold_closed_standard_output();
   ShotOptions options;
@@ -221,6 +235,7 @@ int picture_tool(int argc, char** argv) {
   KeyScript script;
   int status = 0;
   if (!load_keys(options, script, status)) return status;
+  if (options.describe) return describe_picture(options, std::move(script));
   DrawingChoice drawing;
   if (!choose_drawing(options.out, options.drawing, drawing, error)) return usage_error(error);
   if ((status = check_outputs(options, drawing)) != 0) return status;

@@ -3,7 +3,8 @@
 # shows has the picture tool's command written under it, and drawing it again from that
 # command gives the same pixels. A mismatch leaves NAME-actual.png in the test output.
 # Each also carries its keys: drawn again from them (vorelint-shot --replay), it is the
-# same file byte for byte, and an animation's or a video's keys give its last picture.
+# same file byte for byte, and an animation's or a video's keys give its last picture;
+# and its words (its Description), which say what its keys' --state holds.
 set -euo pipefail
 trap 'echo "FAIL: stopped at line $LINENO: $BASH_COMMAND"' ERR
 : "${VORELINT_SHOT:?}" "${VORELINT_SOURCE_DIR:?}" "${VORELINT_TEST_OUTPUT:?}"
@@ -26,8 +27,16 @@ done < <(grep -oE '(\]\(|src="|href=")docs/[^)"]*\.(png|svg)' "$readme" | sed -E
 
 check_pictures "$VORELINT_SHOT" "$work" "$VORELINT_SOURCE_DIR" "$VORELINT_TEST_OUTPUT"
 for picture in "${!keys_of[@]}"; do
-  check "$picture replays to itself" bash -c '"$1" --replay "$2" "$3" 2>/dev/null && cmp -s "$2" "$3"' _ \
+  check "$picture replays to itself" bash -c '"$1" --replay "$2" "$3" && cmp -s "$2" "$3"' _ \
     "$VORELINT_SHOT" "$VORELINT_SOURCE_DIR/$picture" "$work/replayed.${picture##*.}"
+  [[ $picture == *.png ]] || continue  # an SVG file holds no words of PNG's
+  # Its words: what its keys' state says, and what vorelint-shot --describe prints.
+  "$VORELINT_SHOT" --state "${keys_of[$picture]}" "$work/stated.png" >"$work/state.txt"
+  check "$picture says in words what its keys' state holds" \
+    python3 "$(dirname "$0")/lib/description_check.py" "$VORELINT_SOURCE_DIR/$picture" "$work/state.txt" "${keys_of[$picture]}"
+  check "$picture: vorelint-shot --describe prints its words" bash -c \
+    '[[ "$("$1" --describe "$2")" == "$(identify -format "%[Description]" "$2")" ]]' _ \
+    "$VORELINT_SHOT" "$VORELINT_SOURCE_DIR/$picture"
 done
 # The animations: drawn again from their commands, the same frames for the same time.
 source "$(dirname "$0")/lib/animation.sh"

@@ -100,6 +100,15 @@ std::optional<VideoProbe> probe_video(const std::string& path) {
     if (time.empty()) break;
     probe.frame_times.push_back(std::atof(time.c_str()));
   }
+  const auto packets = flat_entries(output_of(
+      "ffprobe -v error -select_streams v:0 -show_entries packet=size,flags -of flat " + shell_quoted(path)));
+  for (int i = 0;; ++i) {
+    const std::string packet = "packets.packet." + std::to_string(i) + ".";
+    const auto size = packets.find(packet + "size");
+    const auto flags = packets.find(packet + "flags");
+    if (size == packets.end() || flags == packets.end()) break;
+    probe.packets.push_back({std::atoll(size->second.c_str()), flags->second.find('K') != std::string::npos});
+  }
   const std::string tag_prefix = "format.tags.";
   for (const auto& [key, value] : entries) {
     if (key.compare(0, tag_prefix.size(), tag_prefix) == 0) probe.tags[key.substr(tag_prefix.size())] = value;

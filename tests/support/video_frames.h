@@ -22,6 +22,11 @@ struct VideoProbe {
   std::string pixels;  // "yuv420p", "gbrp", "pal8"
   int width = 0, height = 0;
   std::vector<double> frame_times;  // each frame's presentation time, in seconds
+  struct Packet {
+    long long size;
+    bool key;
+  };
+  std::vector<Packet> packets;      // the stream's, in the order they are stored
   std::map<std::string, std::string> tags;  // the file's (format) tags
   std::string tag(const std::string& name) const {
     const auto found = tags.find(name);

@@ -264,19 +264,21 @@ async function pressButton(page, id, key) {
   throw new Error(`Tab never reaches the button ${id}`);
 }
 
-// The keys in a picture tool's PNG file (its tEXt chunk "vorelint keys").
-function keysIn(png) {
+// A tEXt chunk of a PNG file: the keys of a picture tool's file ("vorelint keys"), its
+// words ("Description").
+function textIn(png, keyword) {
   const bytes = fs.readFileSync(png);
   for (let at = 8; at < bytes.length;) {
     const length = bytes.readUInt32BE(at);
     const type = bytes.toString('latin1', at + 4, at + 8);
     const data = bytes.subarray(at + 8, at + 8 + length);
     const zero = data.indexOf(0);
-    if (type === 'tEXt' && data.toString('latin1', 0, zero) === 'vorelint keys') return data.toString('latin1', zero + 1);
+    if (type === 'tEXt' && data.toString('latin1', 0, zero) === keyword) return data.toString('latin1', zero + 1);
     at += 12 + length;
   }
   return null;
 }
+const keysIn = (png) => textIn(png, 'vorelint keys');
 
 async function downloaded(folder) {
   return until('the downloaded picture', 15000, () => {
@@ -497,6 +499,150 @@ async function pictureAndLinkScenario(browser, url) {
   }));
   if (given !== `${url}#keys=2`) throw new Error(`the link shown is ${given}`);
   await denied.close();
+}
+
+// A file dropped on the page as a person drops it (the browser's own drag events, with
+// the file's path), at the middle of the screen.
+async function dropFile(page, file) {
+  const cdp = await page.createCDPSession();
+  const data = { items: [], files: [file], dragOperationsMask: 1 };
+  for (const type of ['dragEnter', 'dragOver', 'drop']) {
+    await cdp.send('Input.dispatchDragEvent', { type, x: 400, y: 240, data });
+  }
+  await cdp.detach();
+}
+
+// Ctrl+V as the keyboard gives it, the browser's paste with it.
+async function pasteFromKeyboard(page) {
+  const cdp = await page.createCDPSession();
+  const key = { key: 'v', code: 'KeyV', modifiers: 2, windowsVirtualKeyCode: 86 };
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', ...key, commands: ['paste'] });
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
+  await cdp.detach();
+}
+
+async function expectDescribed(page, png) {
+  const words = textIn(png, 'Description');
+  await until(`the canvas described as "${words}"`, 5000, () =>
+    page.$eval('#described', (text, expected) => text.textContent === expected, words));
+}
+
+// The clipboard as the page reads it back: each type's bytes.
+const clipboardTypes = (page) => page.evaluate(async () => {
+  const types = {};
+  for (const item of await navigator.clipboard.read()) {
+    for (const type of item.types) {
+      types[type] = [...new Uint8Array(await (await item.getType(type)).arrayBuffer())];
+    }
+  }
+  return types;
+});
+
+// Pictures and links handed to the page: dropped and pasted, the program goes on from
+// their keys (another program's picture changes nothing, and the bar says why); Copy
+// picture's clipboard read back; Embed's page in another page's frame; the words of the
+// canvas; the picture of the page's previews.
+async function sharingScenario(browser, url) {
+  await browser.defaultBrowserContext().overridePermissions(url.replace(/\/$/, ''),
+    ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  const endless = '222226-426+426<after 30000>x';
+  const endlessPng = path.join(work, 'endless.png');
+  execFileSync(shot, [endless, endlessPng]);
+  const foreign = path.join(work, 'foreign.png');
+  execFileSync('convert', ['-size', '64x48', 'xc:navy', foreign]);
+  const file = path.join(work, '886.png');
+  execFileSync(shot, ['886', file]);
+
+  let page = await openPage(browser, url);
+  await dropFile(page, endlessPng);
+  await expectNote(page, 'going on from the keys of "endless.png"');
+  await waitForCanvas(page, 'dropped', endless);
+  await expectDescribed(page, endlessPng);
+  await dropFile(page, foreign);
+  await expectNote(page, '"foreign.png": a PNG file without keys (no text chunk "vorelint keys"): only the '
+    + 'pictures of vorelint and vorelint-shot carry them; nothing changed');
+  await waitForCanvas(page, 'dropped-kept', endless);
+  // A video of the picture tool's: its keys from its tags.
+  const video = path.join(work, 'rch.webm');
+  execFileSync(shot, ['--video', video, '--speed', '200000', '222226-4226', path.join(work, 'rch.png')]);
+  await dropFile(page, video);
+  await expectNote(page, 'going on from the keys of "rch.webm"');
+  await waitForCanvas(page, 'dropped-video', '222226-4226');
+  // Pasted as a file alone (a picture copied from a file manager).
+  await page.evaluate((base64) => {
+    const transfer = new DataTransfer();
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    transfer.items.add(new File([bytes], 'pasted.png', { type: 'image/png' }));
+    document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: transfer, bubbles: true }));
+  }, fs.readFileSync(file).toString('base64'));
+  await expectNote(page, 'going on from the keys of "pasted.png"');
+  await waitForCanvas(page, 'pasted-file', '886');
+  await page.close();
+
+  // Copy picture: one item, the picture with its keys and the link.
+  page = await loadPage(browser, addressOf(url, '886'));
+  await waitForCanvas(page, 'copied', '886');
+  await pressButton(page, 'copy-picture', 'Enter');
+  await expectNote(page, 'The picture and its link are copied.');
+  const types = await clipboardTypes(page);
+  if (Buffer.from(types['text/plain'] || []).toString() !== `${url}#keys=886`) {
+    throw new Error(`the clipboard's text is ${Buffer.from(types['text/plain'] || []).toString()}`);
+  }
+  if (!Buffer.from(types['web image/png'] || []).equals(fs.readFileSync(file))) {
+    throw new Error(`the clipboard's picture is not vorelint-shot 886's file (types ${Object.keys(types)})`);
+  }
+  const copiedPixels = await page.evaluate(async (bytes) => {
+    const image = await createImageBitmap(new Blob([new Uint8Array(bytes)], { type: 'image/png' }));
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    canvas.getContext('2d').drawImage(image, 0, 0);
+    return [...canvas.getContext('2d').getImageData(0, 0, image.width, image.height).data].join(',');
+  }, types['image/png']);
+  if (copiedPixels !== await canvasPixels(page)) throw new Error('the clipboard\'s image/png is not the canvas');
+  log('Copy picture: the file with its keys, the link, the pixels');
+  await page.close();
+  // ... pasted with Ctrl+V into another page: it goes on from the link beside the picture.
+  page = await openPage(browser, url);
+  await pasteFromKeyboard(page);
+  await expectNote(page, 'going on from the keys of the link');
+  await waitForCanvas(page, 'pasted', '886');
+  await expectDescribed(page, file);
+  // Embed gives the snippet of the screen alone.
+  await pressButton(page, 'embed', 'Enter');
+  await expectNote(page, 'The snippet that embeds this screen in another page is copied.');
+  const snippet = await page.evaluate(() => navigator.clipboard.readText());
+  const source = `${url}#embed&amp;keys=886`;
+  if (!snippet.startsWith(`<iframe src="${source}" width="640" height="480"`)) throw new Error(`the snippet is ${snippet}`);
+  await page.close();
+
+  // The snippet's page in another page: the screen alone, the frame's size, the picture
+  // tool's pixels, a link to the whole page.
+  const host = await browser.newPage();
+  listen(host);
+  await host.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
+  await host.setContent(`<body style="margin: 0">${snippet}</body>`);
+  const frame = await until('the embedded page', 10000, () => host.frames().find((f) => f.url().includes('#embed')));
+  await programWaits(frame);
+  await waitForCanvas(frame, 'embedded', '886');
+  const sizes = await frame.evaluate(() => {
+    const box = document.getElementById('screen').getBoundingClientRect();
+    const link = document.getElementById('whole-page');
+    return { width: box.width, height: box.height, frame: [innerWidth, innerHeight], link: link.href,
+      bar: getComputedStyle(document.getElementById('bar')).display };
+  });
+  if (sizes.width !== 640 || sizes.height !== 480 || sizes.frame.join() !== '640,480' || sizes.bar !== 'none') {
+    throw new Error(`the embedded screen is ${JSON.stringify(sizes)}`);
+  }
+  if (sizes.link !== `${url}#keys=886`) throw new Error(`the embedded page links to ${sizes.link}`);
+  await host.close();
+
+  // The picture shared links show: the default figure.
+  const preview = path.join(work, 'preview.png');
+  fs.copyFileSync(path.join(site, 'preview.png'), preview);
+  if (!fs.readFileSync(preview).equals(fs.readFileSync(file))) throw new Error('preview.png is not the default figure');
+  const index = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+  for (const meta of ['og:title', 'og:description', 'og:image" content="preview.png']) {
+    if (!index.includes(`property="${meta}`)) throw new Error(`index.html has no ${meta}`);
+  }
 }
 
 async function scenario(browser, url) {
@@ -1039,6 +1185,8 @@ try {
     log('4K and SVG: passed');
     await videoScenario(browser, url);
     log('Save video: passed');
+    await sharingScenario(browser, url);
+    log('drop, paste, Copy picture, Embed: passed');
   } finally {
     await browser.close();
   }

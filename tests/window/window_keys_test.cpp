@@ -84,7 +84,8 @@ const KeyDownCase key_down_cases[] = {
     {"Backspace", SDLK_BACKSPACE, KMOD_NONE, {{8, 0}}},
     {"Tab", SDLK_TAB, KMOD_NONE, {{9, 0}}},
     {"Ctrl+A", SDLK_a, KMOD_LCTRL, {{1, 0}}},
-    {"Ctrl+Shift+C", SDLK_c, KMOD_RCTRL | KMOD_LSHIFT, {{3, 0}}},
+    {"Ctrl+C", SDLK_c, KMOD_RCTRL, {{3, 0}}},
+    {"Ctrl+Shift+D", SDLK_d, KMOD_RCTRL | KMOD_LSHIFT, {{4, 0}}},
     {"Ctrl+Z", SDLK_z, KMOD_LCTRL, {{26, 0}}},
     {"Ctrl+Alt+Q (AltGr types a character)", SDLK_q, KMOD_LCTRL | KMOD_RALT, {}},
     {"Ctrl+8", SDLK_8, KMOD_LCTRL, {}},
@@ -174,8 +175,10 @@ TEST(WindowKeys, CtrlLetterIsNotDoubledByATextEventOfTheSamePress) {
   // Where the platform sends the letter as text as well.
   EXPECT_TRUE(gives(decode({key_down(SDLK_c, KMOD_LCTRL), text_input("c"), key_up(SDLK_c)}),
                     {{3, 0}}));
-  EXPECT_TRUE(gives(decode({key_down(SDLK_c, KMOD_LCTRL | KMOD_LSHIFT), text_input("C")}),
-                    {{3, 0}}));
+  EXPECT_TRUE(gives(decode({key_down(SDLK_d, KMOD_LCTRL | KMOD_LSHIFT), text_input("D")}),
+                    {{4, 0}}));
+  // Nor is the copy key (Ctrl+Shift+C), which gives no key at all.
+  EXPECT_TRUE(gives(decode({key_down(SDLK_c, KMOD_LCTRL | KMOD_LSHIFT), text_input("C")}), {}));
   // The same letter typed again afterwards is a press of its own.
   EXPECT_TRUE(gives(decode({key_down(SDLK_c, KMOD_LCTRL), key_up(SDLK_c), key_down(SDLK_c),
                             text_input("c")}),
@@ -208,6 +211,7 @@ const CommandCase command_cases[] = {
     {"Shift+F11", SDLK_F11, KMOD_LSHIFT, WindowCommand::pause},
     {"F1", SDLK_F1, KMOD_NONE, WindowCommand::show_keys},
     {"F1 with NumLock and CapsLock", SDLK_F1, KMOD_NUM | KMOD_CAPS, WindowCommand::show_keys},
+    {"Ctrl+Shift+C", SDLK_c, KMOD_RCTRL | KMOD_LSHIFT, WindowCommand::copy},
 };
 
 // Every row of the window's keys is decoded as its command from its first press, and the

@@ -124,6 +124,11 @@ FaceChange run_face_command(FaceCommon& face, FaceCommand command, PaceClock::ti
   return change;
 }
 
+void tell_in_title(FaceCommon& face, const std::string& note, PaceClock::time_point now) {
+  FaceChange change;
+  show_note(face.captures, note, now, change);
+}
+
 std::string held_keys_notice(const char* drop_key) {
   return std::string("typing the keys of the script, yours wait: ") + drop_key + " drops the rest";
 }

@@ -53,6 +53,9 @@ std::string face_title(const FaceCommon& face);
 // name given.
 std::string held_keys_notice(const char* drop_key);
 
+// A note of the face's own in the title for a few seconds (what came of a picture dropped).
+void tell_in_title(FaceCommon& face, const std::string& note, PaceClock::time_point now);
+
 // Called by the face at every look at the clock, while drawing and while waiting: takes a
 // frame of a recording when one is due, and the outcome of a recording once it is
 // written.

@@ -86,9 +86,9 @@ std::string key_tables() {
   char events[256];
   std::snprintf(events, sizeof events,
                 "export const eventKind = { key: %d, character: %d, slower: %d, faster: %d, link: %d,\n"
-                "  picture: %d, pause: %d, dropScript: %d };\n",
+                "  picture: %d, pause: %d, dropScript: %d, copy: %d, handed: %d };\n",
                 key_event, character_event, slower_event, faster_event, link_event, picture_event,
-                pause_event, drop_script_event);
+                pause_event, drop_script_event, copy_event, handed_event);
   return std::string("// Made at build time by src/faces/web/make_page_tables.cpp from the program's\n"
                      "// key table (src/screen/pc_keys.h) and the page's events\n"
                      "// (src/faces/web/page_events.h). Not to be edited.\n") +

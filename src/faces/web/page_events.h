@@ -10,4 +10,6 @@ enum EventKind : int {
   picture_event = 5,    // and for the picture tool's PNG file of it
   pause_event = 6,      // pause, or go on
   drop_script_event = 7,  // the rest of the address's keys dropped, while they are typed
+  copy_event = 8,       // the page asks for the picture and its keys, for the clipboard
+  handed_event = 9,     // a file or a link dropped or pasted on the page, which the worker holds
 };

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "faces/common/continue_from.h"
 #include "faces/common/face_loop.h"
 #include "faces/common/speed_cap.h"
 #include "faces/web/page_events.h"
@@ -18,6 +19,7 @@
 #include "screen/cp437.h"
 #include "screen/face.h"
 #include "screen/picture.h"
+#include "screen/quoted.h"
 
 extern "C" {
 // The next event from the page, or -1 when none waits.
@@ -52,6 +54,20 @@ void web_keys_refused(const char* message);
 void web_link(const char* keys);
 void web_picture(const std::uint8_t* png, int size, bool with_keys);
 void web_kept(const char* keys, const std::uint8_t* png, int size);
+// Copy picture: the PNG file of the screen (nullptr where it could not be made) and its
+// keys, for the clipboard.
+void web_copied(const std::uint8_t* png, int size, const char* keys);
+// What the screen shows, in words, for the canvas's description.
+void web_description(const char* text);
+// The file or link handed to the page (a handed_event): its name; its size in bytes (-1
+// where there is none), the bytes themselves into out; whether they are a link's key
+// script rather than a file. Then a line in the bar: what came of it.
+int web_handed_name_size();
+void web_handed_name(char* out, int room);
+int web_handed_size();
+void web_handed_bytes(std::uint8_t* out);
+bool web_handed_script();
+void web_note(const char* text);
 }
 
 namespace {
@@ -65,6 +81,10 @@ constexpr Milliseconds show_interval(1000.0 / 60);
 constexpr Milliseconds yield_interval(20);
 // Under a cap, sleeps shorter than this are not taken (see FaceHooks).
 constexpr auto shortest_sleep = std::chrono::microseconds(200);
+// While drawing, the canvas's description follows the drawing this often.
+constexpr auto describe_interval = std::chrono::seconds(1);
+// The largest file the page takes to go on from: more than any picture of vorelint's.
+constexpr int largest_handed_file = 64 << 20;
 
 constexpr int text_height = text_mode_rows * cell_height;
 
@@ -76,6 +96,8 @@ struct PageFace {
   std::uint64_t shown_writes = 0;  // the screen's count of writes when it was last shown
   bool shown_once = false;
   std::string spoken;  // what the live region says now
+  std::string described;  // what the canvas's description says now
+  PaceClock::time_point last_description;
   bool told_typing = false;  // what the page was last told of the address's keys
   // Where the program stood when the live region last spoke, so that it can say what
   // became of a drawing: its start and its parameters, going on after the prompt,
@@ -107,6 +129,17 @@ void say(std::string spoken) {
   web_spoken(page.spoken.c_str());
 }
 
+// The canvas's description, where it changed: at every wait, and while drawing once a
+// second.
+void describe(PaceClock::time_point now, bool waiting) {
+  if (!waiting && now - page.last_description < describe_interval) return;
+  page.last_description = now;
+  std::string described = screen_description();
+  if (described == page.described) return;
+  page.described = std::move(described);
+  web_description(page.described.c_str());
+}
+
 // At a wait for a key: the selected item, its value or the prompt, once each time it
 // changes, after what became of the drawing before.
 void speak() {
@@ -136,7 +169,7 @@ void change_speed(EventKind kind) {
 // The screen as it stands, as the picture tool writes it for its keys; false where the
 // encoding failed.
 bool screen_png(const PictureKeys& keys, std::string& png) {
-  return encode_png_file(screen_picture(), keys, png);
+  return encode_png_file(screen_picture(), keys, png, screen_description());
 }
 
 const char* text_or_null(const PictureKeys& text) { return text ? text->c_str() : nullptr; }
@@ -154,6 +187,34 @@ void send_picture() {
     return;
   }
   web_picture(bytes_of(png), static_cast<int>(png.size()), keys.has_value());
+}
+
+void send_copy() {
+  const PictureKeys keys = screen_key_script();
+  std::string png;
+  if (!screen_png(keys, png)) png.clear();
+  web_copied(png.empty() ? nullptr : bytes_of(png), static_cast<int>(png.size()), text_or_null(keys));
+}
+
+// A picture, recording or link the page was handed: the program starts again from its
+// keys, or the bar says why not.
+void take_handed() {
+  std::string name(static_cast<std::size_t>(std::max(web_handed_name_size(), 0)), '\0');
+  web_handed_name(name.data(), static_cast<int>(name.size()) + 1);
+  const int size = web_handed_size();
+  if (size < 0) return;
+  Continuation continuation;
+  if (size > largest_handed_file) {
+    continuation.note = quoted(name, quoted_path_most) + " is larger than any picture of vorelint's (" +
+                        std::to_string(largest_handed_file >> 20) + " MiB); nothing changed";
+  } else {
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    web_handed_bytes(reinterpret_cast<std::uint8_t*>(bytes.data()));
+    continuation = web_handed_script() ? continuation_from_script(bytes, name)
+                                       : continuation_from_bytes(bytes, name);
+  }
+  web_note(continuation.note.c_str());
+  if (continuation.ready) go_on_from(page.loop, continuation);
 }
 
 void handle_event(int event) {
@@ -180,6 +241,8 @@ void handle_event(int event) {
       break;
     case link_event: send_link(); break;
     case picture_event: send_picture(); break;
+    case copy_event: send_copy(); break;
+    case handed_event: take_handed(); break;
     case drop_script_event: drop_start_keys(); break;
   }
 }
@@ -218,9 +281,13 @@ void show(PaceClock::time_point now, bool waiting) {
     if (screen_changed()) show_screen(true);
     else web_waiting();
     speak();
+    describe(now, true);
   } else {
     speak_of_drawing();
-    if (screen_changed() && now - page.last_show >= show_interval) show_screen(false);
+    if (screen_changed() && now - page.last_show >= show_interval) {
+      show_screen(false);
+      describe(now, false);
+    }
   }
 }
 
@@ -239,6 +306,7 @@ int finish(const ProgramExit& exit) {
   std::string png;
   if (!screen_png(keys, png)) png.clear();
   web_kept(text_or_null(keys), png.empty() ? nullptr : bytes_of(png), static_cast<int>(png.size()));
+  describe(PaceClock::now(), true);
   web_ended(exit.status);
   return exit.status;
 }

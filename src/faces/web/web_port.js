@@ -55,6 +55,34 @@ mergeInto(LibraryManager.library, {
   web_picture: function (png, size, withKeys) {
     Module['channel'].picture(png ? HEAPU8.slice(png, png + size) : null, !!withKeys);
   },
+  web_copied: function (png, size, keys) {
+    Module['channel'].copied(png ? HEAPU8.slice(png, png + size) : null, keys ? UTF8ToString(keys) : null);
+  },
+  web_description: function (text) {
+    Module['channel'].description(UTF8ToString(text));
+  },
+  web_handed_name_size: function () {
+    var handed = Module['channel'].handed;
+    return handed ? lengthBytesUTF8(handed.name) : -1;
+  },
+  web_handed_name: function (out, room) {
+    stringToUTF8(Module['channel'].handed.name, out, room);
+  },
+  web_handed_size: function () {
+    var handed = Module['channel'].handed;
+    return handed ? handed.bytes.length : -1;
+  },
+  web_handed_bytes: function (out) {
+    var handed = Module['channel'].handed;
+    Module['channel'].handed = null;
+    HEAPU8.set(handed.bytes, out);
+  },
+  web_handed_script: function () {
+    return !!Module['channel'].handedScript;
+  },
+  web_note: function (text) {
+    Module['channel'].note(UTF8ToString(text));
+  },
   web_kept: function (keys, png, size) {
     Module['channel'].kept(keys ? UTF8ToString(keys) : null, png ? HEAPU8.slice(png, png + size) : null);
   },

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <csignal>
 
+#include "faces/common/continue_from.h"
 #include "faces/common/face_commands.h"
 #include "faces/common/face_loop.h"
+#include "faces/window/window_clipboard.h"
 #include "faces/window/window_face.h"
 #include "faces/window/window_frame.h"
 #include "faces/window/window_overlay.h"
@@ -28,6 +30,14 @@ void stop_on_signal() {
   if (caught_signal != 0) throw ProgramExit{128 + caught_signal, exit_reason::signal};
 }
 
+void copy_to_clipboard(WindowState& face) {
+  const PaceClock::time_point now = PaceClock::now();
+  const std::string note = copy_screen(face);
+  tell_in_title(*face.common, note, now);
+  show_long_note(face, note, now);
+  show_title(face);
+}
+
 void run_command(WindowState& face, WindowCommand command) {
   FaceCommand asked;
   switch (command) {
@@ -39,11 +49,36 @@ void run_command(WindowState& face, WindowCommand command) {
     case WindowCommand::record: asked = FaceCommand::record; break;
     case WindowCommand::pause: asked = FaceCommand::pause; break;
     case WindowCommand::drop_script: asked = FaceCommand::drop_script; break;
+    case WindowCommand::copy: copy_to_clipboard(face); return;
     default: return;  // show_keys: keys_note_after
   }
   const PaceClock::time_point now = PaceClock::now();
   note_window_command(face, command, run_face_command(*face.common, asked, now), now);
   show_title(face);
+}
+
+// A picture, recording or video of vorelint's dropped on the window: the program starts
+// again from its keys, as vorelint --keys-from starts; any other file changes nothing.
+// The note says which.
+// A text dropped (a link of the page with #keys=) the same.
+void handle_drop(WindowState& face, SDL_DropEvent& event) {
+  if (event.file == nullptr) return;
+  const std::string dropped = event.file;
+  SDL_free(event.file);
+  event.file = nullptr;
+  const PaceClock::time_point now = PaceClock::now();
+  // Once the program has ended, the closing screen held in the window is the last thing
+  // it shows: a key closes it, and vorelint --keys-from starts anew.
+  if (face.closing) {
+    show_long_note(face, "the program has ended: nothing goes on from a drop (any key closes the window)", now);
+    return;
+  }
+  const Continuation continuation =
+      event.type == SDL_DROPFILE ? continuation_from_file(dropped) : continuation_from_link(dropped);
+  tell_in_title(*face.common, continuation.note, now);
+  show_long_note(face, continuation.note, now);
+  show_title(face);
+  if (continuation.ready) go_on_from(face.common->loop, continuation);
 }
 
 void handle_window_event(WindowState& face, const SDL_WindowEvent& event) {
@@ -61,7 +96,7 @@ bool closes_window(WindowCommand command) {
 }
 
 // Keys typed while the program is paused never reach it.
-void handle_event(WindowState& face, const SDL_Event& event) {
+void handle_event(WindowState& face, SDL_Event& event) {
   if (event.type == SDL_KEYDOWN && face.hint_until != PaceClock::time_point::min()) {
     end_key_hints(face);  // the keys are found: the title names them no longer
     show_title(face);
@@ -77,6 +112,8 @@ void handle_event(WindowState& face, const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT: throw ProgramExit{0, exit_reason::window_closed};
     case SDL_WINDOWEVENT: handle_window_event(face, event.window); break;
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT: handle_drop(face, event.drop); break;
     case SDL_RENDER_TARGETS_RESET: face.upload_needed = true; break;  // its pixels are lost
     case SDL_RENDER_DEVICE_RESET:  // the textures themselves
       forget_note_texture(face);

@@ -74,6 +74,9 @@ constexpr WindowKey window_key_table[] = {
      {{{SDLK_RETURN, alt}, {SDLK_KP_ENTER, alt}}}},
     {WindowCommand::show_keys, "F1", "keys", "shows these keys, and hides them",
      {{{SDLK_F1, 0, 0, ctrl | alt | shift | KMOD_GUI}}}},
+    // Ctrl+C stays the program's (a key at its prompt); with Shift, as terminals copy.
+    {WindowCommand::copy, "Ctrl+Shift+C", "copy", "copies the screen and its link, to paste",
+     {{{SDLK_c, ctrl, shift, alt}}}},
 };
 
 bool gives(const KeyChord& chord, const SDL_Keysym& key) {
@@ -128,6 +131,8 @@ bool is_control_letter(const SDL_Keysym& key) {
 DecodedEvent decode_key_down(KeyDecoder& decoder, const SDL_KeyboardEvent& event) {
   DecodedEvent decoded;
   decoded.command = window_command(event.keysym);
+  // A text event behind the copy key, where a platform sends one, is the same press.
+  if (decoded.command == WindowCommand::copy) decoder.ctrl_letter = U'c';
   if (decoded.command != WindowCommand::none) {
     // Held down, the key repeats; the window acts on its first press only.
     if (event.repeat) decoded.command = WindowCommand::none;

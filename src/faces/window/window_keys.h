@@ -18,7 +18,7 @@
 #include "screen/face.h"
 
 enum class WindowCommand { none, toggle_fullscreen, slower, faster, screenshot, record, pause, show_keys,
-                           drop_script };
+                           drop_script, copy };
 
 // A press that gives a window's command: its key with one of the modifiers of `held` (any
 // or none where 0) and one of `and_held` where that is set, and none of `not_held`.

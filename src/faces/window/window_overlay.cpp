@@ -13,6 +13,8 @@ namespace {
 
 constexpr auto hints_last = std::chrono::seconds(10);
 constexpr auto note_lasts = std::chrono::seconds(2);
+// A drop's note may be long (why a file has no keys): it lasts for reading it.
+constexpr auto drop_note_lasts = std::chrono::seconds(6);
 constexpr auto full_screen_note_lasts = std::chrono::seconds(6);
 
 constexpr char paused_note[] = "paused (Shift+F11 goes on)";
@@ -116,6 +118,11 @@ void note_window_command(WindowState& face, WindowCommand command, const FaceCha
   }
   // A screenshot saved, a recording being saved or refused.
   if (!change.note.empty()) show_note(face, change.note, now);
+}
+
+void show_long_note(WindowState& face, const std::string& note, PaceClock::time_point now) {
+  show_note(face, note, now);
+  face.note_until = now + drop_note_lasts;
 }
 
 bool attend_to_notes(WindowState& face, const FaceChange& captures, PaceClock::time_point now) {

@@ -16,6 +16,8 @@ void end_key_hints(WindowState& face);
 // and what it changed: its note.
 void note_window_command(WindowState& face, WindowCommand command, const FaceChange& change,
                          PaceClock::time_point now);
+// A note to be read at length: what came of a picture or a link dropped, of a copy.
+void show_long_note(WindowState& face, const std::string& note, PaceClock::time_point now);
 // Entering the full screen: how to leave it, for a few seconds, where the margin does
 // not name the keys.
 void note_full_screen(WindowState& face, PaceClock::time_point now);

@@ -12,6 +12,8 @@
 #include "faces/common/face_commands.h"
 #include "faces/window/window_keys.h"
 
+struct X11Clipboard;  // window_clipboard's
+
 struct WindowState {
   FaceCommon* common = nullptr;  // the loop and the captures, which the run keeps
   int (*finish_captures)(int status) = nullptr;  // on a way out that skips the face's finish
@@ -49,4 +51,5 @@ struct WindowState {
   bool closing = false;
   SDL_Texture* note_texture = nullptr;  // the note as last drawn
   std::string note_texture_key;         // what it shows
+  X11Clipboard* clipboard = nullptr;     // what the copy key put on the clipboard, once used
 };

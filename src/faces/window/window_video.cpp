@@ -1,4 +1,5 @@
 #define SDL_MAIN_HANDLED
+#include "faces/window/window_clipboard.h"
 #include "faces/window/window_video.h"
 
 #include <SDL2/SDL.h>
@@ -106,6 +107,7 @@ bool open_sdl_window(WindowState& face, const WindowOptions& options) {
 }
 
 void close_sdl_window(WindowState& face) {
+  close_clipboard(face);
   closing_x11_window();
   forget_note_texture(face);
   if (face.texture) SDL_DestroyTexture(face.texture);

@@ -15,6 +15,7 @@ namespace {
 struct X11Watch {
   std::string display;
   int (*finish_captures)(int status) = nullptr;
+  Display* unwatched = nullptr;  // the clipboard's connection
   bool closing = false;  // the window is being closed on purpose
 };
 X11Watch watch;
@@ -36,7 +37,7 @@ int on_io_error(Display*) {
 // Once the window is being closed, an error about it (a request SDL sent it just before,
 // whose error comes back as the connection closes) says nothing the run needs to hear.
 int on_error(Display* connection, XErrorEvent* event) {
-  if (watch.closing) return 0;
+  if (watch.closing || connection == watch.unwatched) return 0;
   char text[256] = "";
   XGetErrorText(connection, event->error_code, text, sizeof text);
   end_with("the window on the X display '" + watch.display + "' was lost: " + text + " (request " +
@@ -59,6 +60,7 @@ void watch_x11_faults(const char* display_name, int (*finish_captures)(int statu
   XSetErrorHandler(on_error);
 }
 
+void ignore_x11_errors_of(_XDisplay* connection) { watch.unwatched = connection; }
 void closing_x11_window() { watch.closing = true; }
 
 bool on_x11(SDL_Window* window) { return connection_of(window) != nullptr; }

@@ -12,6 +12,11 @@
 // end it with status 1 as Xlib does (finish_captures gives the status).
 void watch_x11_faults(const char* display_name, int (*finish_captures)(int status));
 
+// A connection of the window's own to the display whose errors are not the window's (a
+// client gone before the clipboard's answer): they are let pass.
+struct _XDisplay;  // Xlib's Display, whose header's Screen is not the program's
+void ignore_x11_errors_of(_XDisplay* connection);
+
 // The window is being closed: faults of its requests from then on are passed over.
 void closing_x11_window();
 

@@ -110,7 +110,8 @@ window_picture() {
   local out=$1 crop=${2:-}
   local region=()
   [[ -z "$crop" ]] || region=(-crop "$crop" +repage)
-  import -window "$window" "$work/window.png" 2>/dev/null &&
+  # A window gone (the program ended) would hold import for ever.
+  timeout 20 import -window "$window" "$work/window.png" 2>/dev/null &&
     convert "$work/window.png" -sample 640x480! "${region[@]}" "$out"
 }
 
