@@ -111,7 +111,7 @@ if(vorelint_dpkg_shlibdeps)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6, libgcc-s1, libstdc++6, libpng16-16, libgif7, libavcodec59, libavformat59, libswscale6, libavutil57, libsdl2-2.0-0, libx11-6, libtermkey1, libunibilium4")
+    "libc6, libgcc-s1, libstdc++6, libpng16-16, libgif7, libavcodec59, libavformat59, libswscale6, libavutil57, libcairo2, libsdl2-2.0-0, libx11-6, libtermkey1, libunibilium4")
   message(NOTICE "vorelint: dpkg-shlibdeps (Debian package dpkg-dev) is missing: the package\n"
     "names the libraries it needs without their versions. For versioned ones:\n"
     "  sudo apt-get install --no-install-recommends dpkg-dev\n"

@@ -1,6 +1,7 @@
 #pragma once
 // The readers of a picture's keys on arbitrary files: the PNG reader through its chunks
-// (lengths, types, CRCs, the keys' chunk anywhere), the GIF reader through its blocks.
+// (lengths, types, CRCs, the keys' chunk anywhere), the GIF reader through its blocks,
+// the SVG and PDF readers through their text (from seeds of their own).
 // The first byte puts a start before the rest (none, the PNG signature, the signature
 // and a header, a GIF file's header), so that the fuzzer begins inside each format. The
 // reader gives keys no longer than a picture holds or an error that names the file; it

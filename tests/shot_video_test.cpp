@@ -217,6 +217,7 @@ TEST_F(ShotVideo, BadCommandLinesAndUnwritableVideosAreRefusedBeforeTheRunLeavin
       {{"--video", webm, "--speed", "1.0001", "886", picture}, 2, "--speed needs"},
       {{"--video", webm, "--hold", "-1", "886", picture}, 2, "--hold needs"},
       {{"--video", webm, "--scale", "9", "886", picture}, 2, "--scale needs"},
+      {{"--video", webm, "--scale", "1.5", "886", picture}, 2, "--scale needs a whole number from 1 to 8 with --video"},
       {{"--video", picture, "886", picture}, 2, "and the picture are the same file"},
       {{"--video", webm, "--gif", webm, "886", picture}, 2, "and --gif are the same file"},
       {{"--video", out + "/missing/out.webm", "2222226+426", picture}, 4, "No such file or directory"},
@@ -228,6 +229,34 @@ TEST_F(ShotVideo, BadCommandLinesAndUnwritableVideosAreRefusedBeforeTheRunLeavin
     EXPECT_NE(errors.find(r.message), std::string::npos) << shown << errors;
     EXPECT_TRUE(fs::is_empty(out)) << shown;
   }
+}
+
+// With a video, --scale sizes the video, and the picture stays the screen's unless --size
+// sizes it: the same file as the picture of that --size without a video.
+TEST_F(ShotVideo, WithAVideoTheScaleIsTheVideosAndTheSizeThePictures) {
+  const std::string apng = (folder / "out" / "scaled.apng").string();
+  ASSERT_EQ(run({"--video", apng, "--speed", "1000000", "--hold", "0", "--scale", "3", "886", picture}), 0)
+      << errors;
+  const std::optional<VideoProbe> probe = probe_video(apng);
+  ASSERT_TRUE(probe.has_value());
+  EXPECT_EQ(probe->width, 3 * 640);
+  EXPECT_EQ(probe->height, 3 * 480);
+  const std::string alone = (folder / "alone.png").string();
+  ASSERT_EQ(run({"886", alone}), 0) << errors;
+  EXPECT_TRUE(slurp(picture) == slurp(alone)) << "the picture of --scale 3 with a video is the screen's";
+
+  ASSERT_EQ(run({"--video", apng, "--speed", "1000000", "--hold", "0", "--scale", "2", "--size", "1920x1440",
+                 "886", picture}),
+            0)
+      << errors;
+  ASSERT_EQ(run({"--size", "1920x1440", "886", alone}), 0) << errors;
+  const std::string bytes = slurp(picture);
+  ASSERT_GE(bytes.size(), 24u);
+  EXPECT_EQ(bytes.substr(16, 8), std::string("\0\0\x07\x80\0\0\x05\xa0", 8)) << "a 1920x1440 picture";
+  EXPECT_TRUE(bytes == slurp(alone));
+  const std::optional<VideoProbe> two = probe_video(apng);
+  ASSERT_TRUE(two.has_value());
+  EXPECT_EQ(two->width, 2 * 640);
 }
 
 TEST_F(ShotVideo, VideoAndGifOfOneRunAreBothWrittenAndAPipeTakesTheFormatAsked) {

@@ -1,11 +1,14 @@
 // The page: starts the program in its worker (worker.js), shows its screen, sends it the
 // keys, says the selected item in its live region, and holds the page's own controls: the
-// speed cap, fullscreen, the touch keys, "Link", "Save picture", "Save video" (video.js),
-// "Copy picture" and "Embed" (sharing.js), the files and links dropped or pasted on it,
-// and "run again" once the program has ended. The keys of its address (#keys=SCRIPT) are typed at the start.
+// speed cap, fullscreen, the touch keys, "Link", "Save picture", "4K" and "SVG" (replot.js),
+// "Save video" (video.js), "Copy picture" and "Embed" (sharing.js), the files and links
+// dropped or pasted on it, and "run again" once the program has ended. The keys of its
+// address (#keys=SCRIPT) are typed at the start.
 import { addressWithKeys, embedded, keysOfAddress } from './address.js';
+import { download, fileName } from './download.js';
 import { startFailure, startFailureSentence } from './failure.js';
 import { decodeKeydown, eventKind, programEvent } from './keys.js';
+import { replotColours, replotSvg } from './replot.js';
 import { ScreenView, untilBlinkTurns } from './screen.js';
 import { copyPicture, embedSnippet, handedByDrop, handedByPaste } from './sharing.js';
 import { setUpVideo } from './video.js';
@@ -229,22 +232,61 @@ function savePicture(png, withKeys) {
     say('The picture could not be made.');
     return;
   }
-  const url = URL.createObjectURL(new Blob([png], { type: 'image/png' }));
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = pictureName(new Date());
-  document.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 60000);
+  download(new Blob([png], { type: 'image/png' }), fileName(new Date(), '.png'));
   say(withKeys ? 'The picture is saved, with its keys.'
     : 'The picture is saved without its keys: they are more than a picture holds.');
 }
 
-function pictureName(when) {
-  const two = (n) => String(n).padStart(2, '0');
-  return `vorelint-${when.getFullYear()}${two(when.getMonth() + 1)}${two(when.getDate())}-`
-    + `${two(when.getHours())}${two(when.getMinutes())}${two(when.getSeconds())}.png`;
+// The screen re-plotted, at 3840 x 2880 (a PNG file) or as an SVG file: its keys drawn again
+// by the picture tool's code in a worker of their own (replot_worker.js), the shapes drawn
+// by the page (replot.js), the PNG file made there with the keys, as vorelint-shot
+// --style points writes them.
+const replotWords = { '4k': '--size 3840x2880 --style points', svg: '--style points' };
+const replots = { worker: null, next: 1, answers: new Map() };
+
+function askReplot(message) {
+  if (!replots.worker) {
+    replots.worker = new Worker('replot_worker.js');
+    replots.worker.onmessage = ({ data }) => {
+      replots.answers.get(data.id)(data);
+      replots.answers.delete(data.id);
+    };
+  }
+  return new Promise((answer) => {
+    const id = replots.next++;
+    replots.answers.set(id, answer);
+    replots.worker.postMessage({ id, ...message }, message.colours ? [message.colours.buffer] : []);
+  });
+}
+
+async function askForReplot(kind) {
+  replotOf(await keysOfScreen(), kind);
+}
+
+async function replotOf(keys, kind) {
+  if (keys === null) {
+    say('The keys of this screen are more than a picture holds: it cannot be drawn again.');
+    return;
+  }
+  say(kind === 'svg' ? 'Drawing the SVG file…' : 'Drawing the picture at 3840 × 2880…');
+  const drawn = await askReplot({ keys, words: replotWords[kind] });
+  if (drawn.error) {
+    say(`The picture could not be made: ${drawn.error}.`);
+    return;
+  }
+  if (kind === 'svg') {
+    const svg = replotSvg(drawn.shapes, drawn.palette, { software: drawn.software, drawing: drawn.drawing, keys });
+    download(new Blob([svg], { type: 'image/svg+xml' }), fileName(new Date(), '.svg'));
+  } else {
+    const picture = replotColours(drawn.shapes);
+    const made = await askReplot({ colours: picture.colours, width: picture.width, height: picture.height });
+    if (!made.png) {
+      say('The picture could not be made.');
+      return;
+    }
+    download(new Blob([made.png], { type: 'image/png' }), fileName(new Date(), '-4k.png'));
+  }
+  say('The picture is saved, with its keys.');
 }
 
 // Who waits for the keys of the screen (a video of it), answered by the program as it
@@ -377,6 +419,8 @@ onClick(document.getElementById('faster'), () => runCommand('faster'));
 onClick(document.getElementById('fullscreen'), toggleFullscreen);
 onClick(document.getElementById('link'), () => askFor(eventKind.link));
 onClick(document.getElementById('save-picture'), () => askFor(eventKind.picture));
+onClick(document.getElementById('save-4k'), () => askForReplot('4k'));
+onClick(document.getElementById('save-svg'), () => askForReplot('svg'));
 onClick(dropScript, () => send(programEvent(eventKind.dropScript)));
 const dialogOpen = () => document.getElementById('video-dialog').open;
 setUpVideo({ say, keysOfScreen });

@@ -3,6 +3,7 @@
 // screen held), encoded by WebCodecs in a worker of its own (video_worker.js), with a bar
 // of its progress; downloaded as vorelint-[date]-[time].webm or .mp4, its keys inside.
 // Where the browser has no WebCodecs, the button says so.
+import { download, fileName } from './download.js';
 import { codecOf, decimalOf } from './video_frames.js';
 
 const button = document.getElementById('save-video');
@@ -46,23 +47,6 @@ function readForm() {
     fps, speedMilli: Math.round(speed * 1000), holdMs: Math.round(hold * 1000), scale: 2,
     format: field('format').value, ofScreen: field('of-screen').checked, keys: field('keys').value,
   };
-}
-
-function videoName(when, format) {
-  const two = (n) => String(n).padStart(2, '0');
-  return `vorelint-${when.getFullYear()}${two(when.getMonth() + 1)}${two(when.getDate())}-`
-    + `${two(when.getHours())}${two(when.getMinutes())}${two(when.getSeconds())}.${format}`;
-}
-
-function download(file, type, name) {
-  const url = URL.createObjectURL(new Blob([file], { type }));
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = name;
-  document.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 60000);
 }
 
 function tell(text) {
@@ -117,8 +101,8 @@ async function makeVideo(keysOfScreen) {
       progress.hidden = true;
       stop();
     } else if (data.video) {
-      const name = videoName(new Date(), asked.format);
-      download(data.video.file, data.video.type, name);
+      const name = fileName(new Date(), `.${asked.format}`);
+      download(new Blob([data.video.file], { type: data.video.type }), name);
       Object.assign(state, { saved: name, bytes: data.video.file.byteLength, done: state.frames });
       progress.value = progress.max;
       const seconds = (state.frames / asked.fps).toFixed(1);

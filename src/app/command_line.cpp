@@ -39,7 +39,8 @@ const char* const usage_details =
     "                       title says so), and Ctrl+F8 drops the rest of it\n"
     "  --keys-from PICTURE  the same with the keys that a screenshot or recording of\n"
     "                       vorelint, or a picture of vorelint-shot, carries (PNG,\n"
-    "                       GIF, WebM or MP4): it goes on from the screen it shows\n"
+    "                       GIF, SVG, PDF, WebM or MP4): it goes on from the screen\n"
+    "                       it shows\n"
     "  --threads N          draws with N threads, 1 to 64 (default: one a\n"
     "                       processor); the figure is the same with any number\n"
     "  --pixels MODE        the terminal's pictures: kitty, sixels, iterm2 or\n"
@@ -120,7 +121,7 @@ std::string take_value(std::string_view option, std::string_view value, CommandL
     if (!line.keys.error.empty()) return "--keys: bad keys: " + line.keys.error;
   } else if (option == "--keys-from") {
     std::string keys, error;
-    if (value.empty()) return "--keys-from needs the name of a PNG, GIF, WebM or MP4 file";
+    if (value.empty()) return "--keys-from needs the name of a PNG, GIF, SVG, PDF, WebM or MP4 file";
     if (!read_picture_keys(std::string(value), keys, error)) return "--keys-from: " + error;
     line.keys = parse_key_script(keys);
     if (!line.keys.error.empty()) {

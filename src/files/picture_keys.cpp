@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "files/png_crc.h"
+#include "files/vector_keys.h"
 #include "files/video_file.h"
 #include "screen/quoted.h"
 #include "screen/key_log.h"
@@ -46,7 +47,12 @@ struct Reading {
   std::string& error;
   std::uint64_t other_bytes = 0;  // read of neither the image nor the keys
   bool ours = false;              // the file says vorelint made it
+  std::string* drawing = nullptr;  // a re-plot's drawing options, where asked for and found
 };
+
+const std::string drawing_prefix = std::string(drawing_keyword) + '\0';
+// Drawing options longer than this are none of the picture tool's.
+constexpr std::size_t longest_drawing_text = 1024;
 
 bool fail(Reading& in, const std::string& why) {
   in.error = in.name + ": " + why;
@@ -134,9 +140,22 @@ Chunk read_png_chunk(Reading& in, const std::uint8_t* head, std::string& keys) {
   const std::string keyword = std::string(keys_keyword) + '\0';
   const std::string software = std::string(software_keyword) + '\0' + std::string(gif_software_line);
   const bool text = type == "tEXt" || type == "iTXt";
-  // A text chunk's first bytes: the keys' keyword, or the program's name.
-  std::string data(text ? std::min<std::size_t>(length, std::max(keyword.size(), software.size())) : 0, '\0');
+  // A text chunk's first bytes: the keys' keyword, a re-plot's drawing's, or the program's
+  // name.
+  std::string data(text ? std::min<std::size_t>(length, std::max({keyword.size(), software.size(),
+                                                                   drawing_prefix.size()}))
+                        : 0,
+                   '\0');
   Got got = read_exactly(in, data.data(), data.size());
+  if (got == Got::all && type == "tEXt" && length <= longest_drawing_text &&
+      data.compare(0, drawing_prefix.size(), drawing_prefix) == 0) {
+    std::string rest(length - data.size() + 4, '\0');  // and the CRC
+    got = read_exactly(in, rest.data(), rest.size());
+    if (got == Got::end) fail(in, cut_short);
+    if (got != Got::all) return Chunk::failed;
+    if (in.drawing) *in.drawing = (data + rest.substr(0, rest.size() - 4)).substr(drawing_prefix.size());
+    return Chunk::skipped;
+  }
   if (got == Got::all && data.compare(0, keyword.size(), keyword) == 0) {
     const std::string place = "its " + type + " chunk \"" + keys_keyword + "\"";
     if (length > longest_keys_text) {
@@ -307,7 +326,8 @@ std::string gif_keys_comment(const std::string& keys) {
   return std::string(software_name()) + std::string(gif_keys_line) + keys;
 }
 
-bool read_picture_keys(const std::string& path, std::string& keys, std::string& error) {
+bool read_picture_keys(const std::string& path, std::string& keys, std::string& error,
+                       std::string* drawing) {
   File file(std::fopen(path.c_str(), "rb"));
   const std::string name = quoted(path, quoted_path_most);
   struct stat status {};
@@ -320,20 +340,22 @@ bool read_picture_keys(const std::string& path, std::string& keys, std::string& 
     error = "cannot read " + name + ": " + std::strerror(errno);
     return false;
   }
-  return read_picture_keys(file.get(), name, keys, error);
+  return read_picture_keys(file.get(), name, keys, error, drawing);
 }
 
 bool read_picture_keys(std::FILE* file, const std::string& name, std::string& keys,
-                       std::string& error) {
+                       std::string& error, std::string* drawing) {
   error.clear();
   Reading in{file, name, error};
+  in.drawing = drawing;
   errno = 0;
   constexpr std::string_view png_signature("\x89PNG\r\n\x1a\n", 8);
   char signature[8] = {};
-  // Six bytes tell a GIF file, whose screen follows; eight a PNG file or a video.
+  // Six bytes tell a GIF, SVG or PDF file; eight a PNG file or a video.
   std::size_t count = std::fread(signature, 1, 6, in.file);
-  const std::string_view gif(signature, count);
-  if (count == 6 && (gif == "GIF89a" || gif == "GIF87a")) return read_gif_keys(in, keys);
+  const std::string_view six(signature, count);
+  if (count == 6 && (six == "GIF89a" || six == "GIF87a")) return read_gif_keys(in, keys);
+  if (count == 6 && vector_picture(six)) return read_vector_keys(in.file, six, name, keys, error, drawing);
   if (count == 6) count += std::fread(signature + 6, 1, 2, in.file);
   if (std::ferror(in.file)) {
     error = "cannot read " + name + ": " + std::strerror(errno != 0 ? errno : EIO);
@@ -350,5 +372,5 @@ bool read_picture_keys(std::FILE* file, const std::string& name, std::string& ke
     return fail(in, "a picture cut short in its signature");
   }
   return fail(in, count == 0 ? "an empty file, neither a picture nor a video"
-                             : "neither a PNG nor a GIF file, nor a WebM or MP4 video");
+                             : "neither a PNG, GIF, SVG nor PDF file, nor a WebM or MP4 video");
 }

@@ -53,16 +53,18 @@ png_text plain_text(const char* keyword, const char* text, std::size_t length) {
   return chunk;
 }
 
-// The program's name, the description and the keys where known, before the pixels (a
-// file's, not a terminal's picture).
+// The program's name, the description, a re-plot's drawing options and the keys where
+// known, before the pixels (a file's, not a terminal's picture).
 void set_texts(png_structp png, png_infop info, const PictureTexts* texts) {
-  png_text chunks[3] = {};
+  png_text chunks[4] = {};
   int count = 0;
   chunks[count++] = plain_text(software_keyword, software_name(), std::strlen(software_name()));
   const std::string& description = texts->description;
   if (!description.empty()) {
     chunks[count++] = plain_text(description_keyword, description.c_str(), description.size());
   }
+  const std::string& drawing = texts->drawing;
+  if (!drawing.empty()) chunks[count++] = plain_text(drawing_keyword, drawing.c_str(), drawing.size());
   const PictureKeys& keys = texts->keys;
   if (keys.has_value()) {
     png_text& chunk = chunks[count++];
@@ -146,9 +148,9 @@ bool encode_into(ReplacedFile& out, const Picture& picture, PixelShape shape,
 }  // namespace
 
 bool write_png(const std::string& path, const Picture& picture, std::string& error,
-               const PictureKeys& keys, const std::string& description) {
+               const PictureKeys& keys, const std::string& description, const std::string& drawing) {
   ReplacedFile out;
-  const PictureTexts texts{keys, description};
+  const PictureTexts texts{keys, description, drawing};
   return begin_replacing(path, out, error) &&
          encode_into(out, picture, PixelShape::square, texts, error) && finish_replacing(out, error);
 }
@@ -156,7 +158,8 @@ bool write_png(const std::string& path, const Picture& picture, std::string& err
 bool write_new_png(std::string& path, const Picture& picture, PixelShape shape,
                    std::string& error, const PictureKeys& keys, const std::string& description) {
   ReplacedFile out;
-  const PictureTexts texts{keys, description};
+  const std::string no_drawing;
+  const PictureTexts texts{keys, description, no_drawing};
   if (!begin_replacing(path, out, error, true) || !encode_into(out, picture, shape, texts, error) ||
       !finish_replacing(out, error)) {
     return false;
@@ -173,9 +176,9 @@ bool encode_png(const Picture& picture, std::string& bytes, PngSpeed speed) {
 }
 
 bool encode_png_file(const Picture& picture, const PictureKeys& keys, std::string& bytes,
-                     const std::string& description) {
+                     const std::string& description, const std::string& drawing) {
   bytes.clear();
-  const PictureTexts texts{keys, description};
+  const PictureTexts texts{keys, description, drawing};
   return encode_with(picture, PngSpeed::small, PixelShape::square, &texts, [&](png_structp png) {
     png_set_write_fn(png, &bytes, append_bytes, flush_nothing);
   });

@@ -14,10 +14,11 @@
 enum class PixelShape { square, tall };
 
 // Writes the picture, with the program's name and, where given, what it shows in words
-// (a tEXt chunk "Description") and the key script that makes it (see picture_keys.h); on
-// failure returns false and says why in error.
+// (a tEXt chunk "Description"), a re-plot's drawing options and the key script that
+// makes it (see picture_keys.h); on failure returns false and says why in error.
 bool write_png(const std::string& path, const Picture& picture, std::string& error,
-               const PictureKeys& keys = std::nullopt, const std::string& description = "");
+               const PictureKeys& keys = std::nullopt, const std::string& description = "",
+               const std::string& drawing = "");
 // Writes it under a name no file has yet (see begin_replacing): path becomes the name taken.
 bool write_new_png(std::string& path, const Picture& picture, PixelShape shape,
                    std::string& error, const PictureKeys& keys = std::nullopt,
@@ -25,7 +26,7 @@ bool write_new_png(std::string& path, const Picture& picture, PixelShape shape,
 // The file write_png writes, in memory (a page's download, say); false when encoding
 // failed.
 bool encode_png_file(const Picture& picture, const PictureKeys& keys, std::string& bytes,
-                     const std::string& description = "");
+                     const std::string& description = "", const std::string& drawing = "");
 // How much work the compression gets: files are kept small; a picture sent to a terminal
 // many times a second is made fast.
 enum class PngSpeed { small, fast };

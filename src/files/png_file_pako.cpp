@@ -59,14 +59,15 @@ void put_text(Bytes& png, const char* type, const std::string& text) {
   put_chunk(png, type, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
 
-// The program's name in a tEXt chunk, the description where given in another, and the
-// keys, where known, in a tEXt chunk or an uncompressed iTXt chunk with no language: as
+// The program's name in a tEXt chunk, the description and a re-plot's drawing options
+// where given in others, and the keys, where known, in a tEXt chunk or an uncompressed iTXt chunk with no language: as
 // libpng writes them.
 void put_texts(Bytes& png, const PictureTexts& texts) {
   put_text(png, "tEXt", std::string(software_keyword) + '\0' + software_name());
   if (!texts.description.empty()) {
     put_text(png, "tEXt", std::string(description_keyword) + '\0' + texts.description);
   }
+  if (!texts.drawing.empty()) put_text(png, "tEXt", std::string(drawing_keyword) + '\0' + texts.drawing);
   const PictureKeys& keys = texts.keys;
   if (!keys) return;
   const bool plain = keys_in_plain_text(*keys);
@@ -125,17 +126,17 @@ bool encode_rgba_png(int size, const std::uint8_t* rgba, std::string& bytes) {
 }
 
 bool encode_png_file(const Picture& picture, const PictureKeys& keys, std::string& bytes,
-                     const std::string& description) {
+                     const std::string& description, const std::string& drawing) {
   Bytes png;
-  if (!encode(picture, PictureTexts{keys, description}, png)) return false;
+  if (!encode(picture, PictureTexts{keys, description, drawing}, png)) return false;
   bytes.assign(png.begin(), png.end());
   return true;
 }
 
 bool write_png(const std::string& path, const Picture& picture, std::string& error,
-               const PictureKeys& keys, const std::string& description) {
+               const PictureKeys& keys, const std::string& description, const std::string& drawing) {
   Bytes png;
-  if (!encode(picture, PictureTexts{keys, description}, png)) {
+  if (!encode(picture, PictureTexts{keys, description, drawing}, png)) {
     error = "cannot write " + quoted(path, quoted_path_most) + ": PNG encoding failed";
     return false;
   }

@@ -6,6 +6,9 @@
 // The figure's viewport, in screen pixels, ends included; its frame lies one pixel outside.
 constexpr int figure_left = 150, figure_top = 1, figure_right = 638, figure_bottom = 478;
 
+// The centre of the figure's rays, in the viewport's coordinates.
+constexpr float figure_centre_x = 250, figure_centre_y = 240;
+
 // The panel: the text columns wholly left of the figure's frame, 1 to 18. Everything the
 // program prints in graphics mode stands in them.
 constexpr int panel_columns = (figure_left - 1) / cell_width;

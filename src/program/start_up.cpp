@@ -1,12 +1,13 @@
 #include "program/console.h"
+#include "program/layout.h"
 #include "screen/services.h"
 
 Transfer start_up(ProgramState& state) {
   set_screen_mode(12);
   clear_screen();
 
-  state.center_x = 250;
-  state.center_y = 240;
+  state.center_x = figure_centre_x;
+  state.center_y = figure_centre_y;
   state.focus_distance = 200;
   state.angle_step = 0.031f;
   state.internal_color = 8;

@@ -1,6 +1,8 @@
 // Ellipses and circles by the midpoint method, with the screen's aspect rule.
 #include <cmath>
 
+#include "screen/drawing_observer.h"
+#include "screen/ellipse_shape.h"
 #include "screen/program_exit.h"
 #include "screen/rounding.h"
 #include "screen/screen.h"
@@ -27,9 +29,6 @@ void set_ellipse_pixel(int x, int y, std::uint8_t color) {
   if (px >= v.left && px <= v.right && py >= v.top && py <= v.bottom) pixel_at(px, py) = color;
 }
 
-// k/256 of an offset, halves rounded up.
-int scaled(int k, int offset) { return (k * offset + 128) >> 8; }
-
 }  // namespace
 
 void draw_ellipse(float x, float y, float radius) {
@@ -50,26 +49,15 @@ void draw_ellipse(float x, float y, float radius, float color, float aspect) {
   // arithmetic (and as in extended precision).
   double scaled_ratio = wide ? 256.0 / aspect : 256.0 * aspect;
   int k = static_cast<int>(std::floor(scaled_ratio + 0.5));
-  auto set_four = [&](int dx, int dy) {
-    int h = wide ? scaled(k, dx) : dx;
-    int v = wide ? dy : scaled(k, dy);
+  midpoint_ellipse(r, k, wide, [&](int h, int v) {
     set_ellipse_pixel(x0 + h, y0 + v, c);
     set_ellipse_pixel(x0 - h, y0 + v, c);
     set_ellipse_pixel(x0 + h, y0 - v, c);
     set_ellipse_pixel(x0 - h, y0 - v, c);
-  };
-  int px = 0, py = r, d = 1 - r;
-  for (;;) {
-    set_four(px, py);
-    set_four(py, px);
-    if (px >= py) break;
-    if (d < 0) {
-      d += 2 * px + 3;
-    } else {
-      d += 2 * (px - py) + 5;
-      --py;
-    }
-    ++px;
+  });
+  if (drawing_observer) {
+    const Viewport& v = screen.viewport;
+    drawing_observer->ellipse(EllipseCall{x0 + v.left, y0 + v.top, r, c, k, wide, v});
   }
   ++screen.writes;
 }

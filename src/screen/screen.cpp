@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "screen/drawing_observer.h"
 #include "screen/program_exit.h"
 #include "screen/rounding.h"
 #include "screen/services.h"
 
 Screen screen;
 const Screen& screen_view = screen;
+const DrawingObserver* drawing_observer = nullptr;
 
 const std::array<Rgb, 16> palette = {{
     {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
@@ -26,6 +28,7 @@ static void blank_screen() {
   screen.cursor_row = 1;
   screen.cursor_column = 1;
   ++screen.writes;
+  if (drawing_observer) drawing_observer->cleared();
 }
 
 void reset_screen() {

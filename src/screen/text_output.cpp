@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "screen/drawing_observer.h"
 #include "screen/font.h"
 #include "screen/number_text.h"
 #include "screen/screen.h"
@@ -15,6 +16,7 @@ static void scroll_up() {
     std::memmove(screen.pixels.data(), screen.pixels.data() + row_bytes,
                  screen.pixels.size() - row_bytes);
     std::fill(screen.pixels.end() - row_bytes, screen.pixels.end(), 0);
+    if (drawing_observer) drawing_observer->scrolled();
   } else {
     std::move(screen.cells.begin() + text_columns, screen.cells.end(), screen.cells.begin());
     std::fill(screen.cells.end() - text_columns, screen.cells.end(), TextCell{' ', 7});
@@ -45,6 +47,9 @@ static void put_character(unsigned char character) {
   if (screen.cursor_column > text_columns) new_line();
   if (screen.mode == ScreenMode::graphics) {
     draw_glyph(character, screen.cursor_row, screen.cursor_column, screen.text_color);
+    if (drawing_observer) {
+      drawing_observer->glyph(screen.cursor_row, screen.cursor_column, character, screen.text_color);
+    }
   } else {
     cell_at(screen.cursor_row, screen.cursor_column) =
         TextCell{character, static_cast<unsigned char>(screen.text_color)};

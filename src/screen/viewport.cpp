@@ -1,6 +1,7 @@
 // The graphics viewport and the pixels drawn in it.
 #include <algorithm>
 
+#include "screen/drawing_observer.h"
 #include "screen/program_exit.h"
 #include "screen/rounding.h"
 #include "screen/screen.h"
@@ -45,6 +46,7 @@ void set_viewport(float x1, float y1, float x2, float y2, float fill, float fram
     set_screen_pixel(left - 1, y, frame_color);
     set_screen_pixel(right + 1, y, frame_color);
   }
+  if (drawing_observer) drawing_observer->viewport(screen.viewport, fill_color, frame_color);
   ++screen.writes;
 }
 

@@ -8,27 +8,30 @@
 #include "files/video_file.h"
 #include "screen/quoted.h"
 #include "program/drawing_threads.h"
+#include "shot/shot_drawing.h"
 
 const char* const shot_usage =
     "usage: vorelint-shot [--state] [--max-polls N] [--threads N]\n"
     "                     [--gif OUT.gif [--frame-every N]]\n"
     "                     [--video OUT [--fps N] [--speed N] [--hold SECONDS]\n"
-    "                      [--scale N] [--lossless] [--video-format F]] KEYS OUT.png\n"
-    "       vorelint-shot [options] --replay PICTURE OUT.png\n"
+    "                      [--lossless] [--video-format F]] [DRAWING] KEYS OUT\n"
+    "       vorelint-shot [options] --replay PICTURE OUT\n"
     "       vorelint-shot [--max-polls N] [--threads N] --describe PICTURE\n"
     "       vorelint-shot --help | --version\n"
     "Runs vorelint from start-up with the keys of KEYS, on no screen, and writes the\n"
-    "screen as it stands at the end to OUT.png, with the keys the program took.\n"
+    "screen as it stands at the end to OUT (.png, .svg or .pdf; a name without an\n"
+    "extension is a PNG file), with the keys the program took.\n"
     "KEYS: each character is one key press (a non-ASCII one gives its code page 437\n"
     "byte); <lt> is '<'; <enter> <esc> <space> <tab> <bs>; <up> <down> <left>\n"
     "<right> <home> <end> <pgup> <pgdn> <ins> <del> <f1>...<f12>; <code N> the\n"
     "character N; <scan N> the key without a character of scan code N; <after N>\n"
     "makes the next key a press during drawing, taken by poll N + 1; at the end, it\n"
     "ends the run at poll N + 1 after the last key.\n"
-    "  --replay PICTURE  the keys that a PNG, GIF, WebM or MP4 file of vorelint or\n"
-    "                    of vorelint-shot carries (a pipe or /dev/stdin will do):\n"
-    "                    OUT.png is that picture again (the poll limit then the\n"
-    "                    longest <after N> of its keys, from the default up to\n"
+    "  --replay PICTURE  the keys that a PNG, GIF, SVG, PDF, WebM or MP4 file of\n"
+    "                    vorelint or of vorelint-shot carries (a pipe or /dev/stdin\n"
+    "                    will do): OUT is that picture again, at its size and in its\n"
+    "                    style unless DRAWING says otherwise (the poll limit then\n"
+    "                    the longest <after N> of its keys, from the default up to\n"
     "                    10000000000; --max-polls sets it)\n"
     "  --describe PICTURE  print what the picture shows, in words (its PNG\n"
     "                    Description): the parameters and how far the figure went,\n"
@@ -46,16 +49,29 @@ const char* const shot_usage =
     "  --video OUT       also write the run as a video, by OUT's extension: .webm\n"
     "                    (VP9), .mp4 (H.264), .apng or .png (animated PNG); the\n"
     "                    drawing at --speed, a wait for a key taking no time, then\n"
-    "                    the last screen, which OUT.png shows\n"
+    "                    the last screen, which OUT shows\n"
     "  --fps N           frames a second, 1 to 240 (default 30)\n"
     "  --speed N         points drawn a second of video, 0.001 to 1000000000\n"
     "                    (default 10000)\n"
     "  --hold SECONDS    how long the last screen shows, 0 to 3600 (default 2)\n"
-    "  --scale N         each screen pixel N x N pixels, 1 to 8 (default 1; 2 for\n"
-    "                    .mp4, whose colours are kept for 2 x 2 pixels)\n"
     "  --lossless        a .webm video in VP9's lossless RGB\n"
     "  --video-format F  webm, mp4 or apng: the format of a video whose name has no\n"
     "                    such extension (/dev/stdout, a FIFO)\n"
+    "DRAWING (by default OUT is the screen itself, 640x480):\n"
+    "  --size WxH        OUT's size in pixels, from the screen's up to 16384x12288:\n"
+    "                    the screen at the largest scale that fits, in the middle\n"
+    "  --scale K         K times the screen's size, any K from 1; with --video, the\n"
+    "                    video's instead, each screen pixel K x K pixels, K a whole\n"
+    "                    number from 1 to 8 (the video's default: 1; 2 for .mp4,\n"
+    "                    whose colours are kept for 2 x 2 pixels)\n"
+    "  --style pixels    the screen enlarged by whole steps, as the window shows it\n"
+    "                    (the default)\n"
+    "  --style points    the figure re-plotted: every point at its own position, the\n"
+    "                    curves true curves, the text in the font enlarged\n"
+    "  --dot D           points: each point a mark of D screen pixels (default 1)\n"
+    "  --mark square|circle  points: the marks' shape (default square)\n"
+    "  --rays            points: each ray a line through its points of each colour\n"
+    "  --figure-only     the framed figure alone, without the panel\n"
     "Exit status: 0 done, 1 the program stopped with \"Illegal function call\", 2 a\n"
     "bad command line or input (bad keys, a picture without keys or with damaged\n"
     "ones), 3 the poll limit was reached, 4 an output could not be written (the\n"
@@ -122,12 +138,6 @@ std::string take_value(std::string_view option, std::string_view value, ShotOpti
     if (!parse_thousandths(value, options.hold_ms) || options.hold_ms > 3600000) {
       return "--hold needs a number of seconds from 0 to 3600";
     }
-  } else if (option == "--scale") {
-    std::int64_t scale = 0;
-    if (!parse_count(value, scale) || scale < 1 || scale > most_video_scale) {
-      return "--scale needs a whole number from 1 to 8";
-    }
-    options.scale = static_cast<int>(scale);
   } else if (option == "--video") {
     if (value.empty()) return "--video needs the name of the video file";
     options.video = value;
@@ -137,8 +147,10 @@ std::string take_value(std::string_view option, std::string_view value, ShotOpti
       return "--video-format needs webm, mp4 or apng";
     }
     options.video_format = value;
+  } else if (is_drawing_option(std::string(option))) {
+    options.drawing.emplace_back(option, value);
   } else if (option == "--replay" || option == "--describe") {
-    if (value.empty()) return std::string(option) + " needs the name of a PNG, GIF, WebM or MP4 file";
+    if (value.empty()) return std::string(option) + " needs the name of a PNG, GIF, SVG, PDF, WebM or MP4 file";
     if (!options.replay.empty()) return "--replay and --describe exclude each other, and each comes once";
     options.replay = value;
     options.describe = option == "--describe";
@@ -151,9 +163,9 @@ std::string take_value(std::string_view option, std::string_view value, ShotOpti
 
 bool takes_value(std::string_view option) {
   return option == "--max-polls" || option == "--threads" || option == "--frame-every" ||
-         option == "--replay" || option == "--describe" || option == "--gif" || option == "--video" || option == "--fps" ||
-         option == "--speed" || option == "--hold" || option == "--scale" ||
-         option == "--video-format";
+         option == "--replay" || option == "--describe" || option == "--gif" || option == "--video" ||
+         option == "--fps" || option == "--speed" || option == "--hold" || option == "--video-format" ||
+         drawing_option_takes_value(std::string(option));
 }
 
 // The options that take no value: true when the option is one.
@@ -161,6 +173,7 @@ bool take_flag(std::string_view option, ShotOptions& options) {
   if (option == "--help") options.help = true;
   else if (option == "--version") options.version = true;
   else if (option == "--state") options.report_state = true;
+  else if (option == "--rays" || option == "--figure-only") options.drawing.emplace_back(option, "");
   else if (option == "--lossless") options.lossless = true;
   else return false;
   return true;
@@ -170,19 +183,19 @@ std::string check_operands(const std::vector<std::string>& operands, ShotOptions
   if (options.describe) {
     if (!operands.empty()) return "--describe PICTURE writes no picture: no OUT.png after it";
     if (!options.gif.empty()) return "--gif is not for --describe";
+    if (!options.drawing.empty()) return options.drawing.front().first + " is not for --describe";
     return "";
   }
   if (!options.replay.empty() && operands.size() != 1) {
-    return "expected OUT.png after --replay PICTURE";
+    return "expected OUT after --replay PICTURE";
   }
-  if (options.replay.empty() && operands.size() != 2) return "expected KEYS and OUT.png";
+  if (options.replay.empty() && operands.size() != 2) return "expected KEYS and OUT";
   if (options.frame_every != 0 && options.gif.empty()) return "--frame-every is for --gif";
   if (options.video.empty()) {
     if (!options.video_format.empty()) return "--video-format is for --video";
     if (options.fps != 0) return "--fps is for --video";
     if (options.speed_milli != 0) return "--speed is for --video";
     if (options.hold_ms >= 0) return "--hold is for --video";
-    if (options.scale != 0) return "--scale is for --video";
     if (options.lossless) return "--lossless is for --video";
   }
   VideoFormat format = VideoFormat::webm;
@@ -191,6 +204,19 @@ std::string check_operands(const std::vector<std::string>& operands, ShotOptions
            " has no extension of a video (.webm, .mp4, .apng or .png): name one, or give --video-format";
   }
   if (!options.video_format.empty()) video_format_of("." + options.video_format, format);
+  // With a video, --scale is the video's, in whole steps, and the picture keeps the
+  // screen's size unless --size gives another.
+  if (!options.video.empty()) {
+    for (const auto& [option, value] : options.drawing) {
+      if (option != "--scale") continue;
+      std::int64_t scale = 0;
+      if (!parse_count(value, scale) || scale < 1 || scale > most_video_scale) {
+        return "--scale needs a whole number from 1 to 8 with --video";
+      }
+      options.scale = static_cast<int>(scale);
+    }
+    std::erase_if(options.drawing, [](const auto& word) { return word.first == "--scale"; });
+  }
   if (options.lossless && format == VideoFormat::mp4) {
     return "--lossless: an MP4 video is never lossless (.webm and .apng can be)";
   }

@@ -2,6 +2,8 @@
 // vorelint-shot's command line.
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 constexpr std::int64_t default_max_polls = 100000000;
 // A replay waits for its keys' longest <after N> by itself up to this many polls (some
@@ -31,7 +33,10 @@ struct ShotOptions {
   std::string replay;              // --replay PICTURE or --describe PICTURE, or ""
   bool describe = false;           // --describe: the words for the picture, and no OUT.png
   std::string keys;                // KEYS, the script as typed ("" with --replay)
-  std::string out;                 // OUT.png
+  std::string out;                 // OUT.png, OUT.svg or OUT.pdf
+  // The drawing options (--size, --scale, --style, --dot, --mark, --rays, --figure-only)
+  // as given, in order, each with its value ("" for a flag); see shot_drawing.h.
+  std::vector<std::pair<std::string, std::string>> drawing;
 };
 
 extern const char* const shot_usage;

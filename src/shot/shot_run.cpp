@@ -22,8 +22,10 @@
 #include "files/video_file.h"
 #include "faces/memory/memory_face.h"
 #include "shot/shot_animation.h"
+#include "shot/shot_drawing.h"
 #include "shot/shot_options.h"
 #include "shot/shot_progress.h"
+#include "shot/shot_replot.h"
 #include "shot/shot_video.h"
 #include "shot/state_report.h"
 
@@ -69,15 +71,23 @@ int status_of(const ProgramExit& exit) {
 
 namespace {
 
-// The keys to run: KEYS, or those the picture of --replay carries; false with the exit
-// status when there are none or they are bad.
+// The keys to run: KEYS, or those the picture of --replay carries (and its drawing
+// options, where the command line gives none); false with the exit status when there are
+// none or they are bad.
 bool load_keys(ShotOptions& options, KeyScript& script, int& status) {
-  std::string error;
+  std::string error, drawing;
   const bool replay = !options.replay.empty();
-  if (replay && !read_picture_keys(options.replay, options.keys, error)) {
+  if (replay && !read_picture_keys(options.replay, options.keys, error, &drawing)) {
     status = keys_error(options, error);
     return false;
   }
+  DrawingWords words;
+  if (!drawing_words_of(drawing, words)) {
+    status = keys_error(options, quoted(options.replay, quoted_path_most) + ": its drawing options (\"" +
+                        drawing_keyword + "\") are none of vorelint-shot's: " + quoted(drawing, quoted_most));
+    return false;
+  }
+  if (options.drawing.empty()) options.drawing = words;
   script = parse_key_script(options.keys);
   if (script.error.empty()) {
     if (replay && !options.max_polls_given) options.max_polls = replay_poll_limit(longest_after(script));
@@ -121,12 +131,13 @@ std::string same_files(const ShotOptions& options) {
 }
 
 // Found out before the run, not after a long one: outputs that cannot be written.
-int check_outputs(const ShotOptions& options) {
+int check_outputs(const ShotOptions& options, const DrawingChoice& drawing) {
   const std::string same = same_files(options);
   if (!same.empty()) return usage_error(same);
   // Asked of a build that cannot make it: as bad a command line as an unknown option.
   const char* unmade = !options.gif.empty() && !animations_made() ? "--gif: animations"
                        : !options.video.empty() && !videos_made() ? "--video: videos"
+                       : drawing.replot && !replots_made()        ? "re-plots (another size or style, SVG, PDF)"
                                                                    : nullptr;
   if (unmade) {
     std::fprintf(stderr, "vorelint-shot: %s are made by the native vorelint-shot only\n", unmade);
@@ -165,16 +176,14 @@ void start_video_progress(const ShotOptions& options, const KeyScript& script) {
 }
 
 // The animations, then the picture; 0 or the status of a failure.
-int write_outputs(const ShotOptions& options) {
+int write_outputs(const ShotOptions& options, ShotReplot& replot) {
   std::string error;
   if (!options.gif.empty() && !finish_shot_animation(error)) {
     if (!options.video.empty()) abandon_shot_video();
     return write_error(error);
   }
   if (!options.video.empty() && !finish_shot_video(error)) return write_error(error);
-  if (!write_png(options.out, screen_picture(), error, screen_key_script(), screen_description())) {
-    return write_error(error);
-  }
+  if (!write_shot_picture(replot, options.out, error)) return write_error(error);
   return 0;
 }
 
@@ -227,13 +236,18 @@ int picture_tool(int argc, char** argv) {
   int status = 0;
   if (!load_keys(options, script, status)) return status;
   if (options.describe) return describe_picture(options, std::move(script));
-  if ((status = check_outputs(options)) != 0) return status;
+  DrawingChoice drawing;
+  if (!choose_drawing(options.out, options.drawing, drawing, error)) return usage_error(error);
+  if ((status = check_outputs(options, drawing)) != 0) return status;
   start_video_progress(options, script);
   if ((status = begin_outputs(options)) != 0) return status;
 
   const std::int64_t longest = longest_after(script);
+  ShotReplot replot;
+  begin_shot_replot(replot, drawing);
   ProgramRun run = run_scripted(std::move(script.keys), options.max_polls, script.end_after);
-  const int written = write_outputs(options);
+  end_shot_replot(replot);
+  const int written = write_outputs(options, replot);
   end_progress();
   tell_of_run(run, options, longest);
   if (written != 0) return written;

@@ -49,7 +49,7 @@ bad=(
   "4:--record $work/missing/x.gif|--record: cannot write \"$work/missing/x.gif\": no file can be made in the folder \"$work/missing\": No such file or directory"
   "--keys|--keys needs a value"
   "--keys 8<x>6|--keys: bad keys: unknown key name \"<x>\" at character 2"
-  "--keys-from=|--keys-from needs the name of a PNG, GIF, WebM or MP4 file"
+  "--keys-from=|--keys-from needs the name of a PNG, GIF, SVG, PDF, WebM or MP4 file"
   "--keys-from $work/none.png|--keys-from: cannot read \"$work/none.png\": No such file or directory"
   "--keys 8 --keys 6|--keys and --keys-from exclude each other, and each comes once"
   "--fullscreen=yes|--fullscreen takes no value"

@@ -41,6 +41,7 @@ cases=(
   "2|a picture without keys|terminal|--replay $work/plain.png OUT"
   "2|the GIF the picture's file|terminal|--gif OUT 886 OUT"
   "2 node|--gif, which only the native tool makes|terminal|--gif $work/o.gif 886 OUT"
+  "2 node|an SVG file, which only the native tool makes|terminal|886 $work/o.svg"
   "3|the poll limit|terminal|--max-polls 1000 2222226+426 OUT"
   "3|a replay waiting longer than --max-polls|terminal|--max-polls 1000 --replay $work/waits.png OUT"
   "4|the picture in a folder that is not there|terminal|886 NONE/out.png"

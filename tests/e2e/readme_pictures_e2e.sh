@@ -20,15 +20,16 @@ check "every line of README.md is under 100 characters${long:+; not $long}" test
 read_picture_commands "$readme"
 [[ ${#keys_of[@]} -ge 6 ]] || fail "README.md has ${#keys_of[@]} picture commands, expected at least 6"
 
-# Every picture that the README shows from docs/ has its command.
+# Every picture that the README shows from docs/ (or links to) has its command.
 while IFS= read -r shown; do
   [[ -n "${keys_of[$shown]+set}" ]] || fail "$shown is shown in README.md without a picture command"
-done < <(grep -o '](docs/[^)]*\.png)' "$readme" | sed 's/^](//; s/)$//' | sort -u)
+done < <(grep -oE '(\]\(|src="|href=")docs/[^)"]*\.(png|svg)' "$readme" | sed -E 's/^(\]\(|src="|href=")//' | sort -u)
 
 check_pictures "$VORELINT_SHOT" "$work" "$VORELINT_SOURCE_DIR" "$VORELINT_TEST_OUTPUT"
 for picture in "${!keys_of[@]}"; do
   check "$picture replays to itself" bash -c '"$1" --replay "$2" "$3" && cmp -s "$2" "$3"' _ \
-    "$VORELINT_SHOT" "$VORELINT_SOURCE_DIR/$picture" "$work/replayed.png"
+    "$VORELINT_SHOT" "$VORELINT_SOURCE_DIR/$picture" "$work/replayed.${picture##*.}"
+  [[ $picture == *.png ]] || continue  # an SVG file holds no words of PNG's
   # Its words: what its keys' state says, and what vorelint-shot --describe prints.
   "$VORELINT_SHOT" --state "${keys_of[$picture]}" "$work/stated.png" >"$work/state.txt"
   check "$picture says in words what its keys' state holds" \

@@ -128,7 +128,7 @@ for tool in shot vorelint; do
   check "$option of a file that is not there" refuses 2 "${run[@]}" "$work/none.png" "${after[@]}" -- \
     "$option: cannot read \"$work/none.png\": No such file or directory"
   check "$option of a file that is no picture" refuses 2 "${run[@]}" "$work/text.png" "${after[@]}" -- \
-    "\"$work/text.png\": neither a PNG nor a GIF file, nor a WebM or MP4 video"
+    "\"$work/text.png\": neither a PNG, GIF, SVG nor PDF file, nor a WebM or MP4 video"
   check "$option of a PNG without keys" refuses 2 "${run[@]}" "$work/plain.png" "${after[@]}" -- \
     "\"$work/plain.png\": a PNG file without keys (no text chunk \"vorelint keys\")"
   check "$option of a GIF without keys" refuses 2 "${run[@]}" "$work/plain.gif" "${after[@]}" -- \
@@ -189,6 +189,6 @@ check "--keys with a bad script" refuses 2 "$VORELINT" --window --keys '88<nope>
 check "--keys and --keys-from together" refuses 2 "$VORELINT" --keys 886 --keys-from "$work/886.png" -- \
   "--keys and --keys-from exclude each other"
 check "--replay with KEYS too" refuses 2 "$VORELINT_SHOT" --replay "$work/886.png" 886 "$work/out.png" -- \
-  "expected OUT.png after --replay PICTURE"
+  "expected OUT after --replay PICTURE"
 
 finish

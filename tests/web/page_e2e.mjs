@@ -18,7 +18,8 @@
 // moment of the clock against the native picture tool's replay of the file, and "Link",
 // whose address shows the same canvas, through the clipboard or shown where the page may
 // not write it, clicked twice in the same place (its note moves no button); notes go
-// after a few seconds. "Save video" of the drawing so far, clicked and typed, as WebM
+// after a few seconds. "4K" and "SVG", the page's own drawing of a re-plot, against the
+// native picture tool's. "Save video" of the drawing so far, clicked and typed, as WebM
 // and MP4: the file decodes (ffmpeg), its last frame is the canvas and its keys the
 // picture tool's; a bad script refused; without WebCodecs the button says why.
 //
@@ -939,6 +940,62 @@ function startXServer() {
   });
 }
 
+// "4K" and "SVG": the page's own drawing of the re-plot, from the shapes the picture tool's
+// code gives in WebAssembly, against the native picture tool's (cairo's). The 4K PNG file
+// carries its keys and drawing options: the native tool's replay of it has the same
+// pixels but where the browser's smoothed curves (the ring and the centre circle) differ
+// from cairo's, at most 500 of its 11 million. The SVG file drawn back by librsvg has
+// the screen's figure, all but at most 40 pixels (the centre circle's layer over points
+// of other colours), a layer for each colour, and replays to the screen's PNG file.
+async function replotScenario(browser, url) {
+  const cdp = await browser.target().createCDPSession();
+  const folder = fs.mkdtempSync(path.join(work, 'replots-'));
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  const saved = (ending) => until(`the saved ${ending}`, 60000, () => {
+    const names = fs.readdirSync(folder).filter((name) => name.endsWith(ending));
+    return names.length === 1 && path.join(folder, names[0]);
+  });
+  const page = await loadPage(browser, addressOf(url, '886'));
+  await programWaits(page);
+  await pressButton(page, 'save-4k', 'Enter');
+  const big = await saved('-4k.png');
+  await expectNote(page, 'The picture is saved, with its keys.');
+  const native = path.join(work, 'native-4k.png');
+  execFileSync(shot, ['--replay', big, native]);
+  const size = execFileSync('identify', ['-format', '%wx%h', big]).toString();
+  if (size !== '3840x2880' || keysIn(big) !== '886') throw new Error(`the 4K picture is ${size} with the keys ${keysIn(big)}`);
+  const differing = Number(String(spawnSync('compare', ['-metric', 'AE', big, native, 'null:']).stderr).trim());
+  if (!(differing <= 500)) {
+    fs.copyFileSync(big, path.join(output, 'replot-4k-actual.png'));
+    fs.copyFileSync(native, path.join(output, 'replot-4k-expected.png'));
+    throw new Error(`the page's 4K picture differs from the picture tool's in ${differing} pixels; both in ${output}`);
+  }
+  log(`4K: ${differing} pixels differ from the picture tool's, on the curves`);
+
+  await pressButton(page, 'save-svg', 'Enter');
+  const svg = await saved('.svg');
+  const screenPng = path.join(work, 'screen-886.png');
+  const replayed = path.join(work, 'svg-replayed.png');
+  execFileSync(shot, ['886', screenPng]);
+  execFileSync(shot, ['--replay', svg, '--style', 'pixels', replayed]);
+  if (!fs.readFileSync(replayed).equals(fs.readFileSync(screenPng))) throw new Error('the page\'s SVG file does not replay to the screen');
+  const drawn = path.join(work, 'svg-drawn.png');
+  execFileSync('rsvg-convert', ['-w', '640', '-h', '480', svg, '-o', drawn]);
+  const crop = (file) => {
+    const cropped = `${file}-figure.png`;
+    execFileSync('convert', [file, '-crop', '489x478+150+1', '+repage', cropped]);
+    return cropped;
+  };
+  const figureDiffering = Number(String(spawnSync('compare', ['-metric', 'AE', crop(drawn), crop(screenPng), 'null:']).stderr).trim());
+  const layers = (fs.readFileSync(svg, 'utf8').match(/<g id="colour-\d+" inkscape:label="\d+ [a-z ]+" inkscape:groupmode="layer">/g) || []).length;
+  if (!(figureDiffering <= 40) || layers < 15) {
+    fs.copyFileSync(drawn, path.join(output, 'replot-svg-actual.png'));
+    throw new Error(`the page's SVG drawn back differs from the screen in ${figureDiffering} figure pixels, with ${layers} colour layers; see ${output}`);
+  }
+  log(`SVG: ${figureDiffering} figure pixels differ from the screen's, ${layers} colour layers`);
+  await page.close();
+}
+
 // The keys of the operating system (XTEST, to Chromium's window under Xvfb), which
 // reach the browser's own shortcuts as a person's do: F5 and Ctrl+R reload the page
 // while the program runs and after its end, and the program's keys reach the program.
@@ -1124,6 +1181,8 @@ try {
     log('the keys of the address: passed');
     await pictureAndLinkScenario(browser, url);
     log('Save picture and Link: passed');
+    await replotScenario(browser, url);
+    log('4K and SVG: passed');
     await videoScenario(browser, url);
     log('Save video: passed');
     await sharingScenario(browser, url);

@@ -7,13 +7,16 @@
 readme_lines() { sed -e ':a' -e '/ \\$/{N;s/ \\\n */ /;ba' -e '}' "$1"; }
 
 # keys_of[docs/NAME.png]: the keys of each command "    build/vorelint-shot KEYS docs/NAME.png"
-# in README ($1), KEYS bare or in single quotes.
-declare -A keys_of
+# in README ($1), KEYS bare or in single quotes; a re-plot's command has drawing options
+# before its keys (options_of[docs/NAME.png], "" for none), and may write docs/NAME.svg.
+declare -A keys_of options_of
+picture_command_pattern="^    build/vorelint-shot((( --(size|scale|style|dot|mark) [^ ']+| --(rays|figure-only))*)) ('([^']*)'|([^ ']+)) (docs/[A-Za-z0-9_.-]+\.(png|svg))$"
 read_picture_commands() {
-  local pattern="^    build/vorelint-shot ('([^']*)'|([^ ']+)) (docs/[A-Za-z0-9_.-]+\.png)$" line
+  local line
   while IFS= read -r line; do
-    [[ "$line" =~ $pattern ]] || continue
-    keys_of[${BASH_REMATCH[4]}]="${BASH_REMATCH[2]}${BASH_REMATCH[3]}"
+    [[ "$line" =~ $picture_command_pattern ]] || continue
+    keys_of[${BASH_REMATCH[9]}]="${BASH_REMATCH[7]}${BASH_REMATCH[8]}"
+    options_of[${BASH_REMATCH[9]}]="${BASH_REMATCH[1]# }"
   done < <(readme_lines "$1")
 }
 
@@ -30,9 +33,20 @@ read_animation_commands() {
   done < <(readme_lines "$readme")
 }
 
+# An SVG picture drawn by librsvg, as a PNG file beside it ($1.png); a PNG file as it is.
+as_pixels() {
+  if [[ $1 == *.svg ]]; then
+    rsvg-convert "$1" -o "$1.png" && echo "$1.png"
+  else
+    echo "$1"
+  fi
+}
+
 # Pixels, not bytes: empty when the two pictures are the same, else how they differ.
 picture_difference() {
-  local size_a size_b count
+  local size_a size_b count a b
+  a=$(as_pixels "$1") b=$(as_pixels "$2")
+  set -- "$a" "$b"
   size_a=$(identify -format '%wx%h' "$1") size_b=$(identify -format '%wx%h' "$2")
   if [[ "$size_a" != "$size_b" ]]; then echo "it is $size_b, not $size_a"; return; fi
   count=$(compare -metric AE "$1" "$2" null: 2>&1) || true
@@ -43,26 +57,28 @@ picture_difference() {
 # it with the one in the source folder $3; a picture that differs is left as
 # NAME-actual.png in the folder $4. Prints "ok: PICTURE" for each that matches.
 check_pictures() {
-  local shot=$1 scratch=$2 source=$3 output=$4 picture name actual status difference
+  local shot=$1 scratch=$2 source=$3 output=$4 picture name actual status difference options
   for picture in "${!keys_of[@]}"; do
-    name=$(basename "$picture" .png)
-    actual=$scratch/$name.png
+    name=$(basename "$picture")
+    name=${name%.*}
+    actual=$scratch/$name.${picture##*.}
     status=0
-    "$shot" "${keys_of[$picture]}" "$actual" || status=$?
+    read -r -a options <<<"${options_of[$picture]}"
+    "$shot" "${options[@]}" "${keys_of[$picture]}" "$actual" 2>/dev/null || status=$?
     if [[ $status -ne 0 ]]; then
       fail "$picture: $shot '${keys_of[$picture]}' ended with status $status"
       continue
     fi
     if [[ ! -f "$source/$picture" ]]; then
-      cp "$actual" "$output/$name-actual.png"
-      fail "$picture is not in the repository (drawn: $output/$name-actual.png)"
+      cp "$actual" "$output/$name-actual.${picture##*.}"
+      fail "$picture is not in the repository (drawn: $output/$name-actual.${picture##*.})"
       continue
     fi
     difference=$(picture_difference "$source/$picture" "$actual")
     if [[ -n "$difference" ]]; then
-      cp "$actual" "$output/$name-actual.png"
+      cp "$actual" "$output/$name-actual.${picture##*.}"
       fail "$picture differs from what $shot draws: $difference;" \
-        "see $output/$name-actual.png, and scripts/update-pictures"
+        "see $output/$name-actual.${picture##*.}, and scripts/update-pictures"
     else
       echo "ok: $picture"
     fi
