@@ -32,7 +32,7 @@ core="screen program numeric"
 faces_take=" screen/face.h program/layout.h screen/font.h screen/cp437.h screen/picture.h screen/quoted.h screen/key_player.h "
 
 # Headers a layer shares among its own files only.
-own_only=" files/video_encoding.h "
+own_only=" files/video_encoding.h files/picture_reading.h files/replot_canvas.h "
 
 # The layer of an include: its first folder, or its first two under faces/; a name
 # without a folder is a header beside the file.
