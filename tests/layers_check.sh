@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The layers include only their own headers and those of the layers below them, as
 # docs/DEVELOPING.md draws them, and a face (a folder of src/faces/) takes from the
-# core only the seam, the layout and the stateless helpers. Every folder shares one
+# core only the seam, the layout and the stateless helpers; a header a layer keeps to
+# itself is included by none of the others. Every folder shares one
 # include folder (src/), so the compiler would not notice an include that runs back up.
 #   bash tests/layers_check.sh [SOURCE_DIR]
 set -euo pipefail
@@ -30,6 +31,9 @@ declare -A below=(
 core="screen program numeric"
 faces_take=" screen/face.h program/layout.h screen/font.h screen/cp437.h screen/picture.h screen/quoted.h screen/key_player.h "
 
+# Headers a layer shares among its own files only.
+own_only=" files/video_encoding.h files/picture_reading.h files/replot_canvas.h "
+
 # The layer of an include: its first folder, or its first two under faces/; a name
 # without a folder is a header beside the file.
 layer_of() {
@@ -51,6 +55,9 @@ for layer in "${!below[@]}"; do
     target=$(layer_of "$include" "$layer")
     if [[ $allowed != *" $target "* ]]; then
       echo "src/$layer/${file#"$src/$layer/"}:$line: includes \"$include\", of $target, above $layer"
+      faults=$((faults + 1))
+    elif [[ $layer != "${include%%/*}" && $own_only == *" $include "* ]]; then
+      echo "src/$layer/${file#"$src/$layer/"}:$line: includes \"$include\", which src/${include%%/*}/ keeps to its own files"
       faults=$((faults + 1))
     elif [[ $layer == faces/* && " $core " == *" $target "* && $faces_take != *" $include "* ]]; then
       echo "src/$layer/${file#"$src/$layer/"}:$line: includes \"$include\": a face takes from the core only$faces_take"

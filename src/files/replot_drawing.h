@@ -1,7 +1,7 @@
 #pragma once
 // What a re-plot draws, as a few kinds of shapes in the output's coordinates, from the
 // screen's picture (the pixels style) or the record of the run (the points style): the one
-// account of a re-plot's geometry, which cairo's files (replot_file.cpp) and the web
+// account of a re-plot's geometry, which cairo's files (replot_canvas.cpp) and the web
 // page's own drawing both follow. The shapes come in the program's order, each in a layer:
 // a colour's (0 to 15), the backgrounds' or the panel's text.
 #include <string>

@@ -44,7 +44,7 @@ struct VideoSettings {
 // The scale the settings give (their own, or the format's default).
 int video_scale(const VideoSettings& settings);
 
-struct VideoEncoding;  // FFmpeg's side, in video_file.cpp
+struct VideoEncoding;  // FFmpeg's side, in video_encoding.h
 
 struct VideoFile {
   ReplacedFile out;  // opened at the start, written at the end
