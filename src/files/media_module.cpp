@@ -1,0 +1,140 @@
+// The media module loaded on first use, from a place fixed relative to the program itself
+// (never from the environment or the current folder), and the calls of video_file.h and
+// replot_file.h that go to it. A module that is missing, damaged or of another build fails
+// the call that needed it, with the file's name and the reason; nothing else needs it.
+#include "files/media_module.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "files/png_file.h"
+#include "screen/quoted.h"
+
+#ifndef VORELINT_MEDIA_INSTALLED
+#error "VORELINT_MEDIA_INSTALLED names the installed module relative to the programs' folder"
+#endif
+
+namespace {
+
+bool write_png_call(const std::string& path, const Picture& picture, std::string& error, const PictureKeys& keys,
+                    const std::string& description, const std::string& drawing) {
+  return write_png(path, picture, error, keys, description, drawing);
+}
+
+const MediaHost host{&begin_replacing, &write_bytes_to, &finish_replacing, &abandon_replacing,
+                     &write_png_call,  &merge_marks,    &keep_ray_budget,  &software_name,
+                     &keys_in_plain_text};
+
+std::string program_folder() {
+  char path[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return "";
+  const std::string program(path, static_cast<std::size_t>(length));
+  return program.substr(0, program.rfind('/') + 1);
+}
+
+// In the build tree the module lies beside the programs; installed, in their private
+// folder (VORELINT_MEDIA_INSTALLED, relative to the programs').
+std::string module_path() {
+  const std::string folder = program_folder();
+  const std::string beside = folder + media_module_name;
+  struct stat status{};
+  if (!folder.empty() && stat(beside.c_str(), &status) == 0) return beside;
+  return folder + VORELINT_MEDIA_INSTALLED;
+}
+
+struct Loaded {
+  const MediaCalls* calls = nullptr;
+  std::string failure;  // why there are none
+};
+
+Loaded load_module() {
+  Loaded loaded;
+  const std::string path = module_path();
+  const std::string name = quoted(path, quoted_path_most);
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!module) {
+    // The loader's own words, less the file's name they begin with.
+    const char* text = dlerror();
+    std::string why = text ? text : "unknown error";
+    if (why.rfind(path + ": ", 0) == 0) why.erase(0, path.size() + 2);
+    loaded.failure = "cannot load " + name + ", which makes videos and re-plots: " + why;
+    return loaded;
+  }
+  using Entry = const MediaCalls* (*)(const MediaHost*);
+  const auto entry = reinterpret_cast<Entry>(dlsym(module, media_entry_name));
+  const MediaCalls* calls = entry ? entry(&host) : nullptr;
+  if (!calls || calls->size != sizeof(MediaCalls) || calls->build_mark != media_build_mark) {
+    loaded.failure = "cannot load " + name + ", which makes videos and re-plots: " +
+                     (entry ? "it belongs to another build of the programs" : "it is not vorelint's media module");
+    dlclose(module);
+    return loaded;
+  }
+  loaded.calls = calls;  // kept loaded until the end
+  return loaded;
+}
+
+// Loaded once, by whichever thread asks first (a recording's writer, say).
+const MediaCalls* media_calls(std::string& error) {
+  static const Loaded loaded = load_module();
+  if (!loaded.calls) error = loaded.failure;
+  return loaded.calls;
+}
+
+}  // namespace
+
+bool videos_made() { return true; }
+
+bool replots_made() { return true; }
+
+bool begin_video(VideoFile& video, const std::string& path, const VideoSettings& settings, bool as_new,
+                 std::string& error) {
+  video = VideoFile{};
+  const MediaCalls* calls = media_calls(error);
+  if (!calls) error = "cannot write " + quoted(path, quoted_path_most) + ": " + error;
+  return calls && calls->begin_video(video, path, settings, as_new, error);
+}
+
+// Only a video begun has frames, an end or an abandon: the module is loaded then.
+void add_video_frame(VideoFile& video, const std::uint8_t* colors, std::int64_t at) {
+  std::string error;
+  if (const MediaCalls* calls = media_calls(error)) calls->add_video_frame(video, colors, at);
+}
+
+bool finish_video(VideoFile& video, std::int64_t end, const VideoTags& tags, std::string& error) {
+  const MediaCalls* calls = media_calls(error);
+  return calls && calls->finish_video(video, end, tags, error);
+}
+
+void abandon_video(VideoFile& video) {
+  std::string error;
+  if (const MediaCalls* calls = media_calls(error)) calls->abandon_video(video);
+}
+
+bool read_video_keys(std::FILE* file, const std::string& first_bytes, const std::string& name,
+                     std::string& keys, std::string& error) {
+  const MediaCalls* calls = media_calls(error);
+  if (!calls) error = name + ": " + error;
+  return calls && calls->read_video_keys(file, first_bytes, name, keys, error);
+}
+
+Picture replot_picture(const ReplotOptions& options, const Picture& screen, FigureRecord& record) {
+  std::string error;
+  const MediaCalls* calls = media_calls(error);
+  return calls ? calls->replot_picture(options, screen, record) : Picture{};
+}
+
+bool write_replot(const std::string& path, ReplotFormat format, const ReplotOptions& options,
+                  const Picture& screen, FigureRecord& record, const PictureKeys& keys,
+                  const std::string& drawing, const std::string& description, ReplotReport& report,
+                  std::string& error) {
+  const MediaCalls* calls = media_calls(error);
+  if (!calls) error = "cannot write " + quoted(path, quoted_path_most) + ": " + error;
+  return calls && calls->write_replot(path, format, options, screen, record, keys, drawing, description,
+                                      report, error);
+}
