@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <string_view>
 
 #include "files/png_file.h"
 #include "screen/quoted.h"
@@ -41,11 +42,18 @@ std::string program_folder() {
 // In the build tree the module lies beside the programs; installed, in their private
 // folder (VORELINT_MEDIA_INSTALLED, relative to the programs').
 std::string module_path() {
-  const std::string folder = program_folder();
+  std::string folder = program_folder();
   const std::string beside = folder + media_module_name;
   struct stat status{};
   if (!folder.empty() && stat(beside.c_str(), &status) == 0) return beside;
-  return folder + VORELINT_MEDIA_INSTALLED;
+  // The program's own folder has no links on its way (the system resolved them), so
+  // each "../" is its parent's, as a person reads it.
+  std::string_view installed = VORELINT_MEDIA_INSTALLED;
+  while (installed.rfind("../", 0) == 0 && folder.size() > 1) {
+    folder.erase(folder.rfind('/', folder.size() - 2) + 1);
+    installed.remove_prefix(3);
+  }
+  return folder + std::string(installed);
 }
 
 struct Loaded {

@@ -20,8 +20,9 @@ version=$(sed -n 's/^ *VERSION \([0-9.]*\).*/\1/p; s/^project(vorelint VERSION \
 sizes=(256 128 64 48 32)
 
 # Exactly these files, all under the prefix.
+media_dir=$(sed -n 's/^VORELINT_MEDIA_DIR:[A-Z]*=//p' "$VORELINT_BUILD_DIR/CMakeCache.txt")
 expected=(bin/vorelint-shot share/man/man1/vorelint-shot.1.gz share/doc/vorelint/copyright
-  share/doc/vorelint/changelog.gz)
+  share/doc/vorelint/changelog.gz "$media_dir/vorelint-media.so")
 if [[ -n "$with_window" ]]; then
   expected+=(bin/vorelint share/man/man6/vorelint.6.gz share/applications/vorelint.desktop)
   for size in "${sizes[@]}"; do expected+=("share/icons/hicolor/${size}x$size/apps/vorelint.png"); done
@@ -46,6 +47,13 @@ check "installed vorelint-shot 886 ends with status 0 (was $status)" test "$stat
 "$VORELINT_SHOT" 886 "$work/built.png"
 check "installed vorelint-shot draws the same default figure as the built one" \
   cmp -s "$work/built.png" "$work/installed.png"
+# Its SVG files come from the installed module of videos and re-plots, found beside it.
+status=0
+(cd "$work" && env -i PATH=/usr/bin:/bin "$prefix/bin/vorelint-shot" 886 installed.svg) || status=$?
+check "installed vorelint-shot 886 installed.svg ends with status 0 (was $status)" test "$status" -eq 0
+"$VORELINT_SHOT" 886 "$work/built.svg"
+check "installed vorelint-shot draws the same SVG file as the built one" \
+  cmp -s "$work/built.svg" "$work/installed.svg"
 
 # Manual pages: found by man in the prefix, rendered without a warning, and covering
 # what a reader looks them up for.

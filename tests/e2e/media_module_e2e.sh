@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The videos and the re-plots are a module the picture tool loads when a run first needs
+# one: a plain picture run maps neither FFmpeg's libraries nor cairo, and works without
+# the module; a run that needs it and cannot have it (missing, damaged, not ours) ends
+# with the status of an output that could not be written (of a bad input, for a video
+# read back), naming the module's file and why, and writes nothing.
+set -euo pipefail
+trap 'echo "FAIL: stopped at line $LINENO: $BASH_COMMAND"' ERR
+: "${VORELINT_SHOT:?}" "${VORELINT_BUILD_DIR:?}"
+source "$(dirname "$0")/lib/checks.sh"
+cd "$work"
+
+# Which shared objects a run maps, as the dynamic loader tells of them.
+mapped() { LD_DEBUG=files "$@" 2>&1 >/dev/null | sed -n 's/.*file=\([^ ]*\) .*generating link map.*/\1/p'; }
+plain=$(mapped "$VORELINT_SHOT" 886 plain.png)
+check "a plain picture run maps none of FFmpeg, cairo and the module" \
+  test -z "$(grep -E 'libav|libswscale|libcairo|vorelint-media' <<<"$plain")"
+vector=$(mapped "$VORELINT_SHOT" 886 vector.svg)
+check "an SVG run maps the module and cairo" \
+  bash -c 'grep -q vorelint-media <<<"$1" && grep -q libcairo <<<"$1"' _ "$vector"
+"$VORELINT_SHOT" --video keys.webm '' keys.png
+
+# The picture tool alone, in a folder of its own: no module beside it nor installed.
+mkdir -p alone/bin
+cp "$VORELINT_SHOT" alone/bin/vorelint-shot
+shot=$work/alone/bin/vorelint-shot
+# Where an installed picture tool finds the module, relative to the prefix.
+media_dir=$(sed -n 's/^VORELINT_MEDIA_DIR:[A-Z]*=//p' "$VORELINT_BUILD_DIR/CMakeCache.txt")
+check "without the module, a plain picture is the same" \
+  bash -c '"$1" 886 alone.png && cmp -s alone.png plain.png' _ "$shot"
+# CASE|what the module's file is|the output's arguments|status|what the message says
+cases=(
+  "missing|none|--video out.webm '' out.png|4|cannot open shared object file: No such file or directory"
+  "missing|none|886 out.svg|4|cannot open shared object file: No such file or directory"
+  "missing|none|--size 1280x960 886 out.png|4|cannot open shared object file: No such file or directory"
+  "missing|none|--replay keys.webm out.png|2|cannot open shared object file: No such file or directory"
+  "damaged|garbage|886 out.pdf|4|file too short"
+  "not ours|another library|--video out.mp4 886 out.png|4|it is not vorelint's media module"
+)
+for line in "${cases[@]}"; do
+  IFS='|' read -r name module arguments expected said <<<"$line"
+  rm -f alone/bin/vorelint-media.so out.*
+  where=$(cd alone && pwd -P)/$media_dir/vorelint-media.so
+  case $module in
+    garbage) echo garbage >alone/bin/vorelint-media.so; where=$(cd alone/bin && pwd -P)/vorelint-media.so ;;
+    "another library")
+      cp "$(ldd "$VORELINT_SHOT" | sed -n 's/.*libpng[^ ]* => \([^ ]*\).*/\1/p')" alone/bin/vorelint-media.so
+      where=$(cd alone/bin && pwd -P)/vorelint-media.so ;;
+  esac
+  status=0
+  eval "\"\$shot\" $arguments" 2>err || status=$?
+  check "$name module, $arguments: status $expected (was $status)" test "$status" -eq "$expected"
+  check "$name module, $arguments: the message names the module and says \"$said\"" \
+    grep -qF "cannot load \"$where\", which makes videos and re-plots: $said" err
+  check "$name module, $arguments: nothing is written" test -z "$(ls out.* 2>/dev/null)"
+done
+finish
