@@ -1,4 +1,5 @@
-// The media module's entry point, and the calls it makes of the program: the files written
+// A media module's entry point (VORELINT_VIDEO_MODULE or VORELINT_REPLOT_MODULE says
+// which), and the calls it makes of the program: the files written
 // whole are the program's own (their new files' names are kept for its signal handlers),
 // and so is the record of a figure, so the module goes through the program's functions,
 // never copies of them.
@@ -36,11 +37,21 @@ const char* software_name() { return host->software_name(); }
 
 bool keys_in_plain_text(const std::string& keys) { return host->keys_in_plain_text(keys); }
 
-extern "C" __attribute__((visibility("default"))) const MediaCalls* vorelint_media_calls(
+#if defined(VORELINT_VIDEO_MODULE)
+extern "C" __attribute__((visibility("default"))) const VideoCalls* vorelint_video_calls(
     const MediaHost* program) {
   host = program;
-  static const MediaCalls calls{media_build_mark, sizeof(MediaCalls), &begin_video, &add_video_frame,
-                                &finish_video,    &abandon_video,     &read_video_keys,
-                                &replot_picture,  &write_replot};
+  static const VideoCalls calls{{media_build_mark, sizeof(VideoCalls)}, &begin_video, &add_video_frame,
+                                &finish_video, &abandon_video, &read_video_keys};
   return &calls;
 }
+#elif defined(VORELINT_REPLOT_MODULE)
+extern "C" __attribute__((visibility("default"))) const ReplotCalls* vorelint_replot_calls(
+    const MediaHost* program) {
+  host = program;
+  static const ReplotCalls calls{{media_build_mark, sizeof(ReplotCalls)}, &replot_picture, &write_replot};
+  return &calls;
+}
+#else
+#error "the module's kind is not given"
+#endif
