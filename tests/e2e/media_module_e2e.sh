@@ -13,16 +13,21 @@ cd "$work"
 
 # Which shared objects a run maps, as the dynamic loader tells of them.
 mapped() { LD_DEBUG=files "$@" 2>&1 >/dev/null | sed -n 's/.*file=\([^ ]*\) .*generating link map.*/\1/p'; }
-plain=$(mapped "$VORELINT_SHOT" 886 plain.png)
-check "a plain picture run maps none of FFmpeg, cairo and the modules" \
-  test -z "$(grep -E 'libav|libswscale|libcairo|vorelint-(video|replot)' <<<"$plain")"
-vector=$(mapped "$VORELINT_SHOT" 886 vector.svg)
-check "an SVG run maps the re-plots' module and cairo, and no FFmpeg" \
-  bash -c 'grep -q vorelint-replot <<<"$1" && grep -q libcairo <<<"$1" && ! grep -qE "libav|vorelint-video" <<<"$1"' \
-  _ "$vector"
-video=$(mapped "$VORELINT_SHOT" --video keys.webm '' keys.png)
-check "a video run maps the videos' module and FFmpeg's libraries" \
-  bash -c 'grep -q vorelint-video <<<"$1" && grep -q libavcodec <<<"$1"' _ "$video"
+"$VORELINT_SHOT" --video keys.webm '' keys.png  # read back below
+if [[ ${VORELINT_SANITIZED:-0} == 1 ]]; then
+  echo "note: the sanitized build maps the modules' libraries at the start; not checked"
+else
+  plain=$(mapped "$VORELINT_SHOT" 886 plain.png)
+  check "a plain picture run maps none of FFmpeg, cairo and the modules" \
+    test -z "$(grep -E 'libav|libswscale|libcairo|vorelint-(video|replot)' <<<"$plain")"
+  vector=$(mapped "$VORELINT_SHOT" 886 vector.svg)
+  check "an SVG run maps the re-plots' module and cairo, and no FFmpeg" \
+    bash -c 'grep -q vorelint-replot <<<"$1" && grep -q libcairo <<<"$1" && ! grep -qE "libav|vorelint-video" <<<"$1"' \
+    _ "$vector"
+  video=$(mapped "$VORELINT_SHOT" --video video.webm '' video.png)
+  check "a video run maps the videos' module and FFmpeg's libraries" \
+    bash -c 'grep -q vorelint-video <<<"$1" && grep -q libavcodec <<<"$1"' _ "$video"
+fi
 
 # The picture tool alone, in a folder of its own: no modules beside it nor installed.
 mkdir -p alone/bin
