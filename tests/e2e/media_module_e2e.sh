@@ -14,10 +14,11 @@ cd "$work"
 # Which shared objects a run maps, as the dynamic loader tells of them.
 mapped() { LD_DEBUG=files "$@" 2>&1 >/dev/null | sed -n 's/.*file=\([^ ]*\) .*generating link map.*/\1/p'; }
 "$VORELINT_SHOT" --video keys.webm '' keys.png  # read back below
+"$VORELINT_SHOT" 886 plain.png
 if [[ ${VORELINT_SANITIZED:-0} == 1 ]]; then
   echo "note: the sanitized build maps the modules' libraries at the start; not checked"
 else
-  plain=$(mapped "$VORELINT_SHOT" 886 plain.png)
+  plain=$(mapped "$VORELINT_SHOT" 886 mapped.png)
   check "a plain picture run maps none of FFmpeg, cairo and the modules" \
     test -z "$(grep -E 'libav|libswscale|libcairo|vorelint-(video|replot)' <<<"$plain")"
   vector=$(mapped "$VORELINT_SHOT" 886 vector.svg)
