@@ -12,6 +12,9 @@ const field = (id) => document.getElementById(`video-${id}`);
 const status = field('status');
 const progress = field('progress');
 
+// While it is open, its fields and buttons take the keys, drops and pastes.
+export const videoDialogOpen = () => dialog.open;
+
 // For a person's curiosity and the tests: what the last video became.
 const state = { making: false, frames: 0, done: 0, saved: '', refused: '', bytes: 0 };
 

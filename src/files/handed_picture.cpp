@@ -58,7 +58,7 @@ bool read_handed_keys_in(const std::string& bytes, const std::string& name, std:
                          std::string& error) {
   const std::string quoted_name = quoted(name, quoted_path_most);
   if (bytes.empty()) {
-    error = quoted_name + ": an empty file, neither a PNG nor a GIF file";
+    error = quoted_name + ": an empty file, neither a picture nor a video";
     return false;
   }
   File file(fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb"));

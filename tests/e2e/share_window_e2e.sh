@@ -3,11 +3,11 @@
 # X server's drag-and-drop protocol (XDND) as a file manager drops them. A PNG file of
 # vorelint-shot's dropped while a figure is drawn: the program starts again from its keys,
 # and the window shows vorelint-shot --replay of it, the note and the title saying so; a
-# recording (GIF) and a video (MP4) the same; a link of the page with #keys=; another program's PNG, a
-# FIFO and a link without keys change nothing, and the note says why. Ctrl+Shift+C puts
-# the screen on the clipboard: read back (xclip), the picture tool's file byte for byte
-# and its link, which dropped again gives the same screen. Needs Xvfb, xdotool,
-# ImageMagick, xclip and Debian's python3 with python3-xlib.
+# recording (GIF), a video (MP4) and vector files (SVG, PDF) the same; a link of the page
+# with #keys=; another program's PNG, a FIFO and a link without keys change nothing, and
+# the note says why. Ctrl+Shift+C puts the screen on the clipboard: read back (xclip), the
+# picture tool's file byte for byte and its link, which dropped again gives the same
+# screen. Needs Xvfb, xdotool, ImageMagick, xclip and Debian's python3 with python3-xlib.
 set -euo pipefail
 : "${VORELINT:?path of the vorelint program}" "${VORELINT_SHOT:?path of vorelint-shot}"
 : "${VORELINT_TEST_OUTPUT:?folder for failing pictures}"
@@ -67,6 +67,18 @@ drop "$work/rch.gif" || fail "the drop of rch.gif did not finish"
 check "a GIF recording dropped: the window shows its last screen" shows_replay_of rch "$work/rch.gif"
 drop "$work/other.mp4" || fail "the drop of other.mp4 did not finish"
 check "an MP4 video dropped: the window shows its last screen" shows_replay_of video "$work/other.mp4"
+# Vector files of the picture tool's (their keys in the SVG's metadata, the PDF's
+# Keywords): the window shows the picture tool's PNG of the same keys.
+for vector in 'svg 2226+422226' 'pdf 22226-42226'; do
+  read -r format keys <<<"$vector"
+  "$VORELINT_SHOT" "$keys" "$work/figure.$format"
+  "$VORELINT_SHOT" "$keys" "$work/figure-$format.png"
+  drop "$work/figure.$format" || fail "the drop of figure.$format did not finish"
+  check "the title says the $format file's keys are followed" \
+    wait_until 5 title_has "going on from the keys of \"figure.$format\""
+  check "an ${format^^} file of vorelint-shot's dropped: the window shows the picture tool's PNG of its keys" \
+    shows_replay_of "$format" "$work/figure-$format.png"
+done
 drop --text "https://example.org/vorelint/index.html#keys=26%2B%2B%2B4" || fail "the drop of a link did not finish"
 check "the title says a link's keys are followed" title_has 'going on from the keys of the link'
 "$VORELINT_SHOT" '26+++4' "$work/link.png"

@@ -538,10 +538,10 @@ const clipboardTypes = (page) => page.evaluate(async () => {
   return types;
 });
 
-// Pictures and links handed to the page: dropped and pasted, the program goes on from
-// their keys (another program's picture changes nothing, and the bar says why); Copy
-// picture's clipboard read back; Embed's page in another page's frame; the words of the
-// canvas; the picture of the page's previews.
+// Pictures, videos, vector files and links handed to the page: dropped and pasted, the
+// program goes on from their keys (another program's picture changes nothing, and the bar
+// says why); Copy picture's clipboard read back; Embed's page in another page's frame;
+// the words of the canvas; the picture of the page's previews.
 async function sharingScenario(browser, url) {
   await browser.defaultBrowserContext().overridePermissions(url.replace(/\/$/, ''),
     ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
@@ -568,6 +568,15 @@ async function sharingScenario(browser, url) {
   await dropFile(page, video);
   await expectNote(page, 'going on from the keys of "rch.webm"');
   await waitForCanvas(page, 'dropped-video', '222226-4226');
+  // Vector files of the picture tool's: their keys in the SVG's metadata, the PDF's
+  // Keywords.
+  for (const [format, keys] of [['svg', '2226+422226'], ['pdf', '22226-42226']]) {
+    const vector = path.join(work, `figure.${format}`);
+    execFileSync(shot, [keys, vector]);
+    await dropFile(page, vector);
+    await expectNote(page, `going on from the keys of "figure.${format}"`);
+    await waitForCanvas(page, `dropped-${format}`, keys);
+  }
   // Pasted as a file alone (a picture copied from a file manager).
   await page.evaluate((base64) => {
     const transfer = new DataTransfer();
