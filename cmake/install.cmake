@@ -21,6 +21,21 @@ function(vorelint_install_program target)
 endfunction()
 vorelint_install_program(vorelint-shot)
 
+# The modules of videos and of re-plots (src/files/media_module.h), in the programs'
+# private folder, where they find them relative to their own; plugins, not libraries of
+# the system: no soname, no link in the linker's search path, not executable.
+foreach(module vorelint_video vorelint_replot)
+  install(TARGETS ${module} LIBRARY DESTINATION ${VORELINT_MEDIA_DIR}
+    PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded --remove-section=.comment
+        --remove-section=.note
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${VORELINT_MEDIA_DIR}/$<TARGET_FILE_NAME:${module}>\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
+endforeach()
+
 # Manual pages, compressed as Debian installs them (gzip is found with the font).
 set(man_pages vorelint-shot.1 vorelint.6)
 set(built_man_pages)
@@ -98,6 +113,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 # go to the current folder.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-user-dirs)
 set(CPACK_STRIP_FILES ON)
+# The only shared objects, the modules of videos and re-plots, are the programs' own, in
+# their private folder, where ldconfig has no business.
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_LDCONFIG OFF)
 # cpack dates the package's files by SOURCE_DATE_EPOCH: the commit's, as everything else.
 # Its dependencies come from dpkg-shlibdeps (dpkg-dev), with the versions of the
 # libraries the programs were linked with, where cpack finds it when it makes the

@@ -97,8 +97,6 @@ Picture replot_picture(const ReplotOptions& options, const Picture& screen, Figu
   return picture;
 }
 
-bool replots_made() { return true; }
-
 bool write_replot(const std::string& path, ReplotFormat format, const ReplotOptions& options,
                   const Picture& screen, FigureRecord& record, const PictureKeys& keys,
                   const std::string& drawing, const std::string& description, ReplotReport& report,

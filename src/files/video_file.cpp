@@ -1,22 +1,11 @@
+// A video file begun, finished or abandoned, with FFmpeg's libraries (in the media module).
 #include "files/video_file.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <string_view>
 
 #include "files/video_encoding.h"
 #include "screen/quoted.h"
-
-namespace {
-
-std::string lower(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return result;
-}
-
-}  // namespace
 
 FormatPlan plan_of(const VideoSettings& settings) {
   switch (settings.format) {
@@ -35,34 +24,6 @@ std::string av_error_text(int code) {
 
 std::string cannot_write(const std::string& path, const std::string& why) {
   return "cannot write " + quoted(path, quoted_path_most) + ": " + why;
-}
-
-bool videos_made() { return true; }
-
-bool video_format_of(const std::string& path, VideoFormat& format) {
-  const std::size_t dot = path.rfind('.');
-  const std::size_t slash = path.rfind('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-  const std::string extension = lower(std::string_view(path).substr(dot + 1));
-  if (extension == "webm") format = VideoFormat::webm;
-  else if (extension == "mp4") format = VideoFormat::mp4;
-  else if (extension == "apng" || extension == "png") format = VideoFormat::apng;
-  else return false;
-  return true;
-}
-
-const char* video_format_name(VideoFormat format) {
-  switch (format) {
-    case VideoFormat::mp4: return "MP4";
-    case VideoFormat::apng: return "APNG";
-    case VideoFormat::webm: break;
-  }
-  return "WebM";
-}
-
-int video_scale(const VideoSettings& settings) {
-  if (settings.scale > 0) return settings.scale;
-  return settings.format == VideoFormat::mp4 ? 2 : 1;
 }
 
 bool begin_video(VideoFile& video, const std::string& path, const VideoSettings& settings,
@@ -84,10 +45,6 @@ bool begin_video(VideoFile& video, const std::string& path, const VideoSettings&
   }
   return true;
 }
-
-bool video_failed(const VideoFile& video) { return !video.failure.empty(); }
-
-std::int64_t video_bytes(const VideoFile& video) { return video.packet_bytes; }
 
 bool finish_video(VideoFile& video, std::int64_t end, const VideoTags& tags, std::string& error) {
   if (!video_failed(video) && video.frames == 0) video.failure = cannot_write(video.out.path, "it has no frames");

@@ -59,11 +59,6 @@ bool is_mp4(std::string_view first) { return first.size() >= 8 && first.substr(4
 
 }  // namespace
 
-bool looks_like_video(const std::string& first_bytes) {
-  const std::string_view first = first_bytes;
-  return first.substr(0, 4) == "\x1A\x45\xDF\xA3" || is_mp4(first);
-}
-
 bool read_video_keys(std::FILE* file, const std::string& first_bytes, const std::string& name,
                      std::string& keys, std::string& error) {
   const bool mp4 = is_mp4(first_bytes);

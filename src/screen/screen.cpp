@@ -11,13 +11,6 @@ Screen screen;
 const Screen& screen_view = screen;
 const DrawingObserver* drawing_observer = nullptr;
 
-const std::array<Rgb, 16> palette = {{
-    {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
-    {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
-    {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
-    {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
-}};
-
 int text_rows() {
   return screen.mode == ScreenMode::graphics ? graphics_text_rows : text_mode_rows;
 }

@@ -20,8 +20,9 @@ version=$(sed -n 's/^ *VERSION \([0-9.]*\).*/\1/p; s/^project(vorelint VERSION \
 sizes=(256 128 64 48 32)
 
 # Exactly these files, all under the prefix.
+media_dir=$(sed -n 's/^VORELINT_MEDIA_DIR:[A-Z]*=//p' "$VORELINT_BUILD_DIR/CMakeCache.txt")
 expected=(bin/vorelint-shot share/man/man1/vorelint-shot.1.gz share/doc/vorelint/copyright
-  share/doc/vorelint/changelog.gz)
+  share/doc/vorelint/changelog.gz "$media_dir/vorelint-video.so" "$media_dir/vorelint-replot.so")
 if [[ -n "$with_window" ]]; then
   expected+=(bin/vorelint share/man/man6/vorelint.6.gz share/applications/vorelint.desktop)
   for size in "${sizes[@]}"; do expected+=("share/icons/hicolor/${size}x$size/apps/vorelint.png"); done
@@ -40,12 +41,18 @@ for program in vorelint-shot ${with_window:+vorelint}; do
   wide=$("$prefix/bin/$program" --help | wider_than 80 | head -3)
   check "$program --help fits 80 columns${wide:+; not: $wide}" test -z "$wide"
 done
-status=0
-(cd "$work" && env -i PATH=/usr/bin:/bin "$prefix/bin/vorelint-shot" 886 installed.png) || status=$?
-check "installed vorelint-shot 886 ends with status 0 (was $status)" test "$status" -eq 0
-"$VORELINT_SHOT" 886 "$work/built.png"
-check "installed vorelint-shot draws the same default figure as the built one" \
-  cmp -s "$work/built.png" "$work/installed.png"
+# The PNG file of the screen, and an SVG file, which comes from the installed module of
+# re-plots.
+for extension in png svg; do
+  status=0
+  (cd "$work" && env -i PATH=/usr/bin:/bin "$prefix/bin/vorelint-shot" 886 "installed.$extension") ||
+    status=$?
+  check "installed vorelint-shot 886 installed.$extension ends with status 0 (was $status)" \
+    test "$status" -eq 0
+  "$VORELINT_SHOT" 886 "$work/built.$extension"
+  check "installed vorelint-shot draws the same default figure as the built one, as $extension" \
+    cmp -s "$work/built.$extension" "$work/installed.$extension"
+done
 
 # Manual pages: found by man in the prefix, rendered without a warning, and covering
 # what a reader looks them up for.

@@ -35,8 +35,11 @@ check "it is named vorelint_VERSION_ARCH.deb" \
 # The files, with their owners and modes.
 listing=$(dpkg-deb -c "$deb")
 contains() { grep -qE -- "$1" <<<"$listing"; }
+# The modules of videos and of re-plots, in the programs' private folder.
+media_dir=$(sed -n 's/^VORELINT_MEDIA_DIR:[A-Z]*=//p' "$VORELINT_BUILD_DIR/CMakeCache.txt")
+modules=("usr/$media_dir/vorelint-video.so" "usr/$media_dir/vorelint-replot.so")
 expected=(usr/bin/vorelint-shot usr/share/man/man1/vorelint-shot.1.gz
-  usr/share/doc/vorelint/copyright usr/share/doc/vorelint/changelog.gz)
+  usr/share/doc/vorelint/copyright usr/share/doc/vorelint/changelog.gz "${modules[@]}")
 if [[ -n "${VORELINT:-}" ]]; then
   expected+=(usr/bin/vorelint usr/share/man/man6/vorelint.6.gz
     usr/share/applications/vorelint.desktop)
@@ -49,6 +52,9 @@ check "the package holds exactly: ${expected[*]}" \
   test "$files" == "$(printf '%s\n' "${expected[@]}" | sort)"
 for program in vorelint-shot ${VORELINT:+vorelint}; do
   check "usr/bin/$program is root's and executable" contains "^-rwxr-xr-x root/root .* \./usr/bin/$program$"
+done
+for module in "${modules[@]}"; do
+  check "$module is root's and readable, not executable" contains "^-rw-r--r-- root/root .* \\./$module$"
 done
 check "every file and folder belongs to root" test -z "$(awk '$2 != "root/root"' <<<"$listing")"
 
@@ -70,7 +76,7 @@ package_of() {  # the Debian package that ships a library file
   done
 }
 libraries=$(PATH=$PATH:/usr/sbin:/sbin ldconfig -p)  # in /sbin, off a normal user's PATH
-for program in "$work"/root/usr/bin/*; do
+for program in "$work"/root/usr/bin/* "${modules[@]/#/$work/root/}"; do
   while read -r library; do
     path=$(awk -v lib="$library" '$1 == lib { print $NF; exit }' <<<"$libraries")
     owner=$(package_of "$path")
@@ -82,6 +88,8 @@ for program in "$work"/root/usr/bin/*; do
   done < <(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 done
 check "Depends names libpng16-16" depends_on libpng16-16
+check "Depends names libavcodec's and cairo's packages, the modules'" \
+  bash -c 'grep -q "libavcodec[0-9]" <<<"$1" && grep -qw libcairo2 <<<"$1"' _ "$depended"
 if [[ -n "${VORELINT:-}" ]]; then
   check "Depends names libsdl2-2.0-0" depends_on libsdl2-2.0-0
 fi
@@ -152,7 +160,7 @@ check "lintian --pedantic -I reports no error and no warning" \
 # checked in the build's object files instead (the programs', the tests' and the
 # benchmarks', all compiled alike): -fcf-protection marks each IBT and SHSTK,
 # and the options that compiled it are in its debug information, where it has some.
-for program in "$work"/root/usr/bin/*; do
+for program in "$work"/root/usr/bin/* "${modules[@]/#/$work/root/}"; do
   name=$(basename "$program")
   if [[ -n "${VORELINT_SANITIZED:-}" ]]; then
     echo "note: $name is built with the sanitizers, which replace the hardening; not checked"
