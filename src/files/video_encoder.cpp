@@ -142,7 +142,18 @@ bool open_encoder(VideoFile& video, std::string& error) {
     return false;
   }
   if (plan.pixels == AV_PIX_FMT_PAL8) return true;
-  e.rgb.resize(static_cast<std::size_t>(context->width) * context->height * 3);
+  e.rgb = av_frame_alloc();
+  if (!e.rgb) {
+    error = cannot_write(video.out.path, "out of memory");
+    return false;
+  }
+  e.rgb->format = AV_PIX_FMT_RGB24;
+  e.rgb->width = context->width;
+  e.rgb->height = context->height;
+  if (av_frame_get_buffer(e.rgb, 0) < 0) {
+    error = cannot_write(video.out.path, "out of memory");
+    return false;
+  }
   e.convert = sws_getContext(context->width, context->height, AV_PIX_FMT_RGB24, context->width,
                              context->height, plan.pixels, SWS_POINT | SWS_ACCURATE_RND, nullptr,
                              nullptr, nullptr);
@@ -162,6 +173,7 @@ void free_encoding(VideoFile& video) {
   VideoEncoding& e = *video.encoding;
   avcodec_free_context(&e.context);
   av_frame_free(&e.frame);
+  av_frame_free(&e.rgb);
   av_packet_free(&e.packet);
   sws_freeContext(e.convert);
   delete video.encoding;
@@ -176,7 +188,6 @@ bool fill_frame(VideoFile& video, const std::uint8_t* colors) {
   AVFrame* frame = e.frame;
   if (av_frame_make_writable(frame) < 0) return false;
   const int scale = video_scale(video.settings);
-  const int width = frame->width;
   if (frame->format == AV_PIX_FMT_PAL8) {
     auto* table = reinterpret_cast<std::uint32_t*>(frame->data[1]);
     // The 16 colours, then a transparent one, which the encoder gives the pixels that
@@ -196,8 +207,8 @@ bool fill_frame(VideoFile& video, const std::uint8_t* colors) {
       line = frame->data[0] + y * scale * stride;
       for (int x = 0; x < shown_width; ++x) std::memset(line + x * scale, row[x], static_cast<std::size_t>(scale));
     } else {
-      stride = static_cast<std::ptrdiff_t>(width) * 3;
-      line = e.rgb.data() + y * scale * stride;
+      stride = e.rgb->linesize[0];
+      line = e.rgb->data[0] + y * scale * stride;
       std::uint8_t* at = line;
       for (int x = 0; x < shown_width; ++x) {
         const Rgb c = palette[row[x] & 15];
@@ -211,10 +222,8 @@ bool fill_frame(VideoFile& video, const std::uint8_t* colors) {
     for (int i = 1; i < scale; ++i) std::memcpy(line + i * stride, line, static_cast<std::size_t>(stride));
   }
   if (frame->format == AV_PIX_FMT_PAL8) return true;
-  const std::uint8_t* planes[1] = {e.rgb.data()};
-  const int strides[1] = {width * 3};
-  return sws_scale(e.convert, planes, strides, 0, frame->height, frame->data, frame->linesize) ==
-         frame->height;
+  return sws_scale(e.convert, e.rgb->data, e.rgb->linesize, 0, frame->height, frame->data,
+                   frame->linesize) == frame->height;
 }
 
 }  // namespace

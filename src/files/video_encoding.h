@@ -10,7 +10,6 @@ extern "C" {
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "files/replaced_file.h"
 #include "files/video_file.h"
@@ -19,7 +18,9 @@ struct VideoEncoding {
   AVCodecContext* context = nullptr;
   AVFrame* frame = nullptr;        // in the encoder's pixel format
   SwsContext* convert = nullptr;   // from the enlarged RGB picture to it (not for PAL8)
-  std::vector<std::uint8_t> rgb;   // the enlarged picture, 3 bytes a pixel
+  // The enlarged picture, 3 bytes a pixel, in a frame of FFmpeg's own: libswscale's vector
+  // code reads past the end of a line, and the frame's lines are padded for it.
+  AVFrame* rgb = nullptr;
   AVPacket* packet = nullptr;
   std::string header;              // the stream's header, where a packet brought it
 };
