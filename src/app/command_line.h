@@ -17,7 +17,7 @@ struct CommandLine {
   std::string record;  // --record FILE, or ""
   std::string record_format = "gif";  // --record-format: the recordings' without a name's extension
   KeyScript keys;      // --keys SCRIPT, or the keys of --keys-from PICTURE
-  int threads = 0;     // the threads that draw; 0: one a processor
+  int threads = 0;     // the threads that draw; 0: one a processor, up to 8
   // --pixels and --colors: what the terminal is shown, as VORELINT_TERMINAL_PIXELS and
   // VORELINT_TERMINAL_COLORS say it; "" to find it out.
   std::string pixels, colors;

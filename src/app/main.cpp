@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
   // The speed cap, pause and the captures, for whichever face opens.
   FaceCommon common;
   set_speed_cap(common.loop.speed, line.speed);
-  set_drawing_threads(line.threads != 0 ? line.threads : processor_threads());
+  set_drawing_threads(line.threads != 0 ? line.threads : default_drawing_threads());
   // Past a limit on file sizes a recording's write fails, and the recording is said lost;
   // the run goes on.
   std::signal(SIGXFSZ, SIG_IGN);

@@ -12,6 +12,15 @@ int drawing_threads();
 // One a processor that the process may use (its affinity, its control group's quota),
 // within 1 to max_drawing_threads; 1 where the build has no threads.
 int processor_threads();
+// The threads that draw unless told otherwise: one a processor, up to 8. The program's
+// thread plots every point, in order, and past some 7 workers computing for it more of
+// them only take processors from it: on 15 cores, 8 to 10 threads drew fastest whether
+// the machine was free or busy, and 13 to 15 some 15 to 30 % slower.
+constexpr int most_default_threads = 8;
+inline int default_drawing_threads() {
+  const int processors = processor_threads();
+  return processors < most_default_threads ? processors : most_default_threads;
+}
 
 // What the drawing did since the process started, on the program's thread: the batches it
 // plotted, the ones it computed itself, and of those the ones it took over from a late

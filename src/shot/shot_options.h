@@ -20,7 +20,7 @@ struct ShotOptions {
   bool report_state = false;       // --state
   std::int64_t max_polls = default_max_polls;
   bool max_polls_given = false;
-  int threads = 0;                 // --threads N; 0: one a processor
+  int threads = 0;                 // --threads N; 0: one a processor, up to 8
   std::string gif;                 // --gif OUT.gif, or ""
   std::int64_t frame_every = 0;    // --frame-every N; 0: the default
   std::string video;               // --video OUT, or ""

@@ -231,7 +231,7 @@ int picture_tool(int argc, char** argv) {
     return write_standard_output("vorelint-shot",
                                  options.help ? shot_usage : "vorelint-shot " VORELINT_VERSION "\n");
   }
-  set_drawing_threads(options.threads ? options.threads : processor_threads());
+  set_drawing_threads(options.threads ? options.threads : default_drawing_threads());
   KeyScript script;
   int status = 0;
   if (!load_keys(options, script, status)) return status;
