@@ -37,9 +37,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
-extern char** environ;
+#include "timed_run.h"
 
 namespace {
 
@@ -47,22 +48,7 @@ const std::string endless_keys = "2222226+426";
 
 // Seconds that one run took, or a negative number when it did not run as expected
 // (status 3: the poll limit ended it, as it should).
-double run_seconds(std::vector<std::string> arguments) {
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 0, 0);
-  const auto begin = std::chrono::steady_clock::now();
-  pid_t pid;
-  int status = -1;
-  const bool started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  if (!started || waitpid(pid, &status, 0) != pid) return -1;
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 3 ? took.count() : -1;
-}
+double run_seconds(std::vector<std::string> arguments) { return timed_run(std::move(arguments), 3); }
 
 std::string picture_path(const char* what) {
   return "/tmp/vorelint-shot-" + std::string(what) + "-" + std::to_string(getpid()) + ".png";

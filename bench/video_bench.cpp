@@ -20,9 +20,10 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
-extern char** environ;
+#include "timed_run.h"
 
 namespace {
 
@@ -31,20 +32,7 @@ const std::string folder = "/tmp/vorelint-video-bench-" + std::to_string(getpid(
 // Runs vorelint-shot with the arguments; the seconds it took, or -1 when it failed.
 double run_shot(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), VORELINT_SHOT);
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 0, 0);
-  const auto begin = std::chrono::steady_clock::now();
-  pid_t pid;
-  int status = -1;
-  const bool started = posix_spawn(&pid, VORELINT_SHOT, &actions, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  if (!started || waitpid(pid, &status, 0) != pid) return -1;
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? took.count() : -1;
+  return timed_run(std::move(arguments), 0);
 }
 
 double file_size(const std::string& path) {
