@@ -1174,28 +1174,23 @@ let failed = false;
 try {
   const browser = await launchBrowser(work);
   try {
-    await scenario(browser, url);
-    log('keys: passed');
-    await touchScenario(browser, url);
-    log('touch: passed');
-    await smallWindowScenario(browser, url);
-    log('small window: passed');
-    await otherPageScenario(browser);
-    log('another page of the site: passed');
-    await failureScenario(browser, url);
-    log('failures: passed');
-    await loadingScenario(browser, url);
-    log('loading: passed');
-    await addressKeysScenario(browser, url);
-    log('the keys of the address: passed');
-    await pictureAndLinkScenario(browser, url);
-    log('Save picture and Link: passed');
-    await replotScenario(browser, url);
-    log('4K and SVG: passed');
-    await videoScenario(browser, url);
-    log('Save video: passed');
-    await sharingScenario(browser, url);
-    log('drop, paste, Copy picture, Embed: passed');
+    const scenarios = [
+      [scenario, 'keys'],
+      [touchScenario, 'touch'],
+      [smallWindowScenario, 'small window'],
+      [otherPageScenario, 'another page of the site'],
+      [failureScenario, 'failures'],
+      [loadingScenario, 'loading'],
+      [addressKeysScenario, 'the keys of the address'],
+      [pictureAndLinkScenario, 'Save picture and Link'],
+      [replotScenario, '4K and SVG'],
+      [videoScenario, 'Save video'],
+      [sharingScenario, 'drop, paste, Copy picture, Embed'],
+    ];
+    for (const [run, name] of scenarios) {
+      await run(browser, url);
+      log(`${name}: passed`);
+    }
   } finally {
     await browser.close();
   }
