@@ -348,6 +348,13 @@ async function addressKeysScenario(browser, url) {
   await waitForCanvas(page, 'address-keys-held', `${script}n`);
   await until('the bar no longer saying that the keys are typed', 5000, async () => !await typingShown(page));
   await page.close();
+  // Ctrl+F8, the faces' key for it, drops the rest of the script as the button does.
+  page = await loadPage(browser, addressOf(url, script));
+  await withControl(page, 'F11', 4);
+  await until('the keys of the address typed', 5000, () => typingShown(page));
+  await withControl(page, 'F8', 1);
+  await until('Ctrl+F8 dropping the rest of the keys', 5000, async () => !await typingShown(page));
+  await page.close();
 
   // A script that would hold the keys for ever (a wait of 10^18 points): its rest dropped
   // by the bar's button, the key held meanwhile (x, the prompt) follows, then n stops the
