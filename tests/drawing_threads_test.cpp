@@ -299,6 +299,19 @@ TEST(DrawingThreads, CountsOfThreadsAreBroughtIntoRange) {
   EXPECT_GE(processor_threads(), 1);
 }
 
+TEST(DrawingThreads, AControlGroupsQuotaGivesProcessorsWithinRange) {
+  const struct {
+    const char* quota;
+    double period;
+    int processors;
+  } cases[] = {
+      {"150000", 100000, 2},           {"50000", 100000, 1},  {"800000", 100000, 8},
+      {"3000000000000", 1000, max_drawing_threads},  // past any int as a ratio
+      {"nan", 100000, 1},              {"0", 100000, 1},      {"-5", 100000, 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(processors_of_quota(c.quota, c.period), c.processors) << c.quota;
+}
+
 // ---- Whole runs with workers against runs without ----
 
 // The state at every poll, with keys in between, with 2, 8, 16 and 64 threads (more than

@@ -6,6 +6,9 @@
 # in the user's; then ends
 # whatever the test started that still runs (a server, a pane's shell), found by the mark
 # its environment carries, and says so. Ends with the test's status.
+# VORELINT_TEST_DEADLINE, where set, is the seconds the test may take: past them it is
+# ended, and all of the above done still (ctest's own timeout, which must be longer, kills
+# this script outright, and what the test left would stay).
 #   scratch_run.sh COMMAND...
 set -u
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/vorelint-test-XXXXXX") || exit 1
@@ -33,17 +36,21 @@ end_left_behind() {
   kill -KILL $(left_behind) 2>/dev/null
 }
 
+deadline=()
+[[ -n ${VORELINT_TEST_DEADLINE:-} ]] && deadline=(timeout -k 10 "$VORELINT_TEST_DEADLINE")
 # The mark is the test's alone: none of this script's own commands carry it.
 VORELINT_TEST_SCRATCH=$scratch HOME=$scratch/home TMPDIR=$scratch/tmp TMUX_TMPDIR=$scratch/tmp \
   XDG_CACHE_HOME=$scratch/home/.cache XDG_CONFIG_HOME=$scratch/home/.config \
-  XDG_DATA_HOME=$scratch/home/.local/share "$@" &
+  XDG_DATA_HOME=$scratch/home/.local/share "${deadline[@]}" "$@" &
 test_pid=$!
-# ctest's own end of a test (its timeout) ends the test's processes too.
 trap 'kill -TERM "$test_pid" 2>/dev/null' TERM INT HUP
 status=0
 wait "$test_pid" || status=$?
 # wait returns early when a signal came: the test is then ended and waited for.
 while kill -0 "$test_pid" 2>/dev/null; do wait "$test_pid" || status=$?; done
+if ((${#deadline[@]} && (status == 124 || status == 137))); then
+  echo "scratch_run: FAIL: the test ran past its $VORELINT_TEST_DEADLINE seconds and was ended"
+fi
 end_left_behind
 chmod -R u+rwx "$scratch" 2>/dev/null  # folders a test made unwritable
 rm -rf "$scratch"

@@ -21,6 +21,7 @@ export function runCommand(command) {
   else if (command === 'slower') send(programEvent(eventKind.slower));
   else if (command === 'faster') send(programEvent(eventKind.faster));
   else if (command === 'pause') send(programEvent(eventKind.pause));
+  else if (command === 'drop-script') send(programEvent(eventKind.dropScript));
   else if (command === 'picture') askFor(eventKind.picture);
   else if (command === 'record') say('Recordings are made by vorelint in a window or a terminal; Save picture keeps the screen.');
 }

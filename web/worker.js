@@ -10,11 +10,9 @@ self.onmessage = (message) => {
   const data = message.data;
   if (data.start) start(data.keys);
   if (!channel) return;
-  // A file or link to go on from: held until the program takes its event.
-  if (data.handed) {
-    channel.handed = data.handed;
-    channel.handedScript = data.handed.script;
-  }
+  // A file or link to go on from: held, in the order they came, until the program takes
+  // its event (two can come before it looks).
+  if (data.handed) channel.handed.push(data.handed);
   if ('event' in data) channel.receive(data.event);
 };
 
@@ -58,6 +56,7 @@ function start(keys) {
   channel = messagedEvents();
   Object.assign(channel, {
     addressKeys: keys,
+    handed: [],
     show(pixels, width, height, hidden, waiting) {
       const buffers = hidden ? [pixels.buffer, hidden.buffer] : [pixels.buffer];
       postMessage({ frame: { pixels, hidden, width, height, waiting } }, buffers);

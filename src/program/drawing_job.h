@@ -48,6 +48,7 @@ class DrawingJob {
   bool wants(int index) const;
   void work(int index);
   int idle_spins() const { return spin_long_ ? 4000 : 200; }
+  bool stopping() const { return stop_.load(std::memory_order_relaxed); }
 
  private:
   bool claim(std::uint64_t& n, std::uint64_t& word);

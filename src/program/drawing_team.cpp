@@ -51,7 +51,8 @@ void worker(int index) {
     DrawingJob& job = *team.job;
     ++team.in_job;
     lock.unlock();
-    for (int spins = 0; spins < job.idle_spins(); ++spins) {
+    // A stopped job is left at once: its end waits for every worker to leave it.
+    for (int spins = 0; spins < job.idle_spins() && !job.stopping(); ++spins) {
       if (job.wants(index)) job.work(index), spins = 0;
       spin_pause();
     }
@@ -68,10 +69,7 @@ int quota_processors() {
   while (std::getline(groups, line)) {
     if (line.rfind("0::", 0) != 0) continue;
     std::ifstream limit("/sys/fs/cgroup" + line.substr(3) + "/cpu.max");
-    if (limit >> quota >> period && quota != "max" && period > 0) {
-      return std::clamp(static_cast<int>(std::ceil(std::strtod(quota.c_str(), nullptr) / period)), 1,
-                        max_drawing_threads);
-    }
+    if (limit >> quota >> period && quota != "max" && period > 0) return processors_of_quota(quota, period);
   }
   return max_drawing_threads;
 }
@@ -87,6 +85,13 @@ int others_running() {
 }
 
 }  // namespace
+
+int processors_of_quota(const std::string& quota, double period) {
+  // Bounded as a double first: a quota may be some 2^44 times its period, or not a number.
+  const double processors = std::ceil(std::strtod(quota.c_str(), nullptr) / period);
+  if (!(processors >= 1)) return 1;
+  return processors < max_drawing_threads ? static_cast<int>(processors) : max_drawing_threads;
+}
 
 void set_drawing_threads(int threads) { threads_set = std::clamp(threads, 1, max_drawing_threads); }
 

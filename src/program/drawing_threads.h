@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 // The threads that draw: the program's thread and a team of workers, which compute the
 // rays of a sweep in batches ahead of the program's thread; it plots them in order, with a
 // poll after every point, as the sweeps' rule has it (draw_rays). The picture and the
@@ -12,6 +14,10 @@ int drawing_threads();
 // One a processor that the process may use (its affinity, its control group's quota),
 // within 1 to max_drawing_threads; 1 where the build has no threads.
 int processor_threads();
+// The processors a control group's quota gives (cgroup v2's cpu.max: the quota and its
+// period, in microseconds), rounded up, within 1 to max_drawing_threads; 1 where the quota
+// is not a number.
+int processors_of_quota(const std::string& quota, double period);
 // The threads that draw unless told otherwise: one a processor, up to 8. The program's
 // thread plots every point, in order, and past some 7 workers computing for it more of
 // them only take processors from it: on 15 cores, 8 to 10 threads drew fastest whether

@@ -63,10 +63,9 @@ done
 # The videos: drawn again from their commands, the same file byte for byte (the encoders
 # give the same bytes on any machine for the same threads), and their keys give their last
 # picture.
-video_pattern="^    build/vorelint-shot --video (docs/[A-Za-z0-9_.-]+\.(webm|mp4|apng)) ('([^']*)'|([^ ']+)) (docs/[A-Za-z0-9_.-]+\.png)$"
 videos=0
 while IFS= read -r line; do
-  [[ "$line" =~ $video_pattern ]] || continue
+  [[ "$line" =~ $video_command_pattern ]] || continue
   video=${BASH_REMATCH[1]} keys="${BASH_REMATCH[4]}${BASH_REMATCH[5]}" picture=${BASH_REMATCH[6]}
   videos=$((videos + 1))
   name=$(basename "$video")
@@ -80,7 +79,7 @@ while IFS= read -r line; do
   fi
   check "$video replays to its last picture" bash -c '"$1" --replay "$2" "$3" && cmp -s "$4" "$3"' _ \
     "$VORELINT_SHOT" "$VORELINT_SOURCE_DIR/$video" "$work/replayed.png" "$VORELINT_SOURCE_DIR/$picture"
-done <"$readme"
+done < <(readme_lines "$readme")
 ((videos > 0)) || fail "README.md shows no video with its command"
 while IFS= read -r shown; do
   grep -q "^    build/vorelint-shot --video $shown " "$readme" || fail "$shown is shown in README.md without its command"

@@ -26,7 +26,8 @@ take_screenshot() {
   shot=$(newest)
 }
 keys_of() { python3 "$here/lib/picture_keys.py" "$1"; }
-some_time() { sleep "0.$((RANDOM % 6 + 2))"; }
+# A moment chosen anew each run, said so that a failure can be tried again at it.
+some_time() { local seconds="0.$((RANDOM % 6 + 2))"; echo "waiting ${seconds} s"; sleep "$seconds"; }
 replays_to_itself() { "$VORELINT_SHOT" --replay "$1" "$work/replayed.png" && cmp -s "$1" "$work/replayed.png"; }
 # Each run has a tmux server of its own: the last one's may still be going away when the
 # next starts, and a client that finds its socket is told "server exited unexpectedly".
@@ -40,11 +41,9 @@ run_in_terminal() {
 run_in_terminal --keys 886
 "$VORELINT_SHOT" 886 "$work/886.png"
 # The screen is the figure once the panel is back after it: Ctrl+F5 until it is.
-for ((count = 1; count <= 20; count++)); do
-  take_screenshot "$count" || break
-  cmp -s "$shot" "$work/886.png" && break
-  sleep 0.2
-done
+count=0
+screenshot_is_figure() { take_screenshot $((++count)) || return 0; cmp -s "$shot" "$work/886.png"; }
+wait_until 15 screenshot_is_figure || true
 check "--keys 886, then Ctrl+F5, is vorelint-shot 886's file" cmp -s "$shot" "$work/886.png"
 tmx kill-server 2>/dev/null || true
 rm -f "$pictures"/vorelint-*

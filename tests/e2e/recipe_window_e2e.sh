@@ -38,7 +38,8 @@ screenshot_in_a_pause() {
   wait_for_new screenshot
 }
 # A moment of the clock's choosing, from 0.2 to 0.7 seconds on.
-some_time() { sleep "0.$((RANDOM % 6 + 2))"; }
+# A moment chosen anew each run, said so that a failure can be tried again at it.
+some_time() { local seconds="0.$((RANDOM % 6 + 2))"; echo "waiting ${seconds} s"; sleep "$seconds"; }
 # The screenshot replayed by the picture tool is the same file; else both are left in $out.
 expect_replays() {
   local shot=$1 name=$2

@@ -46,7 +46,8 @@ mkfifo "$work/fifo.png"
 # of the picture, at its prompt.
 start_program --window --scale 1 --speed 20000 --keys 886
 drop "$work/endless.png" || fail "the drop of endless.png did not finish"
-check "the title says the picture's keys are followed" title_has 'going on from the keys of "endless.png"'
+check "the title says the picture's keys are followed" \
+  wait_until 5 title_has 'going on from the keys of "endless.png"'
 check "a PNG of vorelint-shot's dropped while drawing: the window shows vorelint-shot --replay of it" \
   shows_replay_of endless "$work/endless.png"
 
@@ -80,7 +81,7 @@ for vector in 'svg 2226+422226' 'pdf 22226-42226'; do
     shows_replay_of "$format" "$work/figure-$format.png"
 done
 drop --text "https://example.org/vorelint/index.html#keys=26%2B%2B%2B4" || fail "the drop of a link did not finish"
-check "the title says a link's keys are followed" title_has 'going on from the keys of the link'
+check "the title says a link's keys are followed" wait_until 5 title_has 'going on from the keys of the link'
 "$VORELINT_SHOT" '26+++4' "$work/link.png"
 check "a link with #keys= dropped: the window shows its keys' screen" shows_replay_of link "$work/link.png"
 

@@ -348,6 +348,13 @@ async function addressKeysScenario(browser, url) {
   await waitForCanvas(page, 'address-keys-held', `${script}n`);
   await until('the bar no longer saying that the keys are typed', 5000, async () => !await typingShown(page));
   await page.close();
+  // Ctrl+F8, the faces' key for it, drops the rest of the script as the button does.
+  page = await loadPage(browser, addressOf(url, script));
+  await withControl(page, 'F11', 4);
+  await until('the keys of the address typed', 5000, () => typingShown(page));
+  await withControl(page, 'F8', 1);
+  await until('Ctrl+F8 dropping the rest of the keys', 5000, async () => !await typingShown(page));
+  await page.close();
 
   // A script that would hold the keys for ever (a wait of 10^18 points): its rest dropped
   // by the bar's button, the key held meanwhile (x, the prompt) follows, then n stops the
@@ -452,6 +459,12 @@ async function pictureAndLinkScenario(browser, url) {
   await shiftF11();
   await expectTitle(keyed, 'VORELINT - paused', 'paused');
   await press(keyed, ['2']);
+  // The speed stepped in a pause: the title says both.
+  await withControl(keyed, 'F11', 1);
+  await until('the title of a slower speed, paused', 5000, async () =>
+    (await keyed.evaluate(() => document.title)).startsWith('VORELINT - 1,000,000 points per second - paused'));
+  await withControl(keyed, 'F12', 1);
+  await expectTitle(keyed, 'VORELINT - paused', 'paused');
   await shiftF11();
   await expectTitle(keyed, 'VORELINT', 'full speed');
   await press(keyed, ['2']);
@@ -586,6 +599,26 @@ async function sharingScenario(browser, url) {
   }, fs.readFileSync(file).toString('base64'));
   await expectNote(page, 'going on from the keys of "pasted.png"');
   await waitForCanvas(page, 'pasted-file', '886');
+  // Two pasted while it draws (the endless cycle, which looks for events every 20 ms),
+  // both before it looks: each in turn.
+  const drawing = path.join(work, 'drawing.png');
+  execFileSync(shot, ['222226-426+426<after 30000>', drawing]);
+  await dropFile(page, drawing);
+  await expectNote(page, 'going on from the keys of "drawing.png"');
+  await until('the endless cycle drawing', 10000, () => page.evaluate(() => !window.vorelint.waiting));
+  await page.evaluate((first, second) => {
+    for (const [base64, name] of [[first, 'first.png'], [second, 'second.png']]) {
+      const transfer = new DataTransfer();
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      transfer.items.add(new File([bytes], name, { type: 'image/png' }));
+      document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: transfer, bubbles: true }));
+    }
+  }, fs.readFileSync(endlessPng).toString('base64'), fs.readFileSync(file).toString('base64'));
+  await expectNote(page, 'going on from the keys of "second.png"');
+  await waitForCanvas(page, 'pasted-twice', '886');
+  if (await page.evaluate(() => window.vorelint.failure)) {
+    throw new Error(`two pastes in a row: ${await page.evaluate(() => window.vorelint.failure)}`);
+  }
   await page.close();
 
   // Copy picture: one item, the picture with its keys and the link.

@@ -51,6 +51,7 @@ const char* command_name(FaceCommand command) {
     case FaceCommand::screenshot: return "picture";
     case FaceCommand::record: return "record";
     case FaceCommand::pause: return "pause";
+    case FaceCommand::drop_script: return "drop-script";
   }
   return "";
 }

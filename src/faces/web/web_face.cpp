@@ -59,14 +59,16 @@ void web_kept(const char* keys, const std::uint8_t* png, int size);
 void web_copied(const std::uint8_t* png, int size, const char* keys);
 // What the screen shows, in words, for the canvas's description.
 void web_description(const char* text);
-// The file or link handed to the page (a handed_event): its name; its size in bytes (-1
-// where there is none), the bytes themselves into out; whether they are a link's key
-// script rather than a file. Then a line in the bar: what came of it.
+// The first of the files or links handed to the page (a handed_event each, in order):
+// its name; its size in bytes (-1 where there is none), the bytes themselves into out;
+// whether they are a link's key script rather than a file; done with it. Then a line in
+// the bar: what came of it.
 int web_handed_name_size();
 void web_handed_name(char* out, int room);
 int web_handed_size();
 void web_handed_bytes(std::uint8_t* out);
 bool web_handed_script();
+void web_handed_done();
 void web_note(const char* text);
 }
 
@@ -161,9 +163,14 @@ void speak_of_drawing() {
   page.stage = PageFace::Stage::drawing;
 }
 
+// The title: the speed, and the pause while there is one.
+void show_title() {
+  web_title((speed_title(page.loop.speed) + (page.loop.paused ? " - paused" : "")).c_str());
+}
+
 void change_speed(EventKind kind) {
   step_speed(page.loop, kind == faster_event, PaceClock::now());
-  web_title(speed_title(page.loop.speed).c_str());
+  show_title();
 }
 
 // The screen as it stands, as the picture tool writes it for its keys; false where the
@@ -199,10 +206,10 @@ void send_copy() {
 // A picture, recording or link the page was handed: the program starts again from its
 // keys, or the bar says why not.
 void take_handed() {
-  std::string name(static_cast<std::size_t>(std::max(web_handed_name_size(), 0)), '\0');
-  web_handed_name(name.data(), static_cast<int>(name.size()) + 1);
   const int size = web_handed_size();
   if (size < 0) return;
+  std::string name(static_cast<std::size_t>(std::max(web_handed_name_size(), 0)), '\0');
+  web_handed_name(name.data(), static_cast<int>(name.size()) + 1);
   Continuation continuation;
   if (size > largest_handed_file) {
     continuation.note = quoted(name, quoted_path_most) + " is larger than any picture of vorelint's (" +
@@ -213,6 +220,7 @@ void take_handed() {
     continuation = web_handed_script() ? continuation_from_script(bytes, name)
                                        : continuation_from_bytes(bytes, name);
   }
+  web_handed_done();
   web_note(continuation.note.c_str());
   if (continuation.ready) go_on_from(page.loop, continuation);
 }
@@ -237,7 +245,7 @@ void handle_event(int event) {
     case faster_event: change_speed(kind); break;
     case pause_event:
       toggle_pause(page.loop, PaceClock::now());
-      web_title((speed_title(page.loop.speed) + (page.loop.paused ? " - paused" : "")).c_str());
+      show_title();
       break;
     case link_event: send_link(); break;
     case picture_event: send_picture(); break;
@@ -332,6 +340,6 @@ void refuse_address_keys(const std::string& message) { web_keys_refused(message.
 
 void open_web_page() {
   web_palette(palette.data());
-  web_title(speed_title(page.loop.speed).c_str());
+  show_title();
   start_face_loop(page.loop, hooks);
 }

@@ -62,23 +62,24 @@ mergeInto(LibraryManager.library, {
     Module['channel'].description(UTF8ToString(text));
   },
   web_handed_name_size: function () {
-    var handed = Module['channel'].handed;
+    var handed = Module['channel'].handed[0];
     return handed ? lengthBytesUTF8(handed.name) : -1;
   },
   web_handed_name: function (out, room) {
-    stringToUTF8(Module['channel'].handed.name, out, room);
+    stringToUTF8(Module['channel'].handed[0].name, out, room);
   },
   web_handed_size: function () {
-    var handed = Module['channel'].handed;
+    var handed = Module['channel'].handed[0];
     return handed ? handed.bytes.length : -1;
   },
   web_handed_bytes: function (out) {
-    var handed = Module['channel'].handed;
-    Module['channel'].handed = null;
-    HEAPU8.set(handed.bytes, out);
+    HEAPU8.set(Module['channel'].handed[0].bytes, out);
   },
   web_handed_script: function () {
-    return !!Module['channel'].handedScript;
+    return !!Module['channel'].handed[0].script;
+  },
+  web_handed_done: function () {
+    Module['channel'].handed.shift();
   },
   web_note: function (text) {
     Module['channel'].note(UTF8ToString(text));

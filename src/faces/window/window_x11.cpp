@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 
@@ -17,6 +18,7 @@ struct X11Watch {
   int (*finish_captures)(int status) = nullptr;
   Display* unwatched = nullptr;  // the clipboard's connection
   bool closing = false;  // the window is being closed on purpose
+  std::atomic<bool> unwatched_lost{false};
 };
 X11Watch watch;
 
@@ -29,7 +31,14 @@ X11Watch watch;
   _exit(status);
 }
 
-int on_io_error(Display*) {
+int on_io_error(Display* connection) {
+  // The clipboard's connection, on the clipboard's thread: its thread stays here, and the
+  // window's own connection, on the program's thread, tells the loss and finishes the
+  // captures (two threads doing so at once would race over the recording).
+  if (connection == watch.unwatched) {
+    watch.unwatched_lost.store(true);
+    for (;;) pause();
+  }
   end_with("the X display '" + watch.display + "' was lost (the X server ended or closed the connection)");
 }
 
@@ -55,12 +64,14 @@ Display* connection_of(SDL_Window* window) {
 }  // namespace
 
 void watch_x11_faults(const char* display_name, int (*finish_captures)(int status)) {
-  watch = X11Watch{display_name ? display_name : "", finish_captures};
+  watch.display = display_name ? display_name : "";
+  watch.finish_captures = finish_captures;
   XSetIOErrorHandler(on_io_error);
   XSetErrorHandler(on_error);
 }
 
 void ignore_x11_errors_of(_XDisplay* connection) { watch.unwatched = connection; }
+bool ignored_x11_connection_lost() { return watch.unwatched_lost.load(); }
 void closing_x11_window() { watch.closing = true; }
 
 bool on_x11(SDL_Window* window) { return connection_of(window) != nullptr; }

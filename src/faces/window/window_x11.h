@@ -16,6 +16,9 @@ void watch_x11_faults(const char* display_name, int (*finish_captures)(int statu
 // client gone before the clipboard's answer): they are let pass.
 struct _XDisplay;  // Xlib's Display, whose header's Screen is not the program's
 void ignore_x11_errors_of(_XDisplay* connection);
+// Whether that connection was lost: its thread then stays for good in Xlib's handler (the
+// window's connection tells the loss of the display), never to be joined.
+bool ignored_x11_connection_lost();
 
 // The window is being closed: faults of its requests from then on are passed over.
 void closing_x11_window();

@@ -156,6 +156,10 @@ void close_x11_clipboard(X11Clipboard* c) {
     c->stop = true;
   }
   wake(*c);
+  if (ignored_x11_connection_lost()) {
+    c->server.detach();  // held in Xlib's handler for good, with its record
+    return;
+  }
   c->server.join();
   XCloseDisplay(c->display);
   close(c->wake[0]);

@@ -33,6 +33,11 @@ read_animation_commands() {
   done < <(readme_lines "$readme")
 }
 
+# The README's videos: each line "    build/vorelint-shot --video docs/NAME.EXT KEYS
+# docs/PICTURE.png": the video ${BASH_REMATCH[1]}, KEYS ${BASH_REMATCH[4]}${BASH_REMATCH[5]}
+# (bare or in single quotes), the picture ${BASH_REMATCH[6]}.
+video_command_pattern="^    build/vorelint-shot --video (docs/[A-Za-z0-9_.-]+\.(webm|mp4|apng)) ('([^']*)'|([^ ']+)) (docs/[A-Za-z0-9_.-]+\.png)$"
+
 # An SVG picture drawn by librsvg, as a PNG file beside it ($1.png); a PNG file as it is.
 as_pixels() {
   if [[ $1 == *.svg ]]; then
