@@ -76,6 +76,7 @@ Replot replot_of(const std::function<void()>& run, const DrawingWords& words, bo
   DrawingChoice choice;
   std::string error;
   EXPECT_TRUE(choose_drawing("replot.png", words, choice, error)) << error;
+  const int earlier_threads = drawing_threads();
   set_drawing_threads(threads);
   ShotReplot replot;
   begin_shot_replot(replot, choice);
@@ -90,7 +91,7 @@ Replot replot_of(const std::function<void()>& run, const DrawingWords& words, bo
   plotted = Plotted{};
   run();
   end_shot_replot(replot);
-  set_drawing_threads(1);
+  set_drawing_threads(earlier_threads);
   Replot r;
   r.screen = screen_picture();
   r.record = replot.record;

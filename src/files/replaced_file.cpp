@@ -36,7 +36,9 @@ mode_t mode_for(const std::string& path) {
 bool open_in_place(ReplacedFile& out, std::string& error) {
   const int fd = open(out.path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    error = cannot_write(out.path, errno);
+    // A link in /proc leads here to a folder: most often standard output closed at the
+    // start, whose descriptor is held on the root folder, and said closed.
+    error = cannot_write(out.path, errno == EISDIR ? EBADF : errno);
     return false;
   }
   out.in_place = true;

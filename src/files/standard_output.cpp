@@ -58,7 +58,10 @@ void hold_closed_standard_output() {
 #ifndef __EMSCRIPTEN__
   if (fcntl(STDOUT_FILENO, F_GETFD) != -1 || errno != EBADF) return;
   closed_at_start = true;
-  const int fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  // The root folder, read-only: a write on the descriptor fails (EBADF), and /dev/stdout
+  // or /dev/fd/1 opened for writing fails (EISDIR), where /dev/null would take every byte
+  // and pass for success.
+  const int fd = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0 && fd != STDOUT_FILENO) {
     dup2(fd, STDOUT_FILENO);
     close(fd);

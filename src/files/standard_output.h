@@ -10,6 +10,7 @@
 // written) after the message.
 int write_standard_output(const char* program, std::string_view text);
 // Called first: a standard output closed when the program started keeps its descriptor
-// held (by /dev/null), so that no file the program opens takes it and nothing meant for
-// standard output goes into a file; a write there then fails as on a closed one.
+// held (by the root folder, read-only), so that no file the program opens takes it and
+// nothing meant for standard output goes into a file; a write there, or through
+// /dev/stdout, then fails as on a closed one.
 void hold_closed_standard_output();

@@ -5,7 +5,6 @@
 // the keys and the drawing options, as the picture tool writes it.
 #include <emscripten/emscripten.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "screen/picture.h"
 #include "screen/screen_model.h"
 #include "shot/shot_drawing.h"
+#include "shot/shot_options.h"
 #include "shot/shot_replot.h"
 #include "shot/shot_run.h"
 
@@ -32,7 +32,7 @@ namespace {
 //   6 mark:    colour, x, y, whether it begins a ray
 std::vector<float> shapes;
 std::string drawing;  // the drawing options of the last re-plot
-std::string keys;     // and its keys
+PictureKeys keys;     // and the keys of its screen
 std::string description;  // and its screen in words
 std::string png;      // the last PNG file made
 
@@ -87,8 +87,7 @@ EMSCRIPTEN_KEEPALIVE int replot_keys(const char* script, const char* words) {
   }
   ShotReplot replot;
   begin_shot_replot(replot, choice);
-  const std::int64_t polls = std::max(default_max_polls, longest_after(parsed));
-  run_scripted(std::move(parsed.keys), polls, parsed.end_after);
+  run_scripted(std::move(parsed.keys), replay_poll_limit(longest_after(parsed)), parsed.end_after);
   end_shot_replot(replot);
   const Picture screen = screen_picture();
   FigureRecord& record = replot.record;
@@ -99,7 +98,7 @@ EMSCRIPTEN_KEEPALIVE int replot_keys(const char* script, const char* words) {
   const Painter painter{nullptr, on_boxes, on_run, on_curve, on_outline, on_marks_clip, on_mark};
   paint_replot(painter, plan, screen, record);
   drawing = choice.text;
-  keys = script;
+  keys = screen_key_script();
   description = screen_description();
   return static_cast<int>(shapes.size());
 }

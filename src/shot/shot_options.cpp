@@ -180,25 +180,32 @@ bool take_flag(std::string_view option, ShotOptions& options) {
   return true;
 }
 
+// The video's own options without a video.
+std::string video_options_alone(const ShotOptions& options) {
+  if (!options.video.empty()) return "";
+  if (!options.video_format.empty()) return "--video-format is for --video";
+  if (options.fps != 0) return "--fps is for --video";
+  if (options.speed_milli != 0) return "--speed is for --video";
+  if (options.hold_ms >= 0) return "--hold is for --video";
+  if (options.lossless) return "--lossless is for --video";
+  return "";
+}
+
 std::string check_operands(const std::vector<std::string>& operands, ShotOptions& options) {
   if (options.describe) {
     if (!operands.empty()) return "--describe PICTURE writes no picture: no OUT.png after it";
     if (!options.gif.empty()) return "--gif is not for --describe";
+    if (options.frame_every != 0) return "--frame-every is for --gif";
+    if (!options.video.empty()) return "--video is not for --describe";
     if (!options.drawing.empty()) return options.drawing.front().first + " is not for --describe";
-    return "";
+    return video_options_alone(options);
   }
   if (!options.replay.empty() && operands.size() != 1) {
     return "expected OUT after --replay PICTURE";
   }
   if (options.replay.empty() && operands.size() != 2) return "expected KEYS and OUT";
   if (options.frame_every != 0 && options.gif.empty()) return "--frame-every is for --gif";
-  if (options.video.empty()) {
-    if (!options.video_format.empty()) return "--video-format is for --video";
-    if (options.fps != 0) return "--fps is for --video";
-    if (options.speed_milli != 0) return "--speed is for --video";
-    if (options.hold_ms >= 0) return "--hold is for --video";
-    if (options.lossless) return "--lossless is for --video";
-  }
+  if (const std::string alone = video_options_alone(options); !alone.empty()) return alone;
   VideoFormat format = VideoFormat::webm;
   if (!options.video.empty() && options.video_format.empty() && !video_format_of(options.video, format)) {
     return "--video: " + quoted(options.video, quoted_path_most) +

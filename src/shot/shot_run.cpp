@@ -107,8 +107,9 @@ ShotVideoOptions video_options(const ShotOptions& options) {
   video.settings.scale = options.scale;
   video.settings.lossless = options.lossless;
   video.timing.fps = options.fps ? options.fps : default_video_fps;
-  // A number of its own, not the processors', so that a video is the same on any machine.
-  video.settings.threads = std::min(options.threads ? options.threads : 4, 4);
+  // A number of its own, not the processors' nor --threads', so that a video is the same
+  // on any machine and with any number of drawing threads.
+  video.settings.threads = 4;
   if (options.speed_milli) video.timing.speed_milli = options.speed_milli;
   if (options.hold_ms >= 0) video.timing.hold_ms = options.hold_ms;
   return video;

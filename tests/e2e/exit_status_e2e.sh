@@ -50,6 +50,9 @@ cases=(
   "4|--state, standard output full|full|--state 886 OUT"
   "4|--help, standard output full|full|--help"
   "4|--version, standard output closed|closed|--version"
+  "4 native|the picture on /dev/stdout, standard output closed|closed|886 /dev/stdout"
+  "4 native|the GIF on /dev/stdout, standard output closed|closed|--gif /dev/stdout 886 OUT"
+  "4 native|the video on /dev/stdout, standard output closed|closed|--video /dev/stdout --video-format webm 886 OUT"
 )
 
 # The tool (the command in run) ends with the case's status; its picture is written with

@@ -165,13 +165,19 @@ done
 "$VORELINT_SHOT" --gif "$work/886.gif" 886 "$work/886-gif.png"
 mkfifo "$work/fifo"
 replays_through() {  # pipe or fifo, the picture
+  local status=0 writer
   rm -f "$work/again.png"
   if [[ $1 == pipe ]]; then
-    cat "$work/$2" | "$VORELINT_SHOT" --replay /dev/stdin "$work/again.png" 2>"$work/stderr"
+    cat "$work/$2" | "$VORELINT_SHOT" --replay /dev/stdin "$work/again.png" 2>"$work/stderr" || status=$?
   else
     cat "$work/$2" >"$work/fifo" &
-    "$VORELINT_SHOT" --replay "$work/fifo" "$work/again.png" 2>"$work/stderr"
-  fi && cmp -s "$work/again.png" "$work/886.png" || { echo "  $(cat "$work/stderr")"; return 1; }
+    writer=$!
+    "$VORELINT_SHOT" --replay "$work/fifo" "$work/again.png" 2>"$work/stderr" || status=$?
+    # A tool that ended without opening the FIFO leaves the writer waiting for a reader.
+    kill "$writer" 2>/dev/null || true
+    wait "$writer" 2>/dev/null || true
+  fi
+  ((status == 0)) && cmp -s "$work/again.png" "$work/886.png" || { echo "  $(cat "$work/stderr")"; return 1; }
 }
 keys_through_pipe() {
   cat "$work/$1" | env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER \

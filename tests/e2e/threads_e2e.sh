@@ -60,6 +60,15 @@ for threads in 1 4; do
     '886<after 4000>xS<after 9000>x8' "$work/drawing-$threads.png"
 done
 check "the animation with 4 threads is the one with 1" cmp -s "$work/drawing-1.gif" "$work/drawing-4.gif"
+# The videos' encoders keep their own number of threads: the same bytes with any --threads.
+for format in mp4 webm; do
+  for threads in 1 8; do
+    "$VORELINT_SHOT" --threads "$threads" --video "$work/drawing-$threads.$format" --speed 100000 --hold 0 \
+      '886<after 4000>xS<after 9000>x8' "$work/video-$threads.png"
+  done
+  check "the .$format video with 8 threads is the one with 1" \
+    cmp -s "$work/drawing-1.$format" "$work/drawing-8.$format"
+done
 
 # Four runs at a time with 16 threads each, more than most machines have processors: the
 # system puts workers aside in the middle of their batches, which the program's thread then

@@ -2,8 +2,8 @@
 # The picture tool in WebAssembly (scripts/build-web's vorelint-shot.js, run by node)
 # against the native one: the same exit status, output and PNG bytes for the fuzz corpus,
 # the README's pictures, the cases of tests/web/shot_cases.txt (long endless runs among
-# them) and the command line's own cases (see tests/web/shot_compare.py); and the page's
-# icon against the desktop's.
+# them) and the command line's own cases (see tests/web/shot_compare.py); the keys the
+# page's re-plot keeps; and the page's icon against the desktop's.
 set -euo pipefail
 : "${VORELINT_SHOT:?}" "${VORELINT_SOURCE_DIR:?}" "${VORELINT_TEST_OUTPUT:?}" "${VORELINT_WEB_BUILD:?}"
 # The WebAssembly build has no sanitizers; the native tool's runs under them are the
@@ -52,6 +52,33 @@ for written in stdout fifo; do
 done
 [[ -p $modes/fifo ]] || { echo "web_shot_e2e: FAIL: the FIFO was replaced"; exit 1; }
 echo "web_shot_e2e: ok: /dev/stdout and a FIFO get the native tool's picture, the FIFO stays one"
+
+# The page's re-plot keeps the keys of the screen it drew, as the program took them, in the
+# PNG file of its colours: "886" for 88<code 54>, as the native tool writes them.
+replot_keys=$(node --input-type=commonjs - "$VORELINT_WEB_BUILD/wasm/vorelint-replot" '88<code 54>' <<'NODE'
+const [base, script] = process.argv.slice(-2);
+const fs = require('fs');
+require(base + '.js')({ wasmBinary: fs.readFileSync(base + '.wasm') }).then((replot) => {
+  if (replot.ccall('replot_keys', 'number', ['string', 'string'], [script, '--size 1280x960']) < 0) return;
+  const colours = replot._malloc(4);
+  const size = replot._replot_png(colours, 2, 2);
+  const at = replot._replot_png_bytes();
+  const png = Buffer.from(replot.HEAPU8.slice(at, at + size));
+  for (let chunk = 8; chunk + 8 <= png.length; chunk += 12 + png.readUInt32BE(chunk)) {
+    const body = png.subarray(chunk + 8, chunk + 8 + png.readUInt32BE(chunk)).toString('latin1');
+    const keyword = 'vorelint keys\0';
+    if (png.toString('latin1', chunk + 4, chunk + 8) === 'tEXt' && body.startsWith(keyword)) {
+      process.stdout.write(body.slice(keyword.length));
+    }
+  }
+});
+NODE
+)
+if [[ $replot_keys != 886 ]]; then
+  echo "web_shot_e2e: FAIL: the page's re-plot of 88<code 54> carries the keys \"$replot_keys\", not \"886\""
+  exit 1
+fi
+echo "web_shot_e2e: ok: the page's re-plot carries the keys of its screen"
 
 # The page's favicon is the desktop's icon: the same pixels as the native vorelint-icon's.
 native_icon=$(dirname "$VORELINT_SHOT")/icon/32x32/vorelint.png
