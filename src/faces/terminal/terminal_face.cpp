@@ -42,6 +42,7 @@ void handle_session_events() {
     terminal.written = 0;
     frame_lost(terminal.pace);
     answers_forgotten(terminal.pace);
+    owe_answers(0);
     append_title(terminal);
   }
   if (events.resized || events.resumed) measure_terminal(terminal);

@@ -25,7 +25,10 @@ void decode(TerminalState& face, std::string_view bytes, bool force) {
   face.input_incomplete = take_pending_keys(face.decoder, force, decoded);
   // The answers to the frames' status requests tell the pacing at once, whatever waits.
   for (const TerminalInput& input : decoded) {
-    if (input.kind == InputKind::status_answer) status_answered(face.pace, PaceClock::now());
+    if (input.kind == InputKind::status_answer) {
+      status_answered(face.pace, PaceClock::now());
+      owe_answers(answers_owed(face.pace));
+    }
     else face.inputs.push_back(input);
   }
 }

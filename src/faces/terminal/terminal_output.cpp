@@ -79,6 +79,7 @@ void write_some(TerminalState& face) {
   }
   const bool all_out = face.written == face.output.size();
   output_written(face.pace, PaceClock::now(), face.written, all_out, !all_out);
+  owe_answers(answers_owed(face.pace));
   if (all_out) {
     face.output.clear();
     face.written = 0;

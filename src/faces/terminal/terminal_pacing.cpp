@@ -137,6 +137,15 @@ bool answers_awaited(const TerminalPace& pace) {
   return !pace.requests.empty() && pace.requests.front().end <= pace.sent;
 }
 
+int answers_owed(const TerminalPace& pace) {
+  int owed = 0;
+  for (const TerminalPace::Request& request : pace.requests) {
+    if (request.end > pace.sent) break;  // in the order written
+    ++owed;
+  }
+  return owed;
+}
+
 void frame_lost(TerminalPace& pace) {
   pace.rest_waits = false;
   pace.writing = false;

@@ -87,8 +87,9 @@ void output_written(TerminalPace& pace, PaceClock::time_point now, std::size_t w
 // The terminal answered a status request: it has read everything up to the oldest one
 // written and not yet answered.
 void status_answered(TerminalPace& pace, PaceClock::time_point now);
-// Whether a status request written is still to be answered.
+// Whether a status request written is still to be answered; how many are.
 bool answers_awaited(const TerminalPace& pace);
+int answers_owed(const TerminalPace& pace);
 // The terminal lost what it showed (resized, resumed): what was left of a frame is forgotten.
 void frame_lost(TerminalPace& pace);
 // The answers on their way were dropped (the terminal given back and taken again after a

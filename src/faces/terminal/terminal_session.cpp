@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "files/ending_signals.h"
 
@@ -48,6 +49,7 @@ struct Session {
   std::atomic<int> resized{0};
   std::atomic<int> resumed{0};
   std::atomic<int> any_event{0};
+  std::atomic<int> answers_owed{0};
 };
 Session session;
 
@@ -144,10 +146,44 @@ void on_continue(int) {
   wake();
 }
 
+// Safe in a signal handler: reads what the terminal sends until the answers owed to the
+// status requests have come (CSI digits n each), or a second has gone; keys typed meanwhile
+// are dropped with them, as restore_now drops them.
+void read_owed_answers() {
+  int owed = session.answers_owed.load();
+  if (owed <= 0 || !session.taken) return;
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const long long until = now.tv_sec * 1000LL + now.tv_nsec / 1000000 + 1000;
+  int matched = 0;  // of ESC [ digits n
+  while (owed > 0) {
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const long long left = until - (now.tv_sec * 1000LL + now.tv_nsec / 1000000);
+    if (left <= 0) break;
+    pollfd input{session.input_fd, POLLIN, 0};
+    const int ready = poll(&input, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    char bytes[256];
+    const ssize_t count = read(session.input_fd, bytes, sizeof bytes);
+    if (count <= 0) break;
+    for (ssize_t i = 0; i < count; ++i) {
+      const char c = bytes[i];
+      if (c == '\x1b') matched = 1;
+      else if (matched == 1 && c == '[') matched = 2;
+      else if (matched >= 2 && c >= '0' && c <= '9') matched = 3;
+      else if (matched == 3 && c == 'n') matched = 0, --owed;
+      else matched = 0;
+    }
+  }
+  session.answers_owed.store(0);
+}
+
 // Gives the terminal back, stops as the signal would, and on SIGCONT goes on; the
 // terminal is taken again by the program's own flow, between two writes.
 void on_suspend(int) {
   int saved_errno = errno;
+  read_owed_answers();
   restore_now();
   install(SIGTSTP, SIG_DFL, 0);
   sigset_t suspend;
@@ -291,6 +327,7 @@ void record_hangup() { on_stop(SIGHUP); }
 void wake_session() { wake(); }
 
 int tty_input_fd() { return session.input_fd; }
+void owe_answers(int count) { session.answers_owed.store(count); }
 int tty_output_fd() { return session.output_fd; }
 int signal_wake_fd() { return session.wake_pipe[0]; }
 

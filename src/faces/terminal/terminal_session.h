@@ -38,6 +38,10 @@ SessionEvents take_session_events();
 // as on SIGHUP.
 void record_hangup();
 
+// The status requests written and not answered yet: a suspension reads their answers
+// (up to a second) before it gives the terminal back, so that none comes to the shell.
+void owe_answers(int count);
+
 int tty_input_fd();
 int tty_output_fd();  // non-blocking where the terminal could be opened again
 int signal_wake_fd();  // readable when a signal arrived, or wake_session was called
