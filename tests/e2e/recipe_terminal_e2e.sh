@@ -80,7 +80,10 @@ check "while the script is typed, the title says that keys wait" wait_until 5 ti
 tmx send-keys -t t -l 8
 tmx send-keys -t t C-F8
 check "Ctrl+F8: the title no longer says so" wait_until 5 eval '! title_has "$held_notice"'
+check "  and the held 8 shows the prompt" wait_until 5 pane_says t "CONTINUA"
 tmx send-keys -t t -l n
+# The screenshot once the program has taken the n: the prompt gone.
+check "  n takes the prompt away" wait_until 5 eval '! pane_says t "CONTINUA"'
 if take_screenshot 1; then
   keys=$(keys_of "$shot") || keys=""
   check "after Ctrl+F8, the keys are GO's, the held 8 and n ($keys)" \
