@@ -143,10 +143,18 @@ keys=$(keys_of "$new_file") || fail "the screenshot carries no keys"
 press ctrl+F8
 wait_until 5 eval '! title_has "$held_notice"' || fail "Ctrl+F8: the title still says $(title)"
 press n
-: >"$work/mark"
-press ctrl+F5
-wait_for_new screenshot
-keys=$(keys_of "$new_file") || fail "the screenshot carries no keys"
+# Screenshots until one has the n: the window's screenshot key can come before the
+# program has taken the key typed just before it.
+keys_taken_n() {
+  : >"$work/mark"
+  press ctrl+F5
+  wait_until 10 new_file_came || return 0  # said below
+  keys=$(keys_of "$new_file") || return 0
+  [[ $keys == *n ]]
+}
+keys=""
+wait_until 10 keys_taken_n || true
+[[ -n $keys ]] || fail "the screenshot carries no keys"
 [[ $keys =~ ^2222226\+426\<after\ [0-9]+\>8n$ ]] ||
   fail "after Ctrl+F8, the keys are '$keys', not GO's, the held 8 and n"
 expect_replays "$new_file" dropped-script
